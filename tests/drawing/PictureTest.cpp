@@ -1,0 +1,155 @@
+#include "core/M_globals.h"
+#include "platform/Graphics.h"
+#include "platform/VectorShapes.h"
+#include "platform/WindowRegistry.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A picture with pixels of the given colours set.
+struct Dot {
+    int x, y;
+    Color colour;
+};
+std::shared_ptr<Picture> pictureWith(int width, int height, int depth, std::initializer_list<Dot> dots) {
+    auto picture = NewPicture(width, height, depth);
+    Graphics& g = *picture->graphics();
+    for (const Dot& d : dots) {
+        g.ForeColor = d.colour;
+        g.FillRect(d.x, d.y, 1, 1);
+    }
+    return picture;
+}
+
+const Color Black = RGB(0, 0, 0);
+const Color DarkGrey = RGB(0, 0, 1);
+
+}  // namespace
+
+TEST(Picture, StartsWhiteAndKeepsExactColoursAtEveryDepth) {
+    for (int depth : {16, 32}) {
+        SCOPED_TRACE(depth);
+        auto picture = pictureWith(4, 3, depth, {{1, 1, RGB(30, 100, 100)}, {2, 1, RGB(30, 30, 200)}});
+        EXPECT_EQ(picture->Depth(), depth);
+        EXPECT_EQ(picture->Pixel(0, 0), RGB(255, 255, 255));
+        EXPECT_EQ(picture->Pixel(1, 1), RGB(30, 100, 100));
+        EXPECT_EQ(picture->Pixel(2, 1), RGB(30, 30, 200));
+    }
+    EXPECT_EQ(NewPicture(0, 10, 32), nullptr);
+
+    // A vector picture shows its shapes where it is drawn.
+    auto overlay = NewPicture(20, 20, 0);
+    auto line = std::make_shared<CurveShape>();
+    line->X = 0, line->Y = 5, line->X2 = 20, line->Y2 = 5, line->BorderWidth = 2;
+    overlay->Objects->Append(line);
+    overlay->graphics()->ClearRect(0, 0, 20, 20);  // clearing leaves it transparent
+    auto target = NewPicture(30, 30, 32);
+    target->graphics()->DrawPicture(*overlay, 10, 10);
+    EXPECT_EQ(target->Pixel(15, 15), Black);
+    EXPECT_EQ(target->Pixel(5, 5), RGB(255, 255, 255));  // the overlay's own pixels are clear
+}
+
+TEST(PictureTrim, FindsTheLowestRowAndRightMostColumnOfExactBlack) {
+    struct Case {
+        const char* name;
+        std::initializer_list<Dot> dots;
+        int top;
+        int right;
+    };
+    const Case cases[] = {
+        {"no black", {}, 0, 0},
+        {"black in row and column 0 only", {{0, 0, Black}, {7, 0, Black}, {0, 9, Black}}, 9, 7},
+        {"dark grey below and right of the drawing is ignored", {{4, 12, Black}, {18, 25, DarkGrey}}, 12, 4},
+        {"the bottom row and the last column", {{19, 29, Black}}, 29, 19},
+        {"several", {{3, 3, Black}, {12, 8, Black}, {5, 20, Black}}, 20, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = pictureWith(20, 30, 16, c.dots);
+        EXPECT_EQ(M_globals::findWhiteSpaceTop(*picture), c.top);
+        EXPECT_EQ(M_globals::findWhiteSpaceRight(*picture), c.right);
+    }
+}
+
+TEST(PictureTrim, CutsToTenRowsBelowTheLowestBlackRow) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::initializer_list<Dot> dots;
+        int expectedHeight;  // equal to height: left as it was
+    };
+    const Case cases[] = {
+        {"the display's first drawing", 250, 500, {{40, 299, Black}}, 309},
+        {"exactly y + 10 rows high", 250, 309, {{40, 299, Black}}, 309},
+        {"one row more", 250, 310, {{40, 299, Black}}, 309},
+        {"fewer rows than y + 10", 250, 305, {{40, 299, Black}}, 305},
+        {"no black at all", 430, 500, {}, 10},
+        {"black only in row 0", 20, 30, {{3, 0, Black}}, 10},
+        {"dark grey does not count", 20, 60, {{3, 5, Black}, {3, 40, DarkGrey}}, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto original = pictureWith(c.width, c.height, 16, c.dots);
+        auto picture = original;
+        M_globals::trimpicture(picture);
+        EXPECT_EQ(picture->Width(), c.width);
+        EXPECT_EQ(picture->Height(), c.expectedHeight);
+        if (c.expectedHeight == c.height) {
+            EXPECT_EQ(picture, original);  // the same picture, depth kept
+            EXPECT_EQ(picture->Depth(), 16);
+        } else {
+            EXPECT_EQ(picture->Depth(), 32);
+            for (const Dot& d : c.dots) {
+                if (d.y < c.expectedHeight) {
+                    EXPECT_EQ(picture->Pixel(d.x, d.y), d.colour);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+class TestWindow : public RefreshableWindow {
+public:
+    explicit TestWindow(std::function<void()> onRefresh = {}) : onRefresh(std::move(onRefresh)) {}
+    void refreshAfterTablesChanged() override {
+        ++refreshed;
+        if (onRefresh) onRefresh();
+    }
+    int refreshed = 0;
+    std::function<void()> onRefresh;
+};
+
+}  // namespace
+
+TEST(UpdateWindows, RefreshesEachOpenWindowOnceWhileWindowsComeAndGo) {
+    M_globals::updatewindows();  // no window has joined: nothing happens
+
+    std::unique_ptr<TestWindow> closing;
+    std::unique_ptr<TestWindow> opened;
+    // The first window's refresh closes a window whose turn is still to come and opens a new one.
+    TestWindow first([&] {
+        closing.reset();
+        opened = std::make_unique<TestWindow>();
+    });
+    closing = std::make_unique<TestWindow>();
+    TestWindow last;
+
+    M_globals::updatewindows();
+    EXPECT_EQ(first.refreshed, 1);
+    EXPECT_EQ(last.refreshed, 1);
+    EXPECT_EQ(closing, nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->refreshed, 0);  // opened during the walk: not in its snapshot
+
+    first.onRefresh = {};
+    M_globals::updatewindows();
+    EXPECT_EQ(first.refreshed, 2);
+    EXPECT_EQ(last.refreshed, 2);
+    EXPECT_EQ(opened->refreshed, 1);
+}
