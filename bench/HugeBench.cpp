@@ -1,0 +1,253 @@
+// Huge data a user may open or write: megabytes of hexagram text, chains of tens of thousands of
+// links, a hundred thousand saved chains, a huge comment and a huge trigram name. Each case runs
+// the program on a copy of the shipped database changed to hold the data, and prints its goal.
+#include "Bench.h"
+
+#include "app/App.h"
+#include "chains/ChainPage.h"
+#include "chains/HexChainsTable.h"
+#include "chains/Whexchains.h"
+#include "chains/Wtext.h"
+#include "core/M_globals.h"
+#include "display/displayWindow.h"
+#include "lists/ListsWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "platform/Listbox.h"
+#include "platform/Random.h"
+
+#include <QStringList>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The row of the saved-chains list named `name`, -1 when none is.
+int rowNamed(Whexchains* chains, const QString& name) {
+    for (int r = 0; r < chains->ListBox1->ListCount(); ++r)
+        if (chains->ListBox1->Cell(r, 0) == name) return r;
+    return -1;
+}
+
+// The saved-chains window opened to load, over what the table holds.
+double openSavedChainsMs(displayWindow* display) {
+    return timeMs([&] {
+        display->_HexChainsLoad_Action();
+        settle();
+    });
+}
+
+// Loads the saved chain named `name` as the user does: Load, a click on its row, the button.
+double loadSaved(displayWindow* display, const QString& name) {
+    return timeMs([&] {
+        display->_HexChainsLoad_Action();
+        Whexchains* chains = Whexchains::instance();
+        const int row = rowNamed(chains, name);
+        if (row >= 0) {
+            chains->ListBox1_CellClick(row, 0);
+            chains->PBsave_Action();
+        }
+        settle();
+    });
+}
+
+// A window's text field laid out to its end, as the user scrolling to the end sees it.
+void layOutWhole(QTextEdit* edit) { edit->document()->size(); }
+
+// The text window opened on the display window's chain, its report laid out whole.
+double textWindowMs(displayWindow* display) {
+    return timeMs([&] {
+        display->_OptionsText_Action();
+        layOutWhole(Wtext::instance()->EF1->textEdit());
+        settle();
+    });
+}
+
+}  // namespace
+
+void benchHugeText() {
+    // Texts in paragraphs of about 600 characters, and texts of one paragraph each.
+    for (const qsizetype paragraph : {qsizetype(600), qsizetype(1) << 40}) {
+        const char* kind = paragraph == 600 ? "paragraphs" : "one paragraph";
+        const QString judgement = prose(qsizetype(4) << 20, paragraph);
+        const QString first = prose(qsizetype(1) << 20, paragraph);
+
+        // The floor: Qt's own text editor laying out the same texts in a window.
+        double floorMs = 0;
+        {
+            QWidget window;
+            window.resize(640, 340);
+            QTextEdit edit(&window);
+            edit.setGeometry(0, 0, 640, 340);
+            edit.setFont(textFont("DejaVu Sans", 14, false, false, false));
+            window.show();
+            settle();
+            QString both = judgement + QChar(13) + first;
+            both.replace(QChar(13), QChar(10));
+            floorMs = timeMs([&] {
+                edit.setPlainText(both);
+                layOutWhole(&edit);
+                settle();
+            });
+        }
+        std::printf("%s: floor, QTextEdit with the 4 MB and the 1 MB text: %.0f ms\n", kind, floorMs);
+        std::fflush(stdout);
+
+        BenchProgram program(
+            {{"UPDATE ENGLISH_DEFAULT SET JUDGEMENT = ?1, first = ?2 WHERE NUMBER_BOOLEAN = 0", {judgement, first}}});
+        if (!program.started()) return;
+        displayWindow* display = displayWindow::instance();
+        const double hex0 = timeMs([&] {
+            display->newhex(0, true);
+            settle();
+        });
+        const double hex1 = timeMs([&] {
+            display->newhex(1, true);
+            settle();
+        });
+        const double text = textWindowMs(display);
+        const double total = hex0 + hex1 + text;
+        std::printf("%s: hexagram 0 (4 MB judgement) %.0f ms, hexagram 1 (1 MB line text) %.0f ms, text window %.0f ms\n",
+                    kind, hex0, hex1, text);
+        std::printf("%s: total %.0f ms = %.2f x the floor (goal <= 2)\n", kind, total, total / floorMs);
+        // A repaint deep down the text lays nothing out again.
+        display->Show();
+        settle();
+        const double scroll = timeMs([&] {
+            display->ScrollBarV->setValue(display->ScrollBarV->Maximum() / 2);
+            display->Canvas1->repaint();
+            settle();
+        });
+        std::printf("%s: the display scrolled to the middle of %d rows and painted: %.1f ms\n", kind,
+                    display->drawbuffer->Height(), scroll);
+        std::fflush(stdout);
+    }
+    std::printf("peak memory: %.0f MB\n", peakMemoryMB());
+}
+
+void benchLongChain() {
+    const std::vector<int> lengths = {1024, 4096, ChainLogic::MaxChainLength, ChainLogic::MaxChainLength + 1, 40001};
+    std::vector<BoundStatement> chains;
+    for (const int length : lengths)
+        chains.push_back({"INSERT INTO HexChains (NAME, chain) VALUES (?1, ?2)",
+                          {QString("walk %1").arg(length), "0,500;" + walkChain(length)}});
+    BenchProgram program(chains);
+    if (!program.started()) return;
+    ScriptedDialogs dialogs;
+    displayWindow* display = displayWindow::instance();
+    display->newhex(1, true);
+    display->newhex(9, true);
+    settle();
+    for (const int length : lengths) {
+        dialogs.messages.clear();
+        const double ms = loadSaved(display, QString("walk %1").arg(length));
+        if (display->virevcount == length) {
+            std::printf("stored chain of %d links: loaded in %.0f ms (%.2f ms a link)", length, ms, ms / length);
+            const double text = textWindowMs(display);
+            const double page = timeMs([&] {
+                display->_OptionsChainWindow_Action();
+                settle();
+            });
+            std::printf("; text window %.0f ms, chain page %.0f ms\n", text, page);
+            Wtext::instance()->Close();
+            ChainPage::instance()->Close();
+            settle();
+        } else
+            std::printf("stored chain of %d links: %s in %.0f ms, %d links shown\n", length,
+                        dialogs.messages.isEmpty() ? "not loaded" : "refused", ms, display->virevcount);
+    }
+    std::printf("goal: loaded within 10000 ms, or refused within 2000 ms\n");
+    std::printf("peak memory: %.0f MB\n", peakMemoryMB());
+}
+
+void benchManyChains() {
+    constexpr int count = 100001;
+    BenchProgram program({{"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                           "INSERT INTO HexChains (NAME, comment, chain) "
+                           "SELECT 'chain ' || i, 'comment ' || i, '680,500;1,8;9,0' FROM n",
+                           {count}}});
+    if (!program.started()) return;
+    const double open = openSavedChainsMs(displayWindow::instance());
+    Whexchains* chains = Whexchains::instance();
+    const int rows = chains->ListBox1->ListCount();
+    std::printf("saved-chains window over %d chains: opened in %.0f ms (goal < 500)\n", rows, open);
+    const double again = timeMs([&] {
+        chains->wakeup(2);
+        settle();
+    });
+    std::printf("listed again in %.0f ms, of which reading the table %.0f ms\n", again,
+                timeMs([] { HexChainsTable::list(); }));
+    const double click = timeMs([&] {
+        chains->ListBox1_CellClick(rows - 1, 0);
+        settle();
+    });
+    std::printf("a click on the last row: %.1f ms\n", click);
+}
+
+void benchHugeComment() {
+    for (const qsizetype paragraph : {qsizetype(600), qsizetype(1) << 40}) {
+        const char* kind = paragraph == 600 ? "paragraphs" : "one paragraph";
+        const QString comment = prose(qsizetype(4) << 20, paragraph);
+        BenchProgram program(
+            {{"INSERT INTO HexChains (NAME, comment, chain) VALUES ('commented', ?1, '680,500;1,8;9,0')", {comment}}});
+        if (!program.started()) return;
+        const double open = openSavedChainsMs(displayWindow::instance());
+        Whexchains* chains = Whexchains::instance();
+        const int row = rowNamed(chains, "commented");
+        const double click = timeMs([&] {
+            chains->ListBox1_CellClick(row, 0);
+            layOutWhole(chains->ef1[1]->textEdit());
+            settle();
+        });
+        std::printf("a 4 MB comment in %s: the saved-chains window opened in %.0f ms (goal < 1000); its row "
+                    "clicked, the comment shown: %.0f ms\n", kind, open, click);
+        std::fflush(stdout);
+    }
+}
+
+void benchHugeName() {
+    // Trigram 7 (heaven) takes the name; the input window's random proposal at start draws it
+    // above and below, and hexagram 63 shows it in both captions.
+    // Twice each, so that the first start's warming up shows as such.
+    for (const bool huge : {false, true, false, true}) {
+        const QString name = huge ? prose(qsizetype(3) << 20, qsizetype(1) << 40) : QString("Heaven");
+        const std::vector<BoundStatement> change = {{"UPDATE TRIGRAMS_DEFAULT SET NAME = ?1 WHERE NUMBER_BOOLEAN = 7", {name}}};
+        ScriptedRandom draws;
+        draws.draws = {0, 7, 7};
+        auto program = std::make_unique<BenchProgram>(change);
+        if (!program->started()) return;
+        const double start = program->startMs();
+        const QString other = program->folderPath() + "/other_DB";
+        if (!BenchProgram::copyDatabase(other, change)) return;
+        displayWindow* display = displayWindow::instance();
+        const double show = timeMs([&] {
+            display->newhex(63, true);
+            display->newhex(0, true);
+            settle();
+        });
+        const double lists = timeMs([&] {
+            ListsWindow::instance()->WakeUp(1);
+            settle();
+        });
+        const double text = textWindowMs(display);
+        const double page = timeMs([&] {
+            display->_OptionsChainWindow_Action();
+            settle();
+        });
+        ScriptedDialogs dialogs;
+        dialogs.buttons = {DialogButton::Action};
+        dialogs.files = {other};
+        draws.draws = {0, 7, 7};
+        const double sw = timeMs([&] {
+            program->app()._DataBaseOpen_Action();
+            settle();
+        });
+        std::printf("%s trigram name: start-up %.0f ms, switch to the file %.0f ms, two hexagrams %.0f ms, "
+                    "trigram list %.0f ms, text window %.0f ms, chain page %.0f ms\n",
+                    huge ? "3 MB" : "short", start, sw, show, lists, text, page);
+        std::fflush(stdout);
+    }
+    std::printf("goal: as fast with the 3 MB name as with the short one\n");
+}
