@@ -7,6 +7,7 @@
 #include "core/TextTables.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "platform/Types.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,10 @@ bool App::getStartdatabase() {
         M_globals::f_db = path;
         return true;
     }
-    MsgBox("No database found, gonna shut down");
+    // Where something other than a file is, the user is told what and where.
+    const QString found = noFileAt(path);
+    MsgBox("No database found, gonna shut down" +
+           (found.isEmpty() ? QString() : CR + QDir::toNativeSeparators(path) + CR + found));
     return false;
 }
 

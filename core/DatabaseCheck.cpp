@@ -11,13 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,25 +91,12 @@ struct Header {
     int writeVersion = 1;  // 1 rollback, 2 WAL; above 2 the engine opens the file for reading only
 };
 
-// The header of the file at `path`; with `wholeFile`, also whether the file holds every page its
-// header counts. The count is valid only when it is not 0 and the change counter (offset 24)
-// equals the number it was written with (offset 92); the page size 1 stands for 65536.
-DatabaseFault readHeader(const QString& path, bool wholeFile, Header& header) {
-    struct stat entry {};
-    if (::stat(QFile::encodeName(path).constData(), &entry) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? fails("The file could not be found.")
-                                                   : fails("The file could not be read.", systemError(errno), true);
-    // A device or a pipe is never opened: reading one may wait for ever, or never end.
-    if (const QString kind = kindOfEntry(entry.st_mode); !kind.isEmpty()) {
-        DatabaseFault fault = fails("It is " + kind + ", not a file.");
-        fault.remedy = "Only a database file can be opened.";
-        return fault;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fails("The file could not be read.", file.errorString(), true);
-    const qint64 size = file.size();
+// The faults of a header, from the file's first bytes and its size; with `wholeFile`, also whether
+// the file holds every page its header counts. The count is valid only when it is not 0 and the
+// change counter (offset 24) equals the number it was written with (offset 92); the page size 1
+// stands for 65536.
+DatabaseFault headerFault(const QByteArray& bytes, qint64 size, bool wholeFile, Header& header) {
     if (size == 0) return fails("The file is empty (0 bytes): it holds no database.");
-    const QByteArray bytes = file.read(HeaderSize);
     if (!bytes.startsWith(SQLiteHeader)) return fails("The file is not a database file.");
     const auto at = [&](int offset) { return reinterpret_cast<const uchar*>(bytes.constData()) + offset; };
     if (bytes.size() < HeaderSize)
@@ -128,24 +117,67 @@ DatabaseFault readHeader(const QString& path, bool wholeFile, Header& header) {
     return {};
 }
 
+// The header of the file at `path`, before the engine is given it: a missing file, one that is no
+// file (a device or a pipe is never opened: reading one may wait for ever, or never end), or none
+// that begins as a database.
+DatabaseFault readHeader(const QString& path, bool wholeFile, Header& header) {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? fails("The file could not be found.")
+                                                   : fails("The file could not be read.", systemError(errno), true);
+    if (const QString kind = kindOfEntry(entry.st_mode); !kind.isEmpty()) {
+        DatabaseFault fault = fails("It is " + kind + ", not a file.");
+        fault.remedy = "Only a database file can be opened.";
+        return fault;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fails("The file could not be read.", file.errorString(), true);
+    return headerFault(file.read(HeaderSize), file.size(), wholeFile, header);
+}
+
+// The header of the file open on `descriptor`, whatever its name leads to now. The file is read
+// where it is, never opened and closed again: closing any descriptor of a file drops every lock
+// the process holds on it.
+DatabaseFault readHeaderThrough(int descriptor, Header& header) {
+    struct stat entry {};
+    QByteArray bytes(HeaderSize, '\0');
+    const ssize_t got = ::fstat(descriptor, &entry) == 0 ? ::pread(descriptor, bytes.data(), HeaderSize, 0) : -1;
+    if (got < 0) return fails("The file could not be read.", systemError(errno), true);
+    bytes.truncate(got);
+    return headerFault(bytes, entry.st_size, true, header);
+}
+
 // Reads the files of `set` in turn into a print of the bytes of each, each copied to the file of
 // the same place in `copies` when that is given; false with `error` set when one can not be read
-// or copied whole. Every write of a copy is checked, its last one and its closing included.
-bool readSet(const QStringList& set, QList<QByteArray>& prints, QString& error, const QStringList& copies = {}) {
+// or copied whole. The first is read through `firstDescriptor` where that is given. Every write of
+// a copy is checked, its last one and its closing included.
+bool readSet(const QStringList& set, QList<QByteArray>& prints, QString& error, const QStringList& copies = {},
+             int firstDescriptor = -1) {
     prints.clear();
     for (qsizetype i = 0; i < set.size(); ++i) {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         QFile source(set[i]), copy(copies.value(i));
-        if (!source.open(QIODevice::ReadOnly)) {
-            error = source.errorString();
+        const int descriptor = i == 0 ? firstDescriptor : -1;
+        struct stat entry {};
+        if (descriptor >= 0 ? ::fstat(descriptor, &entry) != 0 : !source.open(QIODevice::ReadOnly)) {
+            error = descriptor >= 0 ? systemError(errno) : source.errorString();
             return false;
         }
         if (!copies.isEmpty() && !copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             error = copy.errorString();
             return false;
         }
-        hash.addData(QByteArray::number(source.size()));
-        for (QByteArray chunk; !(chunk = source.read(1 << 20)).isEmpty();) {
+        hash.addData(QByteArray::number(descriptor >= 0 ? qint64(entry.st_size) : source.size()));
+        const auto next = [&](QByteArray& chunk, qint64 offset) {
+            if (descriptor < 0) return !(chunk = source.read(1 << 20)).isEmpty();
+            chunk.resize(1 << 20);
+            const ssize_t got = ::pread(descriptor, chunk.data(), chunk.size(), offset);
+            if (got < 0) error = systemError(errno);
+            chunk.truncate(std::max<ssize_t>(got, 0));
+            return got > 0;
+        };
+        QByteArray chunk;
+        for (qint64 offset = 0; next(chunk, offset); offset += chunk.size()) {
             hash.addData(chunk);
             // A write cut short is tried on: the next one tells why it stopped.
             for (qint64 done = 0, wrote = 0; copy.isOpen() && done < chunk.size(); done += wrote) {
@@ -155,8 +187,8 @@ bool readSet(const QStringList& set, QList<QByteArray>& prints, QString& error, 
                 }
             }
         }
-        if (source.error() != QFileDevice::NoError) {
-            error = source.errorString();
+        if (descriptor >= 0 ? !error.isEmpty() : source.error() != QFileDevice::NoError) {
+            if (descriptor < 0) error = source.errorString();
             return false;
         }
         if (copy.isOpen()) {
@@ -184,11 +216,8 @@ bool deletable(const QString& path) {
     return !(dir.st_mode & S_ISVTX) || self == 0 || file.st_uid == self || dir.st_uid == self;
 }
 
-// The header check and the checks of the contents, on a connection that only reads, of a file with
-// nothing beside it that the engine would apply to it.
-DatabaseFault checkUnjournaled(const QString& path) {
-    Header header;
-    if (DatabaseFault fault = readHeader(path, true, header)) return fault;
+// The checks of the contents, on a connection that only reads.
+DatabaseFault checkContents(const QString& path) {
     SQLDatabase db;
     db.setDatabaseFile(path);
     db.setReadOnly(true);
@@ -196,69 +225,105 @@ DatabaseFault checkUnjournaled(const QString& path) {
     return checkDatabaseContents(db);
 }
 
-// The file the engine uses for `path`: a link is followed to its end, as the engine follows it
-// before it looks for what lies beside the file.
-QString engineFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isSymLink()) return path;
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? info.symLinkTarget() : target;
+// The header check and the checks of the contents of a copy with nothing beside it that the
+// engine would apply to it.
+DatabaseFault checkUnjournaled(const QString& path) {
+    Header header;
+    if (DatabaseFault fault = readHeader(path, true, header)) return fault;
+    return checkContents(path);
 }
 
-// An entry of the file system as it stands: a file replaced, or written to, is another entry. A
-// journal or WAL of 0 bytes holds nothing, and stands as no entry.
-struct EntryState {
+// The file the engine uses for `path`, with every link in its path, folders too, followed to its
+// end, as the engine follows them before it looks for what lies beside the file.
+QString engineFile(const QString& path) {
+    const QFileInfo info(path);
+    if (const QString target = info.canonicalFilePath(); !target.isEmpty()) return target;
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+// What shows that an entry of the file system was replaced or its content changed. Not the time
+// of its last change of status: the engine, run by root, gives a journal it opens the owner of the
+// database, which changes only that.
+struct Identity {
     bool present = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    qint64 modified = 0, changed = 0;
-    bool operator==(const EntryState&) const = default;
+    qint64 modified = 0;
+    bool operator==(const Identity&) const = default;
+    bool sameFile(const Identity& other) const {
+        return present && other.present && device == other.device && inode == other.inode;
+    }
 };
 
-EntryState entryState(const QString& path, bool companion) {
+Identity identityOf(const struct stat& entry) {
+    return {true, entry.st_dev, entry.st_ino, entry.st_size,
+            qint64(entry.st_mtim.tv_sec) * 1000000000 + entry.st_mtim.tv_nsec};
+}
+
+// By name; a journal or WAL of 0 bytes holds nothing, and stands as no entry.
+Identity entryIdentity(const QString& path, bool companion = false) {
     struct stat entry {};
     if (::stat(QFile::encodeName(path).constData(), &entry) != 0 || (companion && S_ISREG(entry.st_mode) &&
                                                                        entry.st_size == 0))
         return {};
-    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
-    return {true, entry.st_dev, entry.st_ino, entry.st_size, nanoseconds(entry.st_mtim), nanoseconds(entry.st_ctim)};
+    return identityOf(entry);
 }
 
-// The file the engine uses for a path, and what lies beside it, as they stand.
-struct SetState {
-    QString file;
-    EntryState database, journal, wal;
-    bool operator==(const SetState&) const = default;
-    // The same file, though the engine may have written to it.
-    bool sameFile(const SetState& other) const {
-        return file == other.file && database.device == other.database.device &&
-               database.inode == other.database.inode;
-    }
-};
-
-SetState setState(const QString& path) {
-    const QString file = engineFile(path);
-    return {file, entryState(file, false), entryState(file + "-journal", true), entryState(file + "-wal", true)};
+Identity descriptorIdentity(int descriptor) {
+    struct stat entry {};
+    return descriptor >= 0 && ::fstat(descriptor, &entry) == 0 ? identityOf(entry) : Identity{};
 }
 
-// What checking a file found: the fault; whether the path is a link; the file the engine uses and
-// what lies beside it, as they stood before the check; when the set was checked on a copy, the
-// print of each file's bytes as they were; whether the engine applies a journal when it opens the
-// file (a save that a crash cut off: it writes to the file and deletes the journal); and whether
-// the file is in WAL mode (the engine opens it only where it may make its -shm and -wal beside it).
+// Whether the engine counts the journal beside `file` as one a crash left, which it applies when it
+// opens the file: not while another connection holds a writer's lock (the journal is that
+// writer's), nor when it is empty or its header is zeros (a persistent journal after its save, or
+// one a crash left before it wrote its header).
+bool hotJournal(const QString& file, const SharedFileLock& lock) {
+    QFile journal(file + "-journal");
+    char first = 0;
+    return QFileInfo(journal).isFile() && journal.open(QIODevice::ReadOnly) && journal.getChar(&first) &&
+           first != 0 && !lock.writerActive();
+}
+
+// What checking a file found: the fault; whether the path is a link; the file the engine uses; the
+// engine's shared lock on it, held from before the check until the connection is made, so that no
+// save is committed meanwhile; the file's identity through that lock's descriptor; the set the
+// engine takes as the file (the file, a journal it applies, a WAL) with the identity of each as it
+// was checked and, when it was checked on a copy, the print of each file's bytes; whether the
+// engine applies a journal when it opens the file (a save that a crash cut off: it writes to the
+// file and deletes the journal); whether the file is in WAL mode (the engine opens it only where
+// it may make its -shm and -wal beside it); and whether the set changed while it was checked, when
+// what the check found tells nothing of it.
 struct Inspection {
     DatabaseFault fault;
     bool link = false;
-    SetState state;
+    QString file;
+    std::unique_ptr<SharedFileLock> lock;
+    Identity database;
     QStringList set;
+    QList<Identity> identities;
     QList<QByteArray> prints;
     bool appliesJournal = false;
     bool walMode = false;
+    bool changed = false;
 };
 
+// Whether the name no longer leads to the file checked, whether what lies beside it changed, or
+// the engine would now apply to it what the check left out: a journal whose writer is gone, a WAL.
+bool changedSince(const Inspection& found) {
+    if (entryIdentity(found.file) != found.database) return true;
+    for (qsizetype i = 1; i < found.set.size(); ++i)
+        if (entryIdentity(found.set[i], true) != found.identities.value(i)) return true;
+    const QString journal = found.file + "-journal", wal = found.file + "-wal";
+    return (!found.set.contains(wal) && entryIdentity(wal, true).present) ||
+           (!found.set.contains(journal) && found.lock && hotJournal(found.file, *found.lock));
+}
+
 // While a copy is checked, SIGTERM, SIGHUP and SIGINT (a logout, an interrupt) first remove it,
-// then end the program as they would have. The handler only unlinks names made before it may run.
+// then end the program as they would have. Only a signal whose action is the standard one, which
+// would end the program and leave the copy, is taken: one the program ignores stays ignored, and
+// a handler of its own stays in charge. The handler only unlinks names made before it may run.
 class CopyRemoval {
 public:
     CopyRemoval() = default;
@@ -277,12 +342,15 @@ public:
         action.sa_handler = removeAndEnd;
         sigemptyset(&action.sa_mask);
         for (int number : Signals) sigaddset(&action.sa_mask, number);
-        for (int i = 0; i < SignalCount; ++i) sigaction(Signals[i], &action, &previous[i]);
-        armed = true;
+        for (int i = 0; i < SignalCount; ++i) {
+            struct sigaction current {};
+            taken[i] = sigaction(Signals[i], nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+                       current.sa_handler == SIG_DFL && sigaction(Signals[i], &action, &previous[i]) == 0;
+        }
     }
     ~CopyRemoval() {
-        if (!armed) return;
-        for (int i = 0; i < SignalCount; ++i) sigaction(Signals[i], &previous[i], nullptr);
+        for (int i = 0; i < SignalCount; ++i)
+            if (taken[i]) sigaction(Signals[i], &previous[i], nullptr);
         pathCount = 0;
     }
 
@@ -302,8 +370,93 @@ private:
     static inline char paths[5][PATH_MAX] = {};
     static inline volatile sig_atomic_t pathCount = 0;
     struct sigaction previous[SignalCount] {};
-    bool armed = false;
+    bool taken[SignalCount] = {};
 };
+
+// The name every private folder of a check begins with; six characters follow.
+const char* const CopyFolderPrefix = ".yarrowen-check-";
+
+// Empties the folder open on `folder` of its files, then removes `name` from the folder open on
+// `place`. A folder that holds anything else is left.
+void removeCopyFolder(int place, const QByteArray& name, int folder) {
+    const int listing = ::dup(folder);
+    if (DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
+        while (const dirent* entry = ::readdir(entries))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ::unlinkat(folder, entry->d_name, 0);
+        ::closedir(entries);
+    } else if (listing >= 0) {
+        ::close(listing);
+    }
+    ::unlinkat(place, name.constData(), AT_REMOVEDIR);
+}
+
+// A private folder for a copy, in `place`. It is locked for as long as it lives, so that no other
+// check takes it for one left behind; it goes with what the check put in it.
+class CopyFolder {
+public:
+    explicit CopyFolder(const QString& place) {
+        const QByteArray where = QFile::encodeName(place);
+        // Another check may take a folder for one left behind in the moment before it is locked:
+        // the lock is then had on a folder that is gone, and another is made.
+        for (int attempt = 0; attempt < 3 && descriptor < 0; ++attempt) {
+            QByteArray name = where + "/" + CopyFolderPrefix + "XXXXXX";
+            if (!::mkdtemp(name.data())) {
+                error = systemError(errno);
+                return;
+            }
+            const int opened = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat held {}, named {};
+            if (opened >= 0 && ::flock(opened, LOCK_EX) == 0 && ::fstat(opened, &held) == 0 &&
+                ::stat(name.constData(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+                descriptor = opened;
+                folder = QFile::decodeName(name);
+            } else if (opened >= 0) {
+                error = systemError(errno);
+                ::close(opened);
+            }
+        }
+        if (descriptor < 0 && error.isEmpty()) error = "the folder was taken away as it was made";
+    }
+    ~CopyFolder() {
+        if (descriptor < 0) return;
+        const int place = ::open(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        removeCopyFolder(place, QFile::encodeName(QFileInfo(folder).fileName()), descriptor);
+        if (place >= 0) ::close(place);
+        ::close(descriptor);
+    }
+    CopyFolder(const CopyFolder&) = delete;
+    CopyFolder& operator=(const CopyFolder&) = delete;
+    bool isValid() const { return descriptor >= 0; }
+    QString path() const { return folder; }
+    QString errorString() const { return error; }
+
+private:
+    QString folder, error;
+    int descriptor = -1;
+};
+
+// Removes from `place` the private folders of checks whose program is gone (ended by SIGKILL, or
+// by a power cut); one that a running check holds locked is left.
+void removeLeftCopies(const QString& place) {
+    const int folder = ::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    const int listing = ::dup(folder);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries && listing >= 0) ::close(listing);
+    QList<QByteArray> names;
+    while (const dirent* entry = entries ? ::readdir(entries) : nullptr)
+        if (std::strncmp(entry->d_name, CopyFolderPrefix, std::strlen(CopyFolderPrefix)) == 0) names << entry->d_name;
+    if (entries) ::closedir(entries);
+    for (const QByteArray& name : names) {
+        const int left = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (left < 0) continue;
+        if (::flock(left, LOCK_EX | LOCK_NB) == 0) removeCopyFolder(folder, name, left);
+        ::close(left);
+    }
+    ::close(folder);
+}
 
 // The temporary folder, as named: $TMPDIR, else /tmp.
 QString temporaryFolder() {
@@ -311,36 +464,63 @@ QString temporaryFolder() {
     return QDir::cleanPath(named.isEmpty() ? QString("/tmp") : named);
 }
 
-// Why no private folder for a copy that needs `room` bytes can be made in `place`; empty when one
-// may be.
-QString placeProblem(const QString& place, qint64 room) {
+// Why no private folder for a copy that needs `room` bytes can be made in `place`: it is missing,
+// it is no folder, it can not be written to, or it lacks room; none when one may be.
+enum class PlaceProblem { None, Missing, NoFolder, NotWritable, Room };
+
+PlaceProblem placeProblem(const QString& place, qint64 room, QString& said) {
     struct stat entry {};
-    if (::stat(QFile::encodeName(place).constData(), &entry) != 0)
-        return errno == ENOENT ? QString("it does not exist") : systemError(errno);
-    if (!S_ISDIR(entry.st_mode)) return "it is not a folder";
-    if (::faccessat(AT_FDCWD, QFile::encodeName(place).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return "it can not be written to (" + systemError(errno) + ")";
+    if (::stat(QFile::encodeName(place).constData(), &entry) != 0) {
+        said = errno == ENOENT ? QString("it does not exist") : systemError(errno);
+        return errno == ENOENT ? PlaceProblem::Missing : PlaceProblem::NotWritable;
+    }
+    if (!S_ISDIR(entry.st_mode)) {
+        said = "it is not a folder";
+        return PlaceProblem::NoFolder;
+    }
+    if (::faccessat(AT_FDCWD, QFile::encodeName(place).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        said = "it can not be written to (" + systemError(errno) + ")";
+        return PlaceProblem::NotWritable;
+    }
     const QStorageInfo storage(place);
-    if (storage.isValid() && storage.bytesAvailable() < room)
-        return QString("there is not room: %1 bytes are free, and the check needs %2").arg(storage.bytesAvailable()).arg(room);
-    return {};
+    if (storage.isValid() && storage.bytesAvailable() < room) {
+        said = QString("there is not room: %1 bytes are free, and the check needs %2").arg(storage.bytesAvailable()).arg(room);
+        return PlaceProblem::Room;
+    }
+    return PlaceProblem::None;
+}
+
+// What the user can do about the temporary folder `place`, as what it lacks calls for.
+QString placeRemedy(const QString& place, PlaceProblem problem) {
+    const QString shown = QDir::toNativeSeparators(place);
+    switch (problem) {
+    case PlaceProblem::Missing:
+        return "Make the folder " + shown + " (or set TMPDIR to a folder with room), and try again.";
+    case PlaceProblem::NoFolder:
+        return shown + " is not a folder: set TMPDIR to a folder with room, and try again.";
+    case PlaceProblem::NotWritable:
+        return "Make " + shown + " writable (or set TMPDIR to a folder with room), and try again.";
+    default:
+        return "Make room in " + shown + " (or set TMPDIR to a folder with room), and try again.";
+    }
 }
 
 // Checks `found`'s set on a copy made in a private folder in `place`, after the engine applied
 // what lies beside the file to the copy: false with `problem` set when no whole copy could be made
-// there; otherwise found.fault tells what the check of the copy found.
+// there; otherwise found.fault tells what the check of the copy found. The file is read through
+// the descriptor its lock is held by.
 bool checkCopyIn(const QString& place, Inspection& found, QString& problem) {
     CopyRemoval removal;  // ends after the folder is gone
-    QTemporaryDir folder(QDir(place).filePath(".yarrowen-check-XXXXXX"));
+    CopyFolder folder(place);
     if (!folder.isValid()) {
         problem = folder.errorString();
         return false;
     }
-    const QString copy = folder.filePath("copy");
+    const QString copy = QDir(folder.path()).filePath("copy");
     removal.arm(folder.path(), copy);
     QStringList copies;
     for (const QString& file : found.set) copies << copy + file.mid(found.set[0].size());
-    if (!readSet(found.set, found.prints, problem, copies)) return false;
+    if (!readSet(found.set, found.prints, problem, copies, found.lock->descriptor())) return false;
     reach(CheckStage::CopyMade);
     {
         SQLDatabase db;
@@ -362,7 +542,8 @@ bool checkCopyIn(const QString& place, Inspection& found, QString& problem) {
 // copy of the set, in the temporary folder, or where that can not hold it beside the file, whose
 // folder must be writable anyway for the engine to apply it there. The copy needs room for the
 // set, and as much again as lies beside the file, which the engine moves into the copy (a WAL's
-// index besides).
+// index besides). A copy that could not be made because the set changed meanwhile (a WAL that a
+// writer added to) blames no folder: the set is checked again.
 void checkOnCopy(Inspection& found) {
     qint64 room = 64 * 1024;
     for (qsizetype i = 0; i < found.set.size(); ++i) {
@@ -373,26 +554,55 @@ void checkOnCopy(Inspection& found) {
     QStringList places{temporary};
     if (QFileInfo(beside).canonicalFilePath() != QFileInfo(temporary).canonicalFilePath()) places << beside;
     QStringList refusals;
+    PlaceProblem temporaryLacks = PlaceProblem::Room;
     for (const QString& place : places) {
-        QString problem = placeProblem(place, room);
-        if (problem.isEmpty() && checkCopyIn(place, found, problem)) return;
+        QString problem;
+        const PlaceProblem lacks = placeProblem(place, room, problem);
+        if (place == temporary && lacks != PlaceProblem::None) temporaryLacks = lacks;
+        if (lacks == PlaceProblem::None && checkCopyIn(place, found, problem)) return;
+        if (changedSince(found)) {
+            found.changed = true;
+            return;
+        }
         refusals << "In " + QDir::toNativeSeparators(place) + ": " + problem + ".";
     }
     found.fault = fails("It could not be checked: no whole copy of it and of what lies beside it could be made, "
                         "in the temporary folder or beside it.",
                         refusals.join(CR), true);
-    found.fault.remedy = "Make room in " + QDir::toNativeSeparators(temporary) +
-                         " (or set TMPDIR to a folder with room), and try again.";
+    found.fault.remedy = placeRemedy(temporary, temporaryLacks);
 }
 
+// The file is in use: another program holds it locked past the busy wait.
+DatabaseFault inUse(const QString& reason = {}) {
+    DatabaseFault fault = fails("It is in use: another program holds it locked.", reason, true);
+    fault.remedy = "Try again when that program has finished with it.";
+    return fault;
+}
+
+// One check of the file at `path`, holding the engine's shared lock on it throughout: no save is
+// committed to it meanwhile, and a journal is only ever taken with the file as the engine takes it.
 Inspection inspect(const QString& path) {
     Inspection found;
     found.link = QFileInfo(path).isSymLink();
-    found.state = setState(path);
-    const QString& file = found.state.file;
+    found.file = engineFile(path);
+    const QString& file = found.file;
     Header header;
+    // Only a database file is given to the engine.
     if ((found.fault = readHeader(file, false, header))) return found;
+    for (const QString& place : {temporaryFolder(), QFileInfo(file).absolutePath()}) removeLeftCopies(place);
+    found.lock = std::make_unique<SharedFileLock>(file);
+    if (!found.lock->held()) {
+        found.fault = found.lock->busy() ? inUse(found.lock->errorMessage()) : fails(NotOpened, found.lock->errorMessage(), true);
+        return found;
+    }
+    found.database = descriptorIdentity(found.lock->descriptor());
+    if (entryIdentity(file) != found.database) {
+        found.changed = true;
+        return found;
+    }
+    if ((found.fault = readHeaderThrough(found.lock->descriptor(), header))) return found;
     found.set << file;
+    found.identities << found.database;
     for (const char* companion : Companions) {
         struct stat entry {};
         if (::stat(QFile::encodeName(file + companion).constData(), &entry) != 0) continue;
@@ -405,13 +615,17 @@ Inspection inspect(const QString& path) {
             found.fault.remedy = "Move " + name + " away from beside it, and try again.";
             return found;
         }
+        if (companion == Companions[0] && !hotJournal(file, *found.lock)) continue;
         found.set << file + companion;
+        found.identities << entryIdentity(file + companion, true);
     }
     found.walMode = header.walMode || found.set.contains(file + "-wal");
     if (found.set.size() == 1 && !found.walMode)
-        found.fault = checkUnjournaled(file);
+        found.fault = checkContents(file);
     else
         checkOnCopy(found);
+    // What was found of a set that changed meanwhile tells nothing of it.
+    if (found.fault && changedSince(found)) found.changed = true;
     return found;
 }
 
@@ -456,15 +670,40 @@ QString appliedJournal(const Inspection& found) {
 // The fault as the message tells it: the file a link leads to, and what lies beside it.
 DatabaseFault described(const Inspection& found) {
     DatabaseFault fault = found.fault;
-    if (found.link) fault.target = QDir::toNativeSeparators(found.state.file);
+    if (found.link) fault.target = QDir::toNativeSeparators(found.file);
     for (const QString& file : found.set.mid(1)) fault.beside << shownName(found, file);
     return fault;
 }
 
+// A file that changed each time it was checked.
+DatabaseFault changedEachTime(const QString& path) {
+    DatabaseFault fault = fails("It changed each time it was checked: another program is writing to it, or putting "
+                                "other files in its place.",
+                                {}, true);
+    fault.remedy = "Close the program that is changing it, and try again.";
+    if (QFileInfo(path).isSymLink()) fault.target = QDir::toNativeSeparators(engineFile(path));
+    return fault;
+}
 }  // namespace
 
 bool writable(const QString& path) {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+QString noFileAt(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) return {};
+    if (!S_ISLNK(entry.st_mode)) {
+        const QString kind = kindOfEntry(entry.st_mode);
+        return kind.isEmpty() ? QString() : "It is " + kind + ", not a file.";
+    }
+    const QString target = QDir::toNativeSeparators(QFileInfo(path).symLinkTarget());
+    if (::stat(name.constData(), &entry) != 0)
+        return errno == ELOOP ? "It is a link that leads round in a loop (" + systemError(ELOOP) + ")."
+                              : "It is a link to " + target + ", where nothing is (" + systemError(errno) + ").";
+    const QString kind = kindOfEntry(entry.st_mode);
+    return kind.isEmpty() ? QString() : "It is a link to " + target + ", which is " + kind + ", not a file.";
 }
 
 const QStringList& requiredTables() {
@@ -478,38 +717,48 @@ DatabaseFault checkDatabaseHeader(const QString& path) {
     return readHeader(path, true, header);
 }
 
-DatabaseFault checkDatabaseFile(const QString& path) { return described(inspect(path)); }
+DatabaseFault checkDatabaseFile(const QString& path) {
+    for (int attempt = 0; attempt < CheckAttempts; ++attempt)
+        if (const Inspection found = inspect(path); !found.changed) return described(found);
+    return changedEachTime(path);
+}
 
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path) {
     // Another program may write to the file, or put another in its place, while it is checked or
     // before the connection is made: the connection is kept only to the set as it was checked.
     for (int attempt = 0; attempt < CheckAttempts; ++attempt) {
         Inspection found = inspect(path);
+        if (found.changed) continue;
         // A journal is applied to the file only where the engine can finish: it writes the file back
         // as it was before the save, then deletes the journal.
         if (!found.fault && found.appliesJournal) found.fault = unwritableFault(found);
         if (found.fault) return described(found);
         reach(CheckStage::Checked);
-        if (setState(path) != found.state) continue;
-        db.setDatabaseFile(path);
+        // The engine is not given a file other than the one checked: it might apply a journal to it.
+        if (changedSince(found)) continue;
+        // To apply a journal, the engine takes the file for itself.
+        if (found.appliesJournal) found.lock.reset();
+        reach(CheckStage::Connecting);
+        db.setDatabaseFile(found.file);
         if (db.Connect()) {
-            // The engine writes to the file only to apply its journal.
-            const SetState now = setState(path);
-            if (found.appliesJournal ? now.sameFile(found.state) : now == found.state) return {};
+            // The file the engine holds open is the file checked; it writes to it only to apply its
+            // journal.
+            struct stat opened {};
+            const Identity held = db.openedFileStatus(opened) ? identityOf(opened) : Identity{};
+            if (found.appliesJournal ? held.sameFile(found.database) : held == found.database) return {};
             db.Close();
             continue;
+        }
+        if (db.ErrorIsBusy()) {
+            found.fault = inUse(db.ErrorMessage());
+            return described(found);
         }
         found.fault = unwritableFault(found, db.ErrorMessage());
         if (!found.fault) found.fault = fails(NotOpened, db.ErrorMessage(), true);
         found.fault.applied = appliedJournal(found);
         return described(found);
     }
-    DatabaseFault fault = fails("It changed each time it was checked: another program is writing to it, or putting "
-                                "other files in its place.",
-                                {}, true);
-    fault.remedy = "Close the program that is changing it, and try again.";
-    if (QFileInfo(path).isSymLink()) fault.target = QDir::toNativeSeparators(engineFile(path));
-    return fault;
+    return changedEachTime(path);
 }
 
 void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook) { checkHook() = std::move(hook); }

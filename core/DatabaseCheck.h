@@ -31,6 +31,10 @@ struct DatabaseFault {
 // effective user.
 bool writable(const QString& path);
 
+// What is at `path` when it is not a file: "It is a folder, not a file.", a link that leads
+// nowhere or round in a loop...; empty when a file is there, or nothing at all.
+QString noFileAt(const QString& path);
+
 // The tables every database file holds, in the order they are checked.
 const QStringList& requiredTables();
 
@@ -40,23 +44,30 @@ const QStringList& requiredTables();
 // would read the missing bytes as zeros).
 DatabaseFault checkDatabaseHeader(const QString& path);
 
-// The whole check of the file at `path`, writing nothing to it or beside it. A link is followed to
-// its target, and what lies beside the target belongs to it, as the engine takes them. A file with
-// a journal or a WAL beside it, or in WAL mode, is checked on a private copy of the set, after the
-// engine has applied the journal or the WAL to the copy as it would to the file. The copy is made
-// in the temporary folder ($TMPDIR, else /tmp), or in a private folder beside the file where that
-// can not hold it, and is removed also when SIGTERM, SIGHUP or SIGINT ends the program meanwhile.
+// The whole check of the file at `path`, writing nothing to it or beside it. Every link in the path
+// is followed, and what lies beside the file it leads to belongs to it, as the engine takes them.
+// The check holds the engine's shared lock on the file, as its readers do, so that no save is
+// committed meanwhile; a file another program keeps locked past the busy wait is said to be in
+// use. A journal counts only as the engine counts it: not while its writer holds its lock. A file
+// with such a journal, or a WAL, beside it, or in WAL mode, is checked on a private copy of the
+// set, after the engine has applied the journal or the WAL to the copy as it would to the file.
+// The copy is made in a private folder in the temporary folder ($TMPDIR, else /tmp), or beside
+// the file where that can not hold it; it is removed also when SIGTERM, SIGHUP or SIGINT, left to
+// their standard action, end the program meanwhile, and by the next check when the program was
+// killed. A set that changes while it is checked is checked again.
 DatabaseFault checkDatabaseFile(const QString& path);
 // The one way the program opens its database file, at start and on a switch: the whole check,
-// then `db` connected to `path` (the engine then completes or undoes a save a crash cut off, as
-// it did on the copy). The connection is made to the file as it was checked: a file replaced or
-// changed meanwhile is checked again. On a fault `db` stays unconnected.
+// then `db` connected to the file checked (links followed; the engine then completes or undoes a
+// save a crash cut off, as it did on the copy). The lock is kept until the connection is made, and
+// the file the engine holds open is compared with the file checked: a file replaced or changed
+// meanwhile is checked again. On a fault `db` stays unconnected.
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path);
 
 // Where the check stands when it calls the hook that tests set (to end the program, or to put
-// another file in place of the one checked): the private copy has been made, or the checks are
-// done and the connection is about to be made. An empty function removes the hook.
-enum class CheckStage { CopyMade, Checked };
+// another file in place of the one checked): the private copy has been made; the checks are done;
+// the file has been found as it was checked and the connection is about to be made. An empty
+// function removes the hook.
+enum class CheckStage { CopyMade, Checked, Connecting };
 void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook);
 
 // Why the engine only reads the file at `path` though the file and its folder can be written to:

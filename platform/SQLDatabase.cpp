@@ -2,7 +2,11 @@
 
 #include "platform/Types.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 QString quoteIdentifier(const QString& name) {
     QString inner = name;
@@ -46,6 +50,33 @@ void SQLiteHandle::clearError() {
 }
 
 namespace {
+
+// The unix file of the engine's default file system begins with its methods, its file system, its
+// record of the locks on the file, then the descriptor; the engine offers no call that gives it.
+struct UnixFileHead {
+    const sqlite3_io_methods* methods;
+    sqlite3_vfs* vfs;
+    void* inode;
+    int descriptor;
+};
+
+// The engine's file of the main database of `db`, on the unix file system; nothing otherwise.
+sqlite3_file* mainFile(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return nullptr;
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !vfs ||
+        std::strncmp(vfs->zName, "unix", 4) != 0)
+        return nullptr;
+    return file;
+}
+
+int mainDescriptor(sqlite3* db) {
+    const sqlite3_file* file = mainFile(db);
+    return file ? reinterpret_cast<const UnixFileHead*>(file)->descriptor : -1;
+}
 
 bool bindValues(sqlite3_stmt* statement, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) {
@@ -173,6 +204,46 @@ bool SQLDatabase::Connect() {
     handle->clearError();
     return true;
 }
+
+bool SQLDatabase::openedFileStatus(struct stat& status) const {
+    const int descriptor = mainDescriptor(handle->db);
+    return descriptor >= 0 && ::fstat(descriptor, &status) == 0;
+}
+
+SharedFileLock::SharedFileLock(const QString& path) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString("Cannot open the database file");
+        return;
+    }
+    sqlite3_file* file = mainFile(db);
+    if (!file) {
+        error = "The database file could not be locked";
+        return;
+    }
+    // As the busy wait of a connection: a writer finishing a save lets readers in again.
+    QElapsedTimer waited;
+    waited.start();
+    int rc;
+    while ((rc = file->pMethods->xLock(file, SQLITE_LOCK_SHARED)) == SQLITE_BUSY &&
+           waited.elapsed() < SQLDatabase::BusyTimeoutMilliseconds)
+        QThread::msleep(2);
+    locked = rc == SQLITE_OK;
+    lockedOut = rc == SQLITE_BUSY;
+    if (!locked) error = QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+SharedFileLock::~SharedFileLock() {
+    if (sqlite3_file* file = locked ? mainFile(db) : nullptr) file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+    sqlite3_close_v2(db);
+}
+
+bool SharedFileLock::writerActive() const {
+    sqlite3_file* file = locked ? mainFile(db) : nullptr;
+    int reserved = 0;
+    return file && file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved;
+}
+
+int SharedFileLock::descriptor() const { return locked ? mainDescriptor(db) : -1; }
 
 bool SQLDatabase::isConnected() const { return handle->db != nullptr; }
 

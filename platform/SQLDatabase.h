@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct stat;
 class RecordSet;
 
 // "name" with every inner " doubled: the one way a table or column name enters a statement.
@@ -93,11 +94,40 @@ public:
     // Whether the last failure was a lock that another connection held past the busy wait (the
     // engine's SQLITE_BUSY, "database is locked").
     bool ErrorIsBusy() const { return handle->busy; }
+    // The file the engine holds open for this connection, as its descriptor shows it (not by name,
+    // which may lead elsewhere by now); false without a connection.
+    bool openedFileStatus(struct stat& status) const;
 
 private:
     QString file;
     bool readOnly = false;
     std::shared_ptr<SQLiteHandle> handle;
+};
+
+// The engine's shared lock on a database file, taken as its readers take it but without reading
+// the file: no journal is applied and nothing is written. While it is held, no connection can
+// commit a save to the file in rollback mode, nor apply a journal to it.
+class SharedFileLock {
+public:
+    // Opens `path` for reading and waits up to the busy wait for the lock.
+    explicit SharedFileLock(const QString& path);
+    ~SharedFileLock();
+    SharedFileLock(const SharedFileLock&) = delete;
+    SharedFileLock& operator=(const SharedFileLock&) = delete;
+    bool held() const { return locked; }
+    // Not held because another connection kept the file locked past the busy wait.
+    bool busy() const { return lockedOut; }
+    QString errorMessage() const { return error; }
+    // Another connection holds a writer's lock (reserved or more) on the file: the journal beside
+    // it is that writer's own, live, and the engine leaves it alone.
+    bool writerActive() const;
+    // The descriptor the lock is held through, on the file as it was opened; -1 when not held.
+    int descriptor() const;
+
+private:
+    sqlite3* db = nullptr;
+    bool locked = false, lockedOut = false;
+    QString error;
 };
 
 // A field of the current row of a record set. A column that does not exist reads as empty text, 0

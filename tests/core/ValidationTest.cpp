@@ -642,13 +642,16 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
     EXPECT_EQ(after.sa_handler, own.sa_handler);
 }
 
-// Another file put in place of the one checked, or a link turned to another, before the connection
-// is made, is checked in its turn: the connection is only ever made to a file that passed. A file
-// that changes each time is refused.
+// Another file put in place of the one checked, after its check or as the connection is made, is
+// checked in its turn: the connection is only ever made to a file that passed, and the engine is
+// never given one that was not checked (it would apply its journal). A link turned to another file
+// after the check changes nothing: the connection is made to the file checked. A file that changes
+// each time is refused.
 TEST(DatabaseCheck, AFileReplacedBetweenItsCheckAndItsConnectionIsCheckedAgain) {
     struct Case {
         const char* what;
         std::function<bool(const QString&)> replacement;
+        CheckStage when;
         int replacements;  // how many checks are followed by a replacement
         bool throughLink;
         QString says;      // empty: the file opens
@@ -657,12 +660,21 @@ TEST(DatabaseCheck, AFileReplacedBetweenItsCheckAndItsConnectionIsCheckedAgain) 
     const auto sound = [](const QString& path) {
         return createDatabase(path, validDatabaseSql() + "UPDATE TRIGRAMS_DEFAULT SET NAME = 'new' || NUMBER_BOOLEAN;");
     };
+    const auto failing = [](const QString& path) {
+        return createDatabase(path, validDatabaseSql() + "DROP TABLE Commentary;");
+    };
     const Case cases[] = {
-        {"by a file that fails", unusable(JournalWithoutCommentary).make, 1, false, CommentaryMissing, {}},
-        {"by a sound file", sound, 1, false, {}, "new3"},
-        {"a link, turned to a file that fails", unusable(WalWithoutCommentary).make, 1, true, CommentaryMissing, {}},
-        {"each time", sound, 10, false, "It changed each time it was checked: another program is writing to it, or "
-                                        "putting other files in its place.", {}},
+        {"by a file that fails, with a journal", unusable(JournalWithoutCommentary).make, CheckStage::Checked, 1, false,
+         CommentaryMissing, {}},
+        {"by a sound file", sound, CheckStage::Checked, 1, false, {}, "new3"},
+        {"by a file that fails, as the connection is made", failing, CheckStage::Connecting, 1, false,
+         CommentaryMissing, {}},
+        {"by a sound file, as the connection is made", sound, CheckStage::Connecting, 1, false, {}, "new3"},
+        {"a link, turned to a file that fails", unusable(WalWithoutCommentary).make, CheckStage::Checked, 1, true, {},
+         "tri3"},
+        {"each time", sound, CheckStage::Checked, 10, false,
+         "It changed each time it was checked: another program is writing to it, or putting other files in its "
+         "place.", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -673,8 +685,9 @@ TEST(DatabaseCheck, AFileReplacedBetweenItsCheckAndItsConnectionIsCheckedAgain) 
             ASSERT_TRUE(QFile::link(real, path));
         }
         int made = 0;
+        QStringList putInPlace;
         const CheckHook hook([&](CheckStage stage) {
-            if (stage != CheckStage::Checked || made == c.replacements) return;
+            if (stage != c.when || made == c.replacements) return;
             // Made aside, then moved into place at once, as a sync tool does.
             const QString other = others.path(QString("other%1").arg(++made));
             ASSERT_TRUE(c.replacement(other));
@@ -688,6 +701,7 @@ TEST(DatabaseCheck, AFileReplacedBetweenItsCheckAndItsConnectionIsCheckedAgain) 
                                    QFile::encodeName(real + companion).constData()),
                           0);
             }
+            putInPlace = folderListing(folder.path(""));
         });
         SQLDatabase db;
         const DatabaseFault fault = openDatabaseFile(db, path);
@@ -697,6 +711,10 @@ TEST(DatabaseCheck, AFileReplacedBetweenItsCheckAndItsConnectionIsCheckedAgain) 
         } else {
             EXPECT_FALSE(db.isConnected());
             EXPECT_TRUE(fault.problem.startsWith(c.says)) << fault.problem.toStdString();
+            // What was put in place was refused before the engine wrote to it.
+            if (!c.throughLink) {
+                EXPECT_EQ(folderListing(folder.path("")), putInPlace);
+            }
         }
     }
 }

@@ -93,7 +93,7 @@ TEST(DatabaseSwitch, RefusesAnUnusableFileWithOneMessageAndChangesNothing) {
          sql(valid + "DROP TABLE TheTables; CREATE TABLE TheTables (name varchar, table_type integer);"), false,
          "Error in Database accessing TheTables info,aborting the opening of this database: error is..." + QString(CR) +
              "no such column: table_name"},
-        {"a locked file", sql(valid), true, "The file could not be opened." + QString(CR) + "database is locked"},
+        {"a locked file", sql(valid), true, "It is in use: another program holds it locked." + QString(CR) + "database is locked"},
     };
     for (const UnusableDatabase& unusable : unusableDatabases())
         cases.push_back({unusable.what.c_str(), unusable.make, false, unusable.says});
@@ -120,7 +120,8 @@ TEST(DatabaseSwitch, RefusesAnUnusableFileWithOneMessageAndChangesNothing) {
         const QString head = c.locked ? "No database Connection for file named candidate." + QString(CR)
                                       : "Database for file candidate" + QString(CR) + "Does Not Pass as a yarrowen database." + CR;
         EXPECT_TRUE(message.startsWith(head + c.says)) << message.toStdString();
-        EXPECT_TRUE(message.contains(c.locked ? "If another program is using it, close that program and try again"
+        EXPECT_TRUE(message.contains(c.locked ? "Nothing has been written to it. Try again when that program has finished "
+                                                "with it."
                                               : "If it holds your work, restore it from a copy"))
             << message.toStdString();
         EXPECT_TRUE(message.endsWith(CR + QString("Returning Unchanged to Current Database Connection.")));

@@ -185,7 +185,7 @@ TEST(ProgramRun, WithoutAUsableDatabaseTheProgramEndsWithExitCodeZeroAndOneMessa
     } cases[] = {
         {"no database", nullptr, false, "MsgBox: No database found, gonna shut down", builtLibrary, ""},
         {"a damaged database", unusableDatabases()[0].make, false, "The file is damaged.", builtLibrary, ""},
-        {"a locked database", validDatabase, true, "database is locked", builtLibrary, ""},
+        {"a locked database", validDatabase, true, "It is in use: another program holds it locked.", builtLibrary, ""},
         {"no library", nullptr, false, "MsgBox: No database found, gonna shut down", "",
          "The plug-in library could not be loaded"},
         {"not a library", nullptr, false, "MsgBox: No database found, gonna shut down",
