@@ -1,7 +1,8 @@
 // The check a database file gets each time it is opened (header, quick_check, required tables,
 // catalogue, columns, the settings row; then the connection for reading and writing), on a copy of
 // the shipped file and on a copy grown to about 50 MB by one large table, each also with a journal
-// beside it (an empty one: the set is then checked on a private copy). Each figure is the median
+// beside it (an empty one, which SQLite leaves alone, and one a crash left, which SQLite applies:
+// the set is then checked on a private copy). Each figure is the median
 // of several runs, with the file in the system's cache (warm) and dropped from it first (cold; as
 // at the first start after a reboot).
 #include "Bench.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -30,9 +32,11 @@ void dropFromCache(const QString& path) {
     ::close(fd);
 }
 
-double medianOf(int runs, bool cold, const QString& path, const std::function<void()>& work) {
+double medianOf(int runs, bool cold, const QString& path, const std::function<void()>& work,
+                const std::function<void()>& prepare = {}) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
         if (cold) dropFromCache(path);
         times.push_back(timeMs(work));
     }
@@ -63,20 +67,56 @@ void measure(const char* label, const QString& path) {
     if (!passed) std::printf("%s: the file did not pass its check\n", label);
 }
 
+// The journal a save leaves when a crash cuts it off before it recorded a page: a valid header
+// that counts no page and the file's size in pages. SQLite applies it (changing nothing) and
+// deletes it when it opens the file, so the set is checked on a private copy first.
+bool leaveCrashJournal(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100) return false;
+    quint32 pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+    if (pageSize == 1) pageSize = 65536;
+    const quint32 pages = quint32(file.size() / pageSize);
+    QByteArray journal(512, '\0');
+    const auto put = [&](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i) journal[at + i] = char(value >> (24 - 8 * i));
+    };
+    const char magic[] = {char(0xd9), char(0xd5), 0x05, char(0xf9), 0x20, char(0xa1), 0x63, char(0xd7)};
+    journal.replace(0, 8, QByteArray(magic, 8));
+    put(8, 0);            // pages recorded
+    put(12, 0x2a2a2a2a);  // checksum seed
+    put(16, pages);       // the file's size before the save
+    put(20, 512);         // sector size
+    put(24, pageSize);
+    QFile out(path + "-journal");
+    return out.open(QIODevice::WriteOnly) && out.write(journal) == journal.size();
+}
+
 void measureWithJournal(const char* label, const QString& path) {
-    QFile journal(path + "-journal");
-    if (!journal.open(QIODevice::WriteOnly)) return;
-    journal.close();
-    bool passed = true;
-    for (bool cold : {false, true}) {
-        std::printf("%s with a journal beside it (%s): whole check %.1f ms\n", label, cold ? "cold" : "warm",
-                    medianOf(5, cold, path, [&] {
-                        SQLDatabase db;
-                        passed = !openDatabaseFile(db, path) && passed;
-                    }));
+    struct Journal {
+        const char* what;
+        std::function<bool()> leave;
+    };
+    const Journal journals[] = {
+        {"an empty journal (left alone)", [&] { return QFile(path + "-journal").open(QIODevice::WriteOnly); }},
+        {"a crash's journal (checked on a copy)", [&] { return leaveCrashJournal(path); }},
+    };
+    for (const Journal& journal : journals) {
+        bool passed = true;
+        for (bool cold : {false, true}) {
+            std::printf("%s with %s beside it (%s): whole check %.1f ms\n", label, journal.what, cold ? "cold" : "warm",
+                        medianOf(
+                            5, cold, path,
+                            [&] {
+                                SQLDatabase db;
+                                passed = !openDatabaseFile(db, path) && passed;
+                            },
+                            [&] { passed = journal.leave() && passed; }));
+        }
+        if (!passed) std::printf("%s with %s: the file did not pass its check\n", label, journal.what);
+        QFile::remove(path + "-journal");
     }
-    if (!passed) std::printf("%s with a journal: the file did not pass its check\n", label);
-    QFile::remove(path + "-journal");
 }
 
 }  // namespace

@@ -138,13 +138,13 @@ DatabaseFault readHeader(const QString& path, bool wholeFile, Header& header) {
 // The header of the file open on `descriptor`, whatever its name leads to now. The file is read
 // where it is, never opened and closed again: closing any descriptor of a file drops every lock
 // the process holds on it.
-DatabaseFault readHeaderThrough(int descriptor, Header& header) {
+DatabaseFault readHeaderThrough(int descriptor, bool wholeFile, Header& header) {
     struct stat entry {};
     QByteArray bytes(HeaderSize, '\0');
     const ssize_t got = ::fstat(descriptor, &entry) == 0 ? ::pread(descriptor, bytes.data(), HeaderSize, 0) : -1;
     if (got < 0) return fails("The file could not be read.", systemError(errno), true);
     bytes.truncate(got);
-    return headerFault(bytes, entry.st_size, true, header);
+    return headerFault(bytes, entry.st_size, wholeFile, header);
 }
 
 // Reads the files of `set` in turn into a print of the bytes of each, each copied to the file of
@@ -318,6 +318,15 @@ bool changedSince(const Inspection& found) {
     const QString journal = found.file + "-journal", wal = found.file + "-wal";
     return (!found.set.contains(wal) && entryIdentity(wal, true).present) ||
            (!found.set.contains(journal) && found.lock && hotJournal(found.file, *found.lock));
+}
+
+// Whether the bytes of the set differ from those that were copied: a WAL a writer added to, a file
+// the engine wrote the WAL's pages into, within the same tick of the file system's clock.
+bool copiedSetChanged(const Inspection& found) {
+    if (found.prints.size() != found.set.size()) return false;
+    QList<QByteArray> now;
+    QString error;
+    return !readSet(found.set, now, error, {}, found.lock ? found.lock->descriptor() : -1) || now != found.prints;
 }
 
 // While a copy is checked, SIGTERM, SIGHUP and SIGINT (a logout, an interrupt) first remove it,
@@ -600,7 +609,7 @@ Inspection inspect(const QString& path) {
         found.changed = true;
         return found;
     }
-    if ((found.fault = readHeaderThrough(found.lock->descriptor(), header))) return found;
+    if ((found.fault = readHeaderThrough(found.lock->descriptor(), false, header))) return found;
     found.set << file;
     found.identities << found.database;
     for (const char* companion : Companions) {
@@ -620,12 +629,16 @@ Inspection inspect(const QString& path) {
         found.identities << entryIdentity(file + companion, true);
     }
     found.walMode = header.walMode || found.set.contains(file + "-wal");
-    if (found.set.size() == 1 && !found.walMode)
-        found.fault = checkContents(file);
-    else
+    // Alone, the file is as the lock holds it; with a WAL, the engine may be writing the WAL's pages
+    // into it, and only the copy, the WAL applied, tells whether it is whole.
+    if (found.set.size() == 1 && !found.walMode) {
+        if (!(found.fault = readHeaderThrough(found.lock->descriptor(), true, header)))
+            found.fault = checkContents(file);
+    } else {
         checkOnCopy(found);
+    }
     // What was found of a set that changed meanwhile tells nothing of it.
-    if (found.fault && changedSince(found)) found.changed = true;
+    if (found.fault && (changedSince(found) || copiedSetChanged(found))) found.changed = true;
     return found;
 }
 

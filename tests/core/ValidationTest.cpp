@@ -569,37 +569,59 @@ TEST(DatabaseCheck, ASoundFileWithACrashJournalOpensWhateverTheTemporaryFolder) 
 
 // Where no whole copy can be made, in the temporary folder or beside the file (every write past a
 // size fails, as on a full disk), the file is not used, its journal is not applied, and the message
-// says where no copy could be made and why, never that the file is damaged.
+// says where no copy could be made and why, never that the file is damaged. What it asks of the
+// temporary folder is what that lacks: room, or to be there at all, or to be a folder.
 TEST(DatabaseCheck, AFileThatCanNotBeCopiedWholeIsNotUsedNorBlamed) {
-    for (const long long limit : {1LL, 4096LL, 20000LL}) {
-        for (const RecoveredDatabase& file : {recoveredDatabases()[0], recoveredDatabases()[1],
-                                              RecoveredDatabase{JournalWithoutCommentary,
-                                                                unusable(JournalWithoutCommentary).make, {}}}) {
-            SCOPED_TRACE(file.what + " with a limit of " + std::to_string(limit));
-            TestFolder folder, temporary;
-            const QString path = folder.path("i_virev_DB");
-            ASSERT_TRUE(file.make(path));
-            ASSERT_GT(QFileInfo(path).size(), limit);
-            const QStringList before = folderListing(folder.path(""));
-            const TemporaryFolderNamed tmp(temporary.path(""));
-            SQLDatabase db;
-            DatabaseFault fault;
-            {
-                const FileSizeLimit full(limit);
-                fault = openDatabaseFile(db, path);
+    struct Place {
+        const char* what;
+        const char* name;  // the temporary folder, in a test folder
+        bool made, aFile;
+        QString lacks;     // why no copy could be made there
+        QString remedy;    // what the message asks, of the temporary folder %1
+    };
+    const Place places[] = {
+        {"room", "tmp", true, false, "File too large", "Make room in %1 (or set TMPDIR to a folder with room), and try again."},
+        {"a folder there", "missing", false, false, "it does not exist",
+         "Make the folder %1 (or set TMPDIR to a folder with room), and try again."},
+        {"a folder, not a file", "file", false, true, "it is not a folder",
+         "%1 is not a folder: set TMPDIR to a folder with room, and try again."},
+    };
+    for (const Place& place : places) {
+        for (const long long limit : {1LL, 4096LL, 20000LL}) {
+            for (const RecoveredDatabase& file : {recoveredDatabases()[0], recoveredDatabases()[1],
+                                                  RecoveredDatabase{JournalWithoutCommentary,
+                                                                    unusable(JournalWithoutCommentary).make, {}}}) {
+                SCOPED_TRACE(file.what + " with a limit of " + std::to_string(limit) + ", lacking " + place.what);
+                TestFolder folder, temporary;
+                const QString path = folder.path("i_virev_DB"), named = temporary.path(place.name);
+                ASSERT_TRUE(file.make(path));
+                ASSERT_GT(QFileInfo(path).size(), limit);
+                if (place.made) {
+                    ASSERT_TRUE(QDir().mkdir(named));
+                }
+                if (place.aFile) {
+                    ASSERT_TRUE(createDatabase(named, ""));
+                }
+                const QStringList before = folderListing(folder.path("")), temporaryBefore = folderListing(named);
+                const TemporaryFolderNamed tmp(named);
+                SQLDatabase db;
+                DatabaseFault fault;
+                {
+                    const FileSizeLimit full(limit);
+                    fault = openDatabaseFile(db, path);
+                }
+                EXPECT_FALSE(db.isConnected());
+                EXPECT_EQ(fault.problem, "It could not be checked: no whole copy of it and of what lies beside it "
+                                         "could be made, in the temporary folder or beside it.");
+                EXPECT_EQ(fault.reason, "In " + named + ": " + place.lacks + "." + CR + "In " + folder.path("") +
+                                            ": File too large.");
+                const QString message = databaseFaultMessage(path, fault, "Outcome.");
+                EXPECT_TRUE(message.contains(place.remedy.arg(named))) << message.toStdString();
+                EXPECT_EQ(message.contains("Make room"), place.made) << message.toStdString();
+                EXPECT_FALSE(message.contains("restore it from a copy")) << message.toStdString();
+                EXPECT_EQ(folderListing(folder.path("")), before);
+                EXPECT_EQ(folderListing(named), temporaryBefore);
             }
-            EXPECT_FALSE(db.isConnected());
-            EXPECT_EQ(fault.problem, "It could not be checked: no whole copy of it and of what lies beside it could "
-                                     "be made, in the temporary folder or beside it.");
-            EXPECT_EQ(fault.reason, "In " + temporary.path("") + ": File too large." + CR + "In " + folder.path("") +
-                                        ": File too large.");
-            const QString message = databaseFaultMessage(path, fault, "Outcome.");
-            EXPECT_TRUE(message.contains("Make room in " + temporary.path("") + " (or set TMPDIR to a folder with "
-                                         "room), and try again."))
-                << message.toStdString();
-            EXPECT_FALSE(message.contains("restore it from a copy")) << message.toStdString();
-            EXPECT_EQ(folderListing(folder.path("")), before);
-            EXPECT_EQ(folderListing(temporary.path("")), QStringList());
         }
     }
 }

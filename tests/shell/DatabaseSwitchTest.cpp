@@ -125,6 +125,9 @@ TEST(DatabaseSwitch, RefusesAnUnusableFileWithOneMessageAndChangesNothing) {
                                               : "If it holds your work, restore it from a copy"))
             << message.toStdString();
         EXPECT_TRUE(message.endsWith(CR + QString("Returning Unchanged to Current Database Connection.")));
+        if (c.locked) {
+            EXPECT_FALSE(message.contains("restore")) << message.toStdString();
+        }
         before.expectUnchanged();
         EXPECT_EQ(folderListing(other.path("")), contents);
     }

@@ -8,6 +8,7 @@
 #include "input/InputWindow.h"
 #include "platform/PluginHost.h"
 #include "platform/SQLDatabase.h"
+#include "platform/Types.h"
 #include "platform/Window.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -277,6 +283,51 @@ TEST(StartUp, ALinkedDatabaseIsCheckedWithWhatLiesBesideTheFileItLeadsTo) {
             << message.toStdString();
         EXPECT_TRUE(message.contains("move " + target + "-wal away with it")) << message.toStdString();
         EXPECT_TRUE(QFile::exists(target + "-wal"));
+    }
+}
+
+// Where something other than a file lies under the database's name, start-up says so, what it is
+// and where, and ends; nothing is made there.
+TEST(StartUp, AnEntryThatIsNoFileIsNamedWithWhatItIs) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+        QString says;
+    };
+    TestFolder elsewhere;
+    const QString gone = elsewhere.path("gone");
+    const auto link = [](const QString& target) {
+        return [=](const QString& path) { return QFile::link(target, path); };
+    };
+    const auto socket = [](const QString& path) {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() >= qsizetype(sizeof address.sun_path)) return false;
+        std::memcpy(address.sun_path, name.constData(), name.size());
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(listening);
+        return bound;
+    };
+    const Case cases[] = {
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); }, "It is a folder, not a file."},
+        {"a pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "It is a pipe (FIFO), not a file."},
+        {"a socket", socket, "It is a socket, not a file."},
+        {"a link to a device", link("/dev/null"), "It is a link to /dev/null, which is a device, not a file."},
+        {"a link that leads nowhere", link(gone),
+         "It is a link to " + gone + ", where nothing is (No such file or directory)."},
+        {"a link that leads round in a loop", [](const QString& path) { return QFile::link(path, path); },
+         "It is a link that leads round in a loop (Too many levels of symbolic links)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedProgram program(c.make);
+        EXPECT_FALSE(program.started);
+        EXPECT_EQ(program.dialogs.messages, QStringList{"No database found, gonna shut down" + CR +
+                                                        program.databasePath() + CR + c.says});
+        EXPECT_EQ(folderListing(program.folderPath()), program.madeListing);
     }
 }
 

@@ -1,0 +1,356 @@
+// The file check while other programs are at work: a writer saving to the file in a loop, a link
+// turned by another thread, a check killed outright or still at work, and the program's own
+// signal settings.
+#include "core/DatabaseCheck.h"
+#include "platform/SQLDatabase.h"
+#include "platform/Types.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A sound file whose hexagram descriptions fill many pages, so that each save changes many.
+bool largeSoundFile(const QString& path) {
+    return createDatabase(path, validDatabaseSql() + "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = printf('%.20000c', 'a');");
+}
+
+QString trigram3(SQLDatabase& db) {
+    auto name = db.SQLSelect("SELECT NAME FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN = 3");
+    return name && !name->isEOF() ? name->IdxField(1).StringValue() : QString();
+}
+
+// Another program saving to the file in a loop, each save one transaction over many pages with its
+// journal (or its WAL) live, until it is stopped. A process of its own: its locks are the locks
+// the engine takes between programs.
+class SavingWriter {
+public:
+    SavingWriter(const QString& path, bool wal) {
+        int ready[2], stop[2], count[2];
+        if (::pipe(ready) != 0 || ::pipe(stop) != 0 || ::pipe(count) != 0) return;
+        child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            ::close(count[0]);
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
+            sqlite3_busy_timeout(db, 10000);
+            if (wal) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+            int saves = 0;
+            for (pollfd stopped{stop[0], POLLIN, 0}; ::poll(&stopped, 1, 0) == 0; ++saves) {
+                const QByteArray save = QString("BEGIN IMMEDIATE; UPDATE ENGLISH_DEFAULT SET DESCRIPTION = "
+                                                "printf('%.20000c', char(%1)); INSERT INTO HexChains VALUES "
+                                                "('saved%2', 'a chain', '1,2'); COMMIT;")
+                                            .arg(97 + saves % 26)
+                                            .arg(saves)
+                                            .toUtf8();
+                if (sqlite3_exec(db, save.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
+                if (saves == 0 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
+                ::usleep(1000);  // a moment between saves, in which readers get in
+            }
+            sqlite3_close(db);
+            ::_exit(::write(count[1], &saves, sizeof saves) == sizeof saves ? 0 : 4);
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        ::close(count[1]);
+        stopFd = stop[1];
+        countFd = count[0];
+        char r = 0;
+        started = ::read(ready[0], &r, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~SavingWriter() { stop(); }
+    SavingWriter(const SavingWriter&) = delete;
+    SavingWriter& operator=(const SavingWriter&) = delete;
+
+    bool started = false;
+    // Stops it: the number of saves it made; -1 when it failed.
+    int stop() {
+        if (child <= 0) return -1;
+        ::close(stopFd);
+        int saves = -1, status = 0;
+        if (::read(countFd, &saves, sizeof saves) != sizeof saves) saves = -1;
+        ::close(countFd);
+        ::waitpid(child, &status, 0);
+        child = 0;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? saves : -1;
+    }
+
+private:
+    pid_t child = 0;
+    int stopFd = -1, countFd = -1;
+};
+
+// What no message about a sound file says: that it is damaged, that it should be restored or what
+// lies beside it moved away (a journal a running program holds), or that a folder failed the copy.
+void expectNothingUntrue(const DatabaseFault& fault, const QString& temporary) {
+    const QString message = databaseFaultMessage("i_virev_DB", fault, "Outcome.");
+    for (const char* untrue : {"damaged", "restore", "move ", "could not be checked"})
+        EXPECT_FALSE(message.contains(untrue)) << message.toStdString();
+    EXPECT_FALSE(message.contains(temporary)) << message.toStdString();
+}
+
+const QString CopyPrefix = ".yarrowen-check-";
+
+// The private folders of checks in `folder`.
+QStringList copyFolders(const QString& folder) {
+    return QDir(folder).entryList({CopyPrefix + "*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The check's hook for the lifetime of the object.
+struct CheckHook {
+    explicit CheckHook(std::function<void(CheckStage)> hook) { setDatabaseCheckHook(std::move(hook)); }
+    ~CheckHook() { setDatabaseCheckHook(nullptr); }
+};
+
+}  // namespace
+
+// While another program saves to the file in a loop, each start opens the file as its last save
+// left it, or says it is in use: the file is never called damaged, nor is the user told to restore
+// it or to move away the journal the other program holds. In WAL mode, where a writer does not wait
+// for readers, a start may find it changing; it is checked again, and said to be changing.
+TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "in WAL mode" : "with its journal");
+        TestFolder folder, temporary;
+        const QString path = folder.path("i_virev_DB");
+        ASSERT_TRUE(largeSoundFile(path));
+        const TemporaryFolderNamed tmp(temporary.path(""));
+        SavingWriter writer(path, wal);
+        ASSERT_TRUE(writer.started);
+        int opened = 0;
+        for (int start = 0; start < 40; ++start) {
+            SQLDatabase db;
+            const DatabaseFault fault = openDatabaseFile(db, path);
+            if (!fault) {
+                ++opened;
+                EXPECT_EQ(trigram3(db), "tri3");
+                continue;
+            }
+            EXPECT_FALSE(db.isConnected());
+            expectNothingUntrue(fault, temporary.path(""));
+            EXPECT_TRUE(wal && fault.problem.startsWith("It changed each time it was checked"))
+                << fault.problem.toStdString();
+        }
+        EXPECT_GE(writer.stop(), 10);
+        // Between programs that keep to the engine's locks, a file in rollback mode always opens.
+        if (!wal) {
+            EXPECT_EQ(opened, 40);
+        }
+        EXPECT_FALSE(checkDatabaseFile(path));
+        EXPECT_EQ(copyFolders(temporary.path("")), QStringList());
+    }
+}
+
+// A journal the engine leaves alone is no crash's journal: one whose writer holds its lock, one a
+// persistent journal mode keeps after its save, one of zeros that a crash left before it wrote its
+// header, an empty one. The file opens as its last save left it, the journal as it was, also when
+// the engine, run by root, gives the journal a new owner each time it opens it.
+TEST(FileInUse, ASoundFileBesideAJournalTheEngineDoesNotApplyOpens) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> leave;  // the journal beside the sound file `path`
+    };
+    sqlite3* writer = nullptr;
+    const Case cases[] = {
+        {"the journal of a save under way",
+         [&](const QString& path) {
+             return sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE TRIGRAMS_DEFAULT SET NAME = 'unsaved';", nullptr,
+                                 nullptr, nullptr) == SQLITE_OK &&
+                    QFileInfo(path + "-journal").size() > 0;
+         }},
+        {"a persistent journal after its save",
+         [](const QString& path) {
+             sqlite3* db = nullptr;
+             const bool saved = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                                    SQLITE_OK &&
+                                sqlite3_exec(db, "PRAGMA journal_mode = PERSIST; UPDATE ProgramPrefs SET rowid = rowid;",
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+             sqlite3_close(db);
+             return saved && QFileInfo(path + "-journal").size() > 0;
+         }},
+        {"a journal of zeros",
+         [](const QString& path) {
+             QFile journal(path + "-journal");
+             return journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(4096, '\0')) == 4096;
+         }},
+        {"an empty journal",
+         [](const QString& path) {
+             QFile journal(path + "-journal");
+             return journal.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        const QString path = folder.path("i_virev_DB");
+        ASSERT_TRUE(createDatabase(path, validDatabaseSql()));
+        ASSERT_TRUE(c.leave(path));
+        const QByteArray journal = fileBytes(path + "-journal");
+        SQLDatabase db;
+        const DatabaseFault fault = openDatabaseFile(db, path);
+        ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
+        EXPECT_EQ(trigram3(db), "tri3");
+        EXPECT_EQ(fileBytes(path + "-journal"), journal);
+        db.Close();
+        if (writer) {
+            // The save under way goes on undisturbed.
+            EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(writer);
+            writer = nullptr;
+        }
+    }
+}
+
+// While another thread turns a link between a sound file and one that is refused, every file the
+// program connects to through the link is the sound one it checked.
+TEST(FileInUse, ALinkTurnedWhileTheFileIsOpenedNeverLeadsToAFileNotChecked) {
+    TestFolder folder;
+    const QString sound = folder.path("sound"), refused = folder.path("refused"), link = folder.path("i_virev_DB");
+    ASSERT_TRUE(createDatabase(sound, validDatabaseSql()));
+    ASSERT_TRUE(createDatabase(refused, validDatabaseSql() + "DROP TABLE Commentary;"));
+    ASSERT_TRUE(QFile::link(sound, link));
+    std::atomic<bool> stop = false;
+    std::thread turner([&] {
+        const QByteArray next = QFile::encodeName(folder.path("next")), name = QFile::encodeName(link);
+        for (int turn = 0; !stop; ++turn) {
+            const QByteArray target = QFile::encodeName(turn % 2 ? sound : refused);
+            if (::symlink(target.constData(), next.constData()) == 0) ::rename(next.constData(), name.constData());
+        }
+    });
+    int opened = 0;
+    for (int start = 0; start < 300; ++start) {
+        SQLDatabase db;
+        const DatabaseFault fault = openDatabaseFile(db, link);
+        if (fault) continue;
+        ++opened;
+        EXPECT_TRUE(db.SQLSelect("SELECT count(*) FROM Commentary")) << "connected to the refused file";
+    }
+    stop = true;
+    turner.join();
+    RecordProperty("opened", opened);
+}
+
+// The copy's clean-up takes only a signal left to its standard action: one the program ignores
+// (as under nohup) stays ignored, and a handler of the program's own stays in charge; the check
+// goes on, and its copy goes when it ends.
+TEST(FileInUse, TheCheckKeepsTheProgramsOwnSignalSettings) {
+    static volatile sig_atomic_t handled = 0;
+    struct Case {
+        const char* what;
+        int signal;
+        void (*action)(int);
+    };
+    const Case cases[] = {
+        {"SIGHUP ignored", SIGHUP, SIG_IGN},
+        {"SIGTERM handled", SIGTERM, [](int) { handled = 1; }},
+        {"SIGINT handled", SIGINT, [](int) { handled = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder, temporary;
+        const QString path = folder.path("i_virev_DB");
+        ASSERT_TRUE(recoveredDatabases()[0].make(path));
+        const TemporaryFolderNamed tmp(temporary.path(""));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            struct sigaction own {};
+            own.sa_handler = c.action;
+            sigemptyset(&own.sa_mask);
+            sigaction(c.signal, &own, nullptr);
+            setDatabaseCheckHook([&](CheckStage stage) {
+                if (stage == CheckStage::CopyMade) ::raise(c.signal);
+            });
+            const bool sound = !checkDatabaseFile(path);
+            struct sigaction after {};
+            sigaction(c.signal, nullptr, &after);
+            const bool kept = after.sa_handler == c.action;
+            ::_exit(sound && kept ? (handled ? 7 : 0) : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), c.action == SIG_IGN ? 0 : 7);
+        EXPECT_EQ(folderListing(temporary.path("")), QStringList());
+    }
+}
+
+// A check killed outright (SIGKILL, as a power cut) leaves its private copy, in the temporary folder
+// or beside the file; the next check removes it, but never the copy of a check still at work.
+TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the file" : "in the temporary folder");
+        TestFolder folder, temporary;
+        const QString path = folder.path("i_virev_DB");
+        ASSERT_TRUE(recoveredDatabases()[0].make(path));
+        const QStringList before = folderListing(folder.path(""));
+        // Without a temporary folder the copy is made beside the file.
+        const TemporaryFolderNamed tmp(beside ? temporary.path("missing") : temporary.path(""));
+        const QString place = beside ? folder.path("") : temporary.path("");
+
+        const pid_t killed = ::fork();
+        ASSERT_GE(killed, 0);
+        if (killed == 0) {
+            setDatabaseCheckHook([](CheckStage stage) {
+                if (stage == CheckStage::CopyMade) ::raise(SIGKILL);
+            });
+            checkDatabaseFile(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QStringList left = copyFolders(place);
+        ASSERT_EQ(left.size(), 1);
+
+        // A check at work, waiting once its copy is made; it has removed the copy left behind.
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t working = ::fork();
+        ASSERT_GE(working, 0);
+        if (working == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            setDatabaseCheckHook([&](CheckStage stage) {
+                char byte = 0;
+                // Told to go on when the test closes its end.
+                if (stage == CheckStage::CopyMade && (::write(ready[1], "r", 1) != 1 || ::read(go[0], &byte, 1) < 0))
+                    ::_exit(2);
+            });
+            ::_exit(checkDatabaseFile(path) ? 1 : 0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        char byte = 0;
+        const bool waiting = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        const QStringList atWork = copyFolders(place);
+        if (waiting) {
+            EXPECT_EQ(atWork.size(), 1);
+            EXPECT_FALSE(atWork.contains(left[0]));
+            // Another check meanwhile leaves the copy at work alone.
+            EXPECT_FALSE(checkDatabaseFile(path));
+            EXPECT_EQ(copyFolders(place), atWork);
+        }
+        ::close(go[1]);  // the check at work goes on
+        ASSERT_EQ(::waitpid(working, &status, 0), working);
+        EXPECT_TRUE(waiting && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(copyFolders(place), QStringList());
+        EXPECT_EQ(folderListing(folder.path("")), before);
+    }
+}
