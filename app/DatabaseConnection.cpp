@@ -49,8 +49,10 @@ bool App::getdatabase() {
 }
 
 bool App::checkDatabase(SQLDatabase& candidate) {
-    const DatabaseFault fault = openDatabaseFile(candidate, candidate.DatabaseFile());
-    if (fault) MsgBox(databaseFaultMessage(QFileInfo(candidate.DatabaseFile()).fileName(), fault, switchRefused));
+    // Named as chosen: the connection is made to the file a link leads to.
+    const QString chosen = candidate.DatabaseFile();
+    const DatabaseFault fault = openDatabaseFile(candidate, chosen);
+    if (fault) MsgBox(databaseFaultMessage(QFileInfo(chosen).fileName(), fault, switchRefused));
     return !fault;
 }
 
