@@ -354,3 +354,33 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
         EXPECT_EQ(folderListing(folder.path("")), before);
     }
 }
+
+// A copy that fails its check while what it was copied from changed (another program committed to
+// the WAL meanwhile, so the copy may be torn) blames nothing: the set is checked again, and opens
+// as the other program left it.
+TEST(FileInUse, ACopyThatFailsWhileTheSetChangedIsCheckedAgain) {
+    TestFolder folder, temporary;
+    const QString path = folder.path("i_virev_DB");
+    ASSERT_TRUE(recoveredDatabases()[1].make(path));
+    const TemporaryFolderNamed tmp(temporary.path(""));
+    int copies = 0;
+    const CheckHook hook([&](CheckStage stage) {
+        if (stage != CheckStage::CopyMade || copies++ > 0) return;
+        const QStringList made = copyFolders(temporary.path(""));
+        ASSERT_EQ(made.size(), 1);
+        QFile copy(QDir(temporary.path(made[0])).filePath("copy"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite) && copy.write(QByteArray(16, 'x')) == 16);
+        copy.close();
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(writer, "UPDATE TRIGRAMS_DEFAULT SET NAME = 'now' || NUMBER_BOOLEAN", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(writer);
+    });
+    SQLDatabase db;
+    const DatabaseFault fault = openDatabaseFile(db, path);
+    ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
+    EXPECT_EQ(trigram3(db), "now3");
+    EXPECT_EQ(copies, 2);
+}
