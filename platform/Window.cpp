@@ -632,10 +632,10 @@ void Window::unmapFromScreen() {
 bool Window::bringBackIfLost() {
     const qint64 shownFor = mapped.isValid() ? mapped.elapsed() : std::numeric_limits<qint64>::max();
     if (!opened || closed || !isVisible() || !lostFromScreen(*this, shownFor)) return false;
-    // Qt still counts it as shown, so it is hidden first, which also tells a manager that kept it
-    // (fluxbox does) to let go of it.
-    QMainWindow::setVisible(false);
-    mapOnScreen();
+    // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
+    // activation to come, when it had the keyboard a moment ago.
+    mapAgain(*this);
+    mapped.start();
     return true;
 }
 

@@ -116,6 +116,14 @@ bool lostFromScreen(const QWidget& window, qint64 shownFor) {
     return unmapped;
 }
 
+void mapAgain(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || !native) return;
+    xcb_map_window(c, native);
+    xcb_flush(c);
+}
+
 namespace {
 
 // Qt takes a request to activate one of its windows for the manager's answer and counts the window

@@ -22,6 +22,9 @@ void awaitWithdrawal(const QWidget& window);
 // milliseconds since the program mapped it: one mapped a moment ago is given the rest of the wait's
 // limit to be mapped by a window manager; one shown longer is judged at once.
 bool lostFromScreen(const QWidget& window, qint64 shownFor);
+// Maps the window again, as the window system holds it, for a window lost from the screen that Qt
+// still counts as shown.
+void mapAgain(const QWidget& window);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

@@ -319,7 +319,6 @@ TEST_F(WindowSystemFixture, KeysReachTheWindowWithTheKeyboardUntilTheManagerActi
     SheetWindow* second = windowInstance<SheetWindow>();
     ASSERT_TRUE(waitUntilInFront(*second));
     ASSERT_TRUE(waitUntilShownWithTheKeyboard(*second));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second->isActiveWindow(); }, 10000));
     {
         const StoppedWindowManager manager;
         ASSERT_TRUE(manager.stopped);
@@ -524,12 +523,10 @@ TEST_F(WindowSystemWithoutManager, TheKeyboardGoesToAWindowClickedAndToEachWindo
         SCOPED_TRACE(c.command);
         clickAsTheUser(*display);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return display->isActiveWindow(); }, 10000));
         c.open();
         Window* shown = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = c.window()) != nullptr; }, 10000));
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*shown));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isActiveWindow(); }, 10000));
         shown->Close();
         StartedProgram::settle();
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*display));

@@ -82,7 +82,8 @@ unsigned inputFocus() {
 }
 
 bool waitUntilShownWithTheKeyboard(const QWidget& window) {
-    return QTest::qWaitFor([&] { return isViewable(window) && inputFocus() == window.winId(); }, Patience);
+    return QTest::qWaitFor(
+        [&] { return isViewable(window) && inputFocus() == window.winId() && window.isActiveWindow(); }, Patience);
 }
 
 bool isManagedNormally(const QWidget& window) {

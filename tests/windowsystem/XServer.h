@@ -20,7 +20,8 @@ unsigned activeWindow();
 std::vector<unsigned> stackingOrder();
 // The window that has the X input focus.
 unsigned inputFocus();
-// The window is mapped and has the input focus, waited for generously while events are handled.
+// The window is mapped and has the input focus, and the program counts it as the active window;
+// waited for generously while events are handled.
 bool waitUntilShownWithTheKeyboard(const QWidget& window);
 // Moves the pointer to the middle of the window, and clicks there, through the server's test
 // extension, as the user's mouse does.
