@@ -108,8 +108,8 @@ public:
     // nothing blocks the window.
     Window* blockingSheet() const;
     // What the user's action on a blocked window does: its sheet comes back on screen (if it was
-    // unmapped behind the program's back, or minimised) and to the front, with a beep unless `cue` is false (the
-    // window system activated the blocked window).
+    // unmapped behind the program's back, or minimised) and to the front, with a beep unless `cue`
+    // is false (the window system activated the blocked window).
     void bringSheetForward(bool cue = true);
     // Where a sheet or a window opened from another first shows: centred over the window it
     // belongs to (the default), or centred on that window's screen, for a tool the user works with

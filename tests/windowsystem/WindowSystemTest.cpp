@@ -489,9 +489,11 @@ TEST(WindowSystemProgram, AWithdrawnSheetComesBackWithTheKeyboard) {
 class WindowSystemWithoutManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!onXServer()) GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)";
         if (!onXServer()) {
             GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)";
+        }
+        if (windowManagerProcessLives()) {
+            ASSERT_TRUE(waitForWindowManager());
         }
         program = std::make_unique<StartedProgram>(validDatabaseSql({0, 1, 21, 42, 62, 63}));
         ASSERT_TRUE(program->started);
@@ -512,13 +514,12 @@ TEST_F(WindowSystemWithoutManager, TheKeyboardGoesToAWindowClickedAndToEachWindo
         std::function<Window*()> window;
     } cases[] = {
         {"Ctrl+T", [] { typeKey(KeyT, true); }, [] { return findWindow<Wtext>(); }},
-        {"OptionsChainWindow", [&] { ChooseMenuItem(display, "OptionsChainWindow"); }, [] { return findWindow<ChainPage>(); }},
+        {"OptionsChainWindow", [&] { ChooseMenuItem(display, "OptionsChainWindow"); },
+         [] { return findWindow<ChainPage>(); }},
         {"DataBaseCurrentHexDataTable", [&] { ChooseMenuItem(display, "DataBaseCurrentHexDataTable"); },
          [] { return findWindow<ListsWindow>(); }},
         {"Ctrl+I", [] { typeKey(KeyI, true); }, [] { return findWindow<InputWindow>(); }},
     };
-
-
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         clickAsTheUser(*display);
