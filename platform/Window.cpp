@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
@@ -168,11 +167,6 @@ private:
 
 namespace {
 
-// A window manager finishes withdrawing a window within WithdrawalChecks looks, WithdrawalTime
-// milliseconds apart, also on a loaded machine.
-constexpr int WithdrawalTime = 250;
-constexpr int WithdrawalChecks = 8;
-
 // The window a receiver of events belongs to: a widget's top-level window, or the window whose
 // native window it is.
 Window* windowOfReceiver(QObject* receiver) {
@@ -288,7 +282,7 @@ void guardSheets() {
 
 Window::Window() {
     guardSheets();
-    ignoreActivationRequests();
+    interceptActivationRequests();
     area = new WindowContent(this);
     area->setObjectName("content");
     setCentralWidget(area);
@@ -612,7 +606,8 @@ void Window::showNow() {
     raiseOnScreen();
 }
 
-// A hidden window is shown, one the window manager lost is shown again, a minimised one restored.
+// A hidden window is shown, one unmapped behind the program's back is shown again, a minimised one
+// restored.
 void Window::putOnScreen() {
     if (bringBackIfLost()) return;
     mapOnScreen();
@@ -636,10 +631,11 @@ void Window::unmapFromScreen() {
 
 bool Window::bringBackIfLost() {
     const qint64 shownFor = mapped.isValid() ? mapped.elapsed() : std::numeric_limits<qint64>::max();
-    if (!opened || closed || !isVisible() || !lostByWindowManager(*this, shownFor)) return false;
-    // Qt still counts it as shown, so it is hidden first; the manager has let go of it already.
-    QMainWindow::setVisible(false);
-    mapOnScreen();
+    if (!opened || closed || !isVisible() || !lostFromScreen(*this, shownFor)) return false;
+    // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
+    // activation to come, when it had the keyboard a moment ago.
+    mapAgain(*this);
+    mapped.start();
     return true;
 }
 
@@ -749,27 +745,15 @@ void Window::changeEvent(QEvent* event) {
     WindowList& list = WindowList::get();
     // The window system activated a blocked window (the user clicked it, switched to it, or chose
     // it in a taskbar): its sheet takes the activation, as a window-modal dialog does, back on
-    // screen if the window manager lost it.
+    // screen if it was unmapped behind the program's back.
     if (blockingSheet()) {
         bringSheetForward(false);
-        // A window manager gives the keyboard back to this window as it withdraws a sheet it lost,
-        // before the withdrawal can be seen; the sheet is looked at again while it could be.
-        lookAgainForLostSheet(WithdrawalChecks);
         return;
     }
     if (list.expectedActive && list.expectedActive != this) return;
     list.expectedActive = nullptr;
     if (list.position(this) != 0) list.moveToFront(this);
     list.activated(this);
-}
-
-void Window::lookAgainForLostSheet(int times) {
-    if (times <= 0) return;
-    QTimer::singleShot(WithdrawalTime, this, [this, times] {
-        if (!isActiveWindow() || !blockingSheet()) return;
-        bringSheetForward(false);
-        lookAgainForLostSheet(times - 1);
-    });
 }
 
 void Window::dragEnterEvent(QDragEnterEvent* event) {

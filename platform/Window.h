@@ -107,9 +107,9 @@ public:
     // The sheet on screen over this window (where sheets stack, the front one); nullptr when
     // nothing blocks the window.
     Window* blockingSheet() const;
-    // What the user's action on a blocked window does: its sheet comes back on screen (if the window
-    // manager lost it, or it was minimised) and to the front, with a beep unless `cue` is false (the
-    // window system activated the blocked window).
+    // What the user's action on a blocked window does: its sheet comes back on screen (if it was
+    // unmapped behind the program's back, or minimised) and to the front, with a beep unless `cue`
+    // is false (the window system activated the blocked window).
     void bringSheetForward(bool cue = true);
     // Where a sheet or a window opened from another first shows: centred over the window it
     // belongs to (the default), or centred on that window's screen, for a tool the user works with
@@ -141,12 +141,9 @@ private:
     void mapOnScreen();
     void unmapFromScreen();
     void raiseOnScreen();
-    // A shown window that the window manager lost (see WindowManager.h) is shown again; true when
+    // A shown window that is lost from the screen (see WindowManager.h) is shown again; true when
     // it was lost.
     bool bringBackIfLost();
-    // While this window is active and blocked, its sheet is brought back on screen if the window
-    // manager lost it, `times` more times a moment apart.
-    void lookAgainForLostSheet(int times);
     void contentResized();
     int menuBarHeight(int width) const;
     void applyFlags();

@@ -70,27 +70,22 @@ bool managed(xcb_connection_t* c, xcb_window_t window) {
     return state && *state != WithdrawnState;
 }
 
-bool viewable(xcb_connection_t* c, xcb_window_t window) {
+uint8_t mapState(xcb_connection_t* c, xcb_window_t window) {
     const auto cookie = xcb_get_window_attributes(c, window);
     Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(c, cookie, nullptr), &std::free);
-    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    return reply ? reply->map_state : static_cast<uint8_t>(XCB_MAP_STATE_UNMAPPED);
 }
 
-// Waits, at most `limit` milliseconds, until the window is managed (or not), as `wanted` says, and
-// answers whether it is managed then; nothing, at once, where there is nothing to wait for: no X
-// server, no native window, or no window manager.
-std::optional<bool> awaitManaged(xcb_connection_t* c, xcb_window_t native, bool wanted, qint64 limit = WaitLimit) {
-    if (!c || !native) return std::nullopt;
+// Waits, at most WaitLimit milliseconds, until the window is managed (or not), as `wanted` says;
+// returns at once where there is nothing to wait for: no X server, no native window, or no window
+// manager.
+void awaitManaged(xcb_connection_t* c, xcb_window_t native, bool wanted) {
+    if (!c || !native) return;
     xcb_flush(c);
-    if (!windowManagerRuns(c)) return std::nullopt;
+    if (!windowManagerRuns(c)) return;
     QElapsedTimer waited;
     waited.start();
-    bool now = managed(c, native);
-    while (now != wanted && waited.elapsed() < limit) {
-        QThread::msleep(2);
-        now = managed(c, native);
-    }
-    return now;
+    while (managed(c, native) != wanted && waited.elapsed() < WaitLimit) QThread::msleep(2);
 }
 
 }  // namespace
@@ -104,37 +99,72 @@ void awaitManagement(const QWidget& window) { awaitManaged(connection(), nativeW
 
 void awaitWithdrawal(const QWidget& window) { awaitManaged(connection(), nativeWindow(window), false); }
 
-bool lostByWindowManager(const QWidget& window, qint64 shownFor) {
+bool lostFromScreen(const QWidget& window, qint64 shownFor) {
     xcb_connection_t* c = connection();
     const xcb_window_t native = nativeWindow(window);
-    const std::optional<bool> managedNow = awaitManaged(c, native, true, std::max<qint64>(0, WaitLimit - shownFor));
-    return managedNow && !*managedNow && !viewable(c, native);
+    if (!c || !native || window.isMinimized()) return false;
+    xcb_flush(c);
+    // With no manager the server maps a window at once; a manager may take a moment.
+    const qint64 limit = windowManagerRuns(c) ? std::max<qint64>(0, WaitLimit - shownFor) : 0;
+    QElapsedTimer waited;
+    waited.start();
+    bool unmapped = mapState(c, native) == XCB_MAP_STATE_UNMAPPED;
+    while (unmapped && waited.elapsed() < limit) {
+        QThread::msleep(2);
+        unmapped = mapState(c, native) == XCB_MAP_STATE_UNMAPPED;
+    }
+    return unmapped;
+}
+
+void mapAgain(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || !native) return;
+    xcb_map_window(c, native);
+    xcb_flush(c);
 }
 
 namespace {
 
-// Qt takes a request to activate one of its windows, which the program sends the window manager
-// through the root window and so receives itself, for the manager's answer, and counts the window
-// as focused at once. When the program closes that window before the manager acted, the input
-// focus never left the window it was on and Qt counts no window as focused: its shortcuts go dead.
-// The program manages no windows: such requests are the manager's to act on, and only the focus
-// events the server sends say where the keyboard is.
-class ActivationRequestFilter : public QAbstractNativeEventFilter {
+// Qt takes a request to activate one of its windows for the manager's answer and counts the window
+// as focused at once, though the keyboard stays where it was until the manager acts (and stays
+// for good when the window goes before): keys and shortcuts then reach a window the user does not
+// type in. Only the focus events the server sends say where the keyboard is. A manager that died
+// acts on no request: the program then gives its window the keyboard itself, as Qt does when no
+// manager ever ran, and the server's focus event makes the window active.
+class ActivationRequestInterceptor : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE) return false;
         xcb_connection_t* c = connection();
-        return c && reinterpret_cast<const xcb_client_message_event_t*>(event)->type == atom(c, "_NET_ACTIVE_WINDOW");
+        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (!c || request->type != atom(c, "_NET_ACTIVE_WINDOW")) return false;
+        if (!windowManagerRuns(c) && isOwnWindow(request->window)) {
+            // At the request's own time, Qt's, so that Qt's later settings of the focus still count;
+            // checked, so that a window gone meanwhile costs no error report.
+            const xcb_timestamp_t time = request->data.data32[1];
+            std::free(xcb_request_check(
+                c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, request->window, time)));
+        }
+        return true;
+    }
+
+private:
+    static bool isOwnWindow(xcb_window_t window) {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(), [window](const QWindow* own) {
+            return own->handle() && static_cast<xcb_window_t>(own->winId()) == window;
+        });
     }
 };
 
 }  // namespace
 
-void ignoreActivationRequests() {
-    static ActivationRequestFilter* filter = nullptr;
+void interceptActivationRequests() {
+    static ActivationRequestInterceptor* filter = nullptr;
     if (filter || !qApp || !connection()) return;
-    filter = new ActivationRequestFilter;
+    filter = new ActivationRequestInterceptor;
     qApp->installNativeEventFilter(filter);
 }

@@ -17,12 +17,17 @@ bool windowManagerRuns();
 void awaitManagement(const QWidget& window);
 // Before showing a hidden window again: waits until the window manager has withdrawn it.
 void awaitWithdrawal(const QWidget& window);
-// The window manager lost a window the program shows: a manager runs, and the window is neither
-// managed (no WM_STATE, or withdrawn) nor on screen. `shownFor` is the time in milliseconds since
-// the program mapped it: one mapped a moment ago is given the rest of the wait's limit to be taken
-// on; one shown longer is judged at once.
-bool lostByWindowManager(const QWidget& window, qint64 shownFor);
-// From now on, requests to activate a window that the program receives (its own among them, as
-// all that go through the root window) are left to the window manager; Qt takes no window for
-// focused on them. Called once the application exists.
-void ignoreActivationRequests();
+// The X server shows the window no more although the program counts it as shown: another program
+// (or a window manager) unmapped it. A window minimised is not lost. `shownFor` is the time in
+// milliseconds since the program mapped it: one mapped a moment ago is given the rest of the wait's
+// limit to be mapped by a window manager; one shown longer is judged at once.
+bool lostFromScreen(const QWidget& window, qint64 shownFor);
+// Maps the window again, as the window system holds it, for a window lost from the screen that Qt
+// still counts as shown.
+void mapAgain(const QWidget& window);
+// From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
+// kept from Qt: its own, which Qt sends the window manager through the root window, and any other
+// client's sent the same way, pagers' and those naming other programs' windows among them. While a
+// window manager runs, it acts on them; while none runs, the program gives the keyboard itself to
+// the window of its own that a request names. Called once the application exists.
+void interceptActivationRequests();

@@ -25,6 +25,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -78,6 +82,99 @@ displayWindow* displayWithAChain() {
     display->newhex(1, true);
     display->newhex(21, true);
     return display;
+}
+
+// The window manager's process, as with-window-manager.sh names it; 0 when none was started.
+pid_t windowManagerProcess() {
+    const char* pid = std::getenv("WINDOW_MANAGER_PID");
+    return pid ? static_cast<pid_t>(std::atoi(pid)) : 0;
+}
+
+bool windowManagerProcessLives() {
+    const pid_t pid = windowManagerProcess();
+    return pid > 0 && kill(pid, 0) == 0;
+}
+
+// Qt counts as focused the window that has the X input focus, or none when none of the program's
+// windows has it.
+bool qtAgreesWhereTheKeyboardIs() {
+    const unsigned focus = inputFocus();
+    if (const QWindow* focused = QGuiApplication::focusWindow()) return focused->winId() == focus;
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::none_of(windows.begin(), windows.end(),
+                        [focus](const QWindow* window) { return window->handle() && window->winId() == focus; });
+}
+
+// Ends the window manager as a crash does: its properties on the root window outlive it. Returns
+// once the program has taken in where the keyboard went (Qt notes a lost focus a moment late).
+bool killTheWindowManager() {
+    if (windowManagerProcessLives()) kill(windowManagerProcess(), SIGKILL);
+    return QTest::qWaitFor([] { return !windowManagerRuns() && qtAgreesWhereTheKeyboardIs(); }, 10000);
+}
+
+// The window manager stopped for the while, as a manager busy elsewhere acts on nothing.
+class StoppedWindowManager {
+public:
+    StoppedWindowManager() {
+        kill(windowManagerProcess(), SIGSTOP);
+        stopped = QTest::qWaitFor([] {
+            std::ifstream status("/proc/" + std::to_string(windowManagerProcess()) + "/stat");
+            std::string pid, name, state;
+            status >> pid >> name >> state;
+            return state == "T";
+        }, 10000);
+    }
+    ~StoppedWindowManager() { kill(windowManagerProcess(), SIGCONT); }
+    StoppedWindowManager(const StoppedWindowManager&) = delete;
+    StoppedWindowManager& operator=(const StoppedWindowManager&) = delete;
+    bool stopped = false;
+};
+
+// The windows that key presses reach, in order.
+class KeyReceivers : public QObject {
+public:
+    KeyReceivers() { qApp->installEventFilter(this); }
+    ~KeyReceivers() override { qApp->removeEventFilter(this); }
+    std::vector<QWidget*> windows;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            if (auto* widget = qobject_cast<QWidget*>(receiver)) windows.push_back(widget->window());
+        return false;
+    }
+};
+
+constexpr unsigned KeyI = 0x69, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b;
+
+// Another program unmaps the input window, a sheet over the display window, behind the program's
+// back (fluxbox keeps its WM_STATE normal then; with no manager nothing answers). The user turns to
+// the display window: the sheet comes back on screen with the keyboard.
+void checkAWithdrawnSheetComesBackWithTheKeyboard(displayWindow* display) {
+    ASSERT_TRUE(ChooseMenuItem(display, "Optionsinput"));
+    InputWindow* input = findWindow<InputWindow>();
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*input));
+    struct Case {
+        const char* action;
+        std::function<void()> turnToTheDisplay;
+        bool needsAManager;
+    } cases[] = {
+        {"a click", [&] { clickAsTheUser(*display); }, false},
+        // Where the sheet had the keyboard, it goes to the window under the pointer, or to none.
+        {"a key", [&] { pointAt(*display); typeKey(KeyF5); }, false},
+        {"an activation from a taskbar", [&] { activateAsATaskbarDoes(*display); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        if (c.needsAManager && !windowManagerRuns()) continue;
+        unmapAsAnotherProgramDoes(*input);
+        ASSERT_FALSE(isViewable(*input));
+        c.turnToTheDisplay();
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*input));
+        EXPECT_EQ(display->blockingSheet(), input);
+    }
+    QTest::mouseClick(input->PushButton2, Qt::LeftButton);  // "cancel"
+    StartedProgram::settle();
+    EXPECT_EQ(display->blockingSheet(), nullptr);
 }
 
 }  // namespace
@@ -214,6 +311,27 @@ TEST_F(WindowSystemFixture, AWindowManagerIsTakenToRunOnlyWhileItsCheckWindowNam
     destroyWindow(silent);
 }
 
+// Keys go where the server sends them: to the window with the keyboard, also after the program
+// asked the window manager to make another window active and before the manager acted.
+TEST_F(WindowSystemFixture, KeysReachTheWindowWithTheKeyboardUntilTheManagerActivatesAnother) {
+    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    ParentWindow* first = windowInstance<ParentWindow>();
+    SheetWindow* second = windowInstance<SheetWindow>();
+    ASSERT_TRUE(waitUntilInFront(*second));
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*second));
+    {
+        const StoppedWindowManager manager;
+        ASSERT_TRUE(manager.stopped);
+        const KeyReceivers keys;
+        first->Show();
+        typeKey(KeyF5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.windows.empty(); }, 10000));
+        EXPECT_EQ(keys.windows.front(), second);
+        EXPECT_TRUE(second->isActiveWindow());
+    }
+    EXPECT_TRUE(waitUntilInFront(*first));
+}
+
 TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
     ParentWindow* first = windowInstance<ParentWindow>();
     SheetWindow* second = windowInstance<SheetWindow>();
@@ -269,7 +387,6 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
     StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
     ASSERT_TRUE(program.started);
     displayWindow* display = displayWithAChain();
-    constexpr unsigned KeyI = 0x69, KeyT = 0x74, Escape = 0xff1b;
     for (int cycle = 0; cycle < 4; ++cycle) {
         SCOPED_TRACE(cycle);
         actAsTheUser();
@@ -355,6 +472,70 @@ TEST(WindowSystemProgram, TheInputWindowAskedForAgainAtOnceIsOnScreenEveryTime) 
     StartedProgram::settle();
     EXPECT_EQ(display->blockingSheet(), nullptr);
     EXPECT_TRUE(menusEnabled(*display));
+}
+
+TEST(WindowSystemProgram, AWithdrawnSheetComesBackWithTheKeyboard) {
+    REQUIRE_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    ASSERT_TRUE(program.started);
+    displayWindow* display = displayWithAChain();
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+    checkAWithdrawnSheetComesBackWithTheKeyboard(display);
+}
+
+// The program with no window manager: the manager was killed while the program ran, as a crash
+// ends it, leaving its properties on the root window (the first test kills it, the others find it
+// gone), or none ever ran.
+class WindowSystemWithoutManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onXServer()) {
+            GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)";
+        }
+        if (windowManagerProcessLives()) {
+            ASSERT_TRUE(waitForWindowManager());
+        }
+        program = std::make_unique<StartedProgram>(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+        ASSERT_TRUE(program->started);
+        display = displayWithAChain();
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+        ASSERT_TRUE(killTheWindowManager());
+    }
+    std::unique_ptr<StartedProgram> program;
+    displayWindow* display = nullptr;
+};
+
+// The user clicks the display window and opens a window by its shortcut or from a menu: each takes
+// the keyboard, and when it closes the display window has it again.
+TEST_F(WindowSystemWithoutManager, TheKeyboardGoesToAWindowClickedAndToEachWindowShown) {
+    struct Case {
+        const char* command;
+        std::function<void()> open;
+        std::function<Window*()> window;
+    } cases[] = {
+        {"Ctrl+T", [] { typeKey(KeyT, true); }, [] { return findWindow<Wtext>(); }},
+        {"OptionsChainWindow", [&] { ChooseMenuItem(display, "OptionsChainWindow"); },
+         [] { return findWindow<ChainPage>(); }},
+        {"DataBaseCurrentHexDataTable", [&] { ChooseMenuItem(display, "DataBaseCurrentHexDataTable"); },
+         [] { return findWindow<ListsWindow>(); }},
+        {"Ctrl+I", [] { typeKey(KeyI, true); }, [] { return findWindow<InputWindow>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        clickAsTheUser(*display);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+        c.open();
+        Window* shown = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = c.window()) != nullptr; }, 10000));
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*shown));
+        shown->Close();
+        StartedProgram::settle();
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*display));
+    }
+}
+
+TEST_F(WindowSystemWithoutManager, AWithdrawnSheetComesBackWithTheKeyboard) {
+    checkAWithdrawnSheetComesBackWithTheKeyboard(display);
 }
 
 // A message at start-up, before any window has opened (the display window waits for the start

@@ -74,6 +74,18 @@ bool isViewable(const QWidget& window) {
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+unsigned inputFocus() {
+    xcb_connection_t* c = connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return reply ? reply->focus : 0;
+}
+
+bool waitUntilShownWithTheKeyboard(const QWidget& window) {
+    return QTest::qWaitFor(
+        [&] { return isViewable(window) && inputFocus() == window.winId() && window.isActiveWindow(); }, Patience);
+}
+
 bool isManagedNormally(const QWidget& window) {
     const std::vector<uint32_t> state = property(static_cast<xcb_window_t>(window.winId()), "WM_STATE");
     return !state.empty() && state[0] == 1;  // NormalState
@@ -122,6 +134,36 @@ std::vector<unsigned> stackingOrder() {
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
         if (const auto found = frames.find(children[i]); found != frames.end()) order.push_back(found->second);
     return order;
+}
+
+void pointAt(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    const auto native = static_cast<xcb_window_t>(window.winId());
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+        xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, native, rootWindow(), window.width() / 2, window.height() / 2), nullptr),
+        &std::free);
+    if (!place) return;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(), place->dst_x, place->dst_y, 0);
+    xcb_flush(c);
+}
+
+void clickAsTheUser(const QWidget& window) {
+    pointAt(window);
+    xcb_connection_t* c = connection();
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+}
+
+void unmapAsAnotherProgramDoes(const QWidget& window) {
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(other)) {
+        xcb_unmap_window(other, static_cast<xcb_window_t>(window.winId()));
+        // Done once the server answers a later request.
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    }
+    xcb_disconnect(other);
 }
 
 void withdrawBehindTheProgramsBack(const QWidget& window) {

@@ -18,6 +18,17 @@ bool waitUntilOnScreen(const QWidget& window);
 unsigned activeWindow();
 // The program's windows on screen from bottom to top, as the server stacks them.
 std::vector<unsigned> stackingOrder();
+// The window that has the X input focus.
+unsigned inputFocus();
+// The window is mapped and has the input focus, and the program counts it as the active window;
+// waited for generously while events are handled.
+bool waitUntilShownWithTheKeyboard(const QWidget& window);
+// Moves the pointer to the middle of the window, and clicks there, through the server's test
+// extension, as the user's mouse does.
+void pointAt(const QWidget& window);
+void clickAsTheUser(const QWidget& window);
+// Unmaps the window from a connection of its own, as another program does (xdotool windowunmap).
+void unmapAsAnotherProgramDoes(const QWidget& window);
 // Unmaps the window and tells the window manager so, as Qt does when it hides a window, but
 // behind the program's back: the program still counts the window as shown.
 void withdrawBehindTheProgramsBack(const QWidget& window);

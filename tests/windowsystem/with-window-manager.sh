@@ -1,14 +1,17 @@
 #!/bin/sh
-# Runs a command under a private X server (Xvfb) with a window manager (openbox or fluxbox), as on
-# a desktop:  with-window-manager.sh MANAGER COMMAND [ARGS...]
-# The test itself waits until the window manager has taken the screen.
+# Runs a command under a private X server (Xvfb) with a window manager (openbox or fluxbox, or none),
+# as on a desktop:  with-window-manager.sh MANAGER COMMAND [ARGS...]
+# The test itself waits until the window manager has taken the screen; it finds the manager's
+# process in WINDOW_MANAGER_PID.
 # Without Xvfb or the window manager it runs nothing and reports the test as skipped (exit 77).
 manager_name=$1
 shift
-command -v Xvfb >/dev/null && command -v "$manager_name" >/dev/null || { echo "no Xvfb or $manager_name: skipped"; exit 77; }
+command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+[ "$manager_name" = none ] || command -v "$manager_name" >/dev/null || { echo "no $manager_name: skipped"; exit 77; }
 number=$(mktemp)
 home=$(mktemp -d)
-trap 'kill $manager $server 2>/dev/null; rm -rf "$number" "$home"' EXIT
+# A manager a test stopped is let go on, so that it can end.
+trap 'kill $manager $server 2>/dev/null; kill -CONT $manager 2>/dev/null; rm -rf "$number" "$home"' EXIT
 # The server picks a free display itself and writes its number once it takes connections.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 server=$!
@@ -21,8 +24,11 @@ export DISPLAY=:$(head -n 1 "$number")
 # (its wallpaper tool would open a message window of its own).
 mkdir -p "$home/.fluxbox"
 echo "background: none" >"$home/.fluxbox/overlay"
-HOME=$home "$manager_name" >/dev/null 2>&1 &
-manager=$!
+if [ "$manager_name" != none ]; then
+  HOME=$home "$manager_name" >/dev/null 2>&1 &
+  manager=$!
+  export WINDOW_MANAGER_PID=$manager
+fi
 QT_QPA_PLATFORM=xcb "$@"
 status=$?
 exit $status
