@@ -529,6 +529,7 @@ bool checkCopyIn(const QString& place, Inspection& found, QString& problem) {
     removal.arm(folder.path(), copy);
     QStringList copies;
     for (const QString& file : found.set) copies << copy + file.mid(found.set[0].size());
+    reach(CheckStage::Copying);
     if (!readSet(found.set, found.prints, problem, copies, found.lock->descriptor())) return false;
     reach(CheckStage::CopyMade);
     {

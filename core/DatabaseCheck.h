@@ -64,10 +64,10 @@ DatabaseFault checkDatabaseFile(const QString& path);
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path);
 
 // Where the check stands when it calls the hook that tests set (to end the program, or to put
-// another file in place of the one checked): the private copy has been made; the checks are done;
-// the file has been found as it was checked and the connection is about to be made. An empty
-// function removes the hook.
-enum class CheckStage { CopyMade, Checked, Connecting };
+// another file in place of the one checked): the private copy is about to be made; it has been
+// made; the checks are done; the file has been found as it was checked and the connection is about
+// to be made. An empty function removes the hook.
+enum class CheckStage { Copying, CopyMade, Checked, Connecting };
 void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook);
 
 // Why the engine only reads the file at `path` though the file and its folder can be written to:

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -356,31 +358,64 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
 }
 
 // A copy that fails its check while what it was copied from changed (another program committed to
-// the WAL meanwhile, so the copy may be torn) blames nothing: the set is checked again, and opens
-// as the other program left it.
+// the WAL meanwhile, or wrote to the file and put its time back, as a sync tool keeps times, so the
+// copy may be torn), or that could not be made because the WAL went as it was copied, blames
+// nothing, neither the file nor the folders: the set is checked again, and opens as it is then.
 TEST(FileInUse, ACopyThatFailsWhileTheSetChangedIsCheckedAgain) {
-    TestFolder folder, temporary;
-    const QString path = folder.path("i_virev_DB");
-    ASSERT_TRUE(recoveredDatabases()[1].make(path));
-    const TemporaryFolderNamed tmp(temporary.path(""));
-    int copies = 0;
-    const CheckHook hook([&](CheckStage stage) {
-        if (stage != CheckStage::CopyMade || copies++ > 0) return;
-        const QStringList made = copyFolders(temporary.path(""));
-        ASSERT_EQ(made.size(), 1);
-        QFile copy(QDir(temporary.path(made[0])).filePath("copy"));
-        ASSERT_TRUE(copy.open(QIODevice::ReadWrite) && copy.write(QByteArray(16, 'x')) == 16);
-        copy.close();
-        sqlite3* writer = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(writer, "UPDATE TRIGRAMS_DEFAULT SET NAME = 'now' || NUMBER_BOOLEAN", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
-        sqlite3_close(writer);
-    });
-    SQLDatabase db;
-    const DatabaseFault fault = openDatabaseFile(db, path);
-    ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
-    EXPECT_EQ(trigram3(db), "now3");
-    EXPECT_EQ(copies, 2);
+    struct Case {
+        const char* what;
+        CheckStage when;
+        std::function<void(const QString& path)> change;
+        QString trigram3;
+    };
+    const Case cases[] = {
+        {"the WAL moved away", CheckStage::Copying,
+         [](const QString& path) { ASSERT_TRUE(QFile::rename(path + "-wal", path + "-wal.moved")); }, "tri3"},
+        {"a commit to the WAL", CheckStage::CopyMade,
+         [](const QString& path) {
+             sqlite3* writer = nullptr;
+             ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(writer, "UPDATE TRIGRAMS_DEFAULT SET NAME = 'now' || NUMBER_BOOLEAN", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(writer);
+         },
+         "now3"},
+        {"bytes written to the file, its time kept", CheckStage::CopyMade,
+         [](const QString& path) {
+             struct stat before {};
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+             QFile file(path);
+             // The header's bytes kept for later versions, which the engine does not read.
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(72) && file.write("kept", 4) == 4);
+             file.close();
+             const timespec times[] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+         },
+         "wal3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder, temporary;
+        const QString path = folder.path("i_virev_DB");
+        ASSERT_TRUE(recoveredDatabases()[1].make(path));
+        const TemporaryFolderNamed tmp(temporary.path(""));
+        int copies = 0;
+        const CheckHook hook([&](CheckStage stage) {
+            if (stage != c.when || copies++ > 0) return;
+            const QStringList made = copyFolders(temporary.path(""));
+            ASSERT_EQ(made.size(), 1);
+            if (stage == CheckStage::CopyMade) {
+                // The copy fails its check, as a torn copy may.
+                QFile copy(QDir(temporary.path(made[0])).filePath("copy"));
+                ASSERT_TRUE(copy.open(QIODevice::ReadWrite) && copy.write(QByteArray(16, 'x')) == 16);
+            }
+            c.change(path);
+        });
+        SQLDatabase db;
+        const DatabaseFault fault = openDatabaseFile(db, path);
+        ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
+        EXPECT_EQ(trigram3(db), c.trigram3);
+        EXPECT_EQ(copies, 2);
+    }
 }
