@@ -127,17 +127,25 @@ bool killTheWindowManager() {
     return QTest::qWaitFor([] { return !windowManagerRuns() && qtAgreesWhereTheKeyboardIs(); }, 10000);
 }
 
-// The window manager stopped for the while, as a manager busy elsewhere acts on nothing.
+// The window manager stopped for the while, as a manager busy elsewhere acts on nothing. A manager
+// stopped while it holds the server grabbed (fluxbox grabs it at times) would leave every other
+// program's requests unanswered: it is let go on and stopped again until the server answers.
 class StoppedWindowManager {
 public:
     StoppedWindowManager() {
-        kill(windowManagerProcess(), SIGSTOP);
-        stopped = QTest::qWaitFor([] {
-            std::ifstream status("/proc/" + std::to_string(windowManagerProcess()) + "/stat");
-            std::string pid, name, state;
-            status >> pid >> name >> state;
-            return state == "T";
-        }, 10000);
+        for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
+            kill(windowManagerProcess(), SIGSTOP);
+            stopped = QTest::qWaitFor([] {
+                std::ifstream status("/proc/" + std::to_string(windowManagerProcess()) + "/stat");
+                std::string pid, name, state;
+                status >> pid >> name >> state;
+                return state == "T";
+            }, 10000) && serverAnswers(1000);
+            if (!stopped) {
+                kill(windowManagerProcess(), SIGCONT);
+                QTest::qWait(50);
+            }
+        }
     }
     ~StoppedWindowManager() { kill(windowManagerProcess(), SIGCONT); }
     StoppedWindowManager(const StoppedWindowManager&) = delete;
@@ -354,7 +362,6 @@ TEST_F(WindowSystemFixture, KeysReachTheWindowWithTheKeyboardUntilTheManagerActi
 TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileTheSheetIsOnItsWay) {
     if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
     ParentWindow* parent = windowInstance<ParentWindow>();
-    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
     struct Case {
         const char* what;
         unsigned keysym;
@@ -369,6 +376,7 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         QPointer<CancellableSheet> sheet;
         const int beeps = beepCount();
         {
