@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "platform/WindowManager.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -198,8 +199,8 @@ bool isModifierKey(int key) {
 
 // Keeps the user's input from a window that a sheet blocks, as a window-modal dialog does, and
 // answers each try: a press or a key on the blocked window brings its sheet to the front with a
-// beep (a key typed before a new sheet has the keyboard goes to the sheet). Events are caught where they enter, at the native window, and where a test sends them, at
-// a widget.
+// beep (a key typed while a new sheet is on its way goes to the sheet). Events are caught where
+// they enter, at the native window, and where a test sends them, at a widget.
 class SheetGuard : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -246,17 +247,34 @@ private:
         return window && window->blockingSheet() ? window : nullptr;
     }
 
-    // A key typed on a blocked window whose sheet the program has just asked to be made active, before
-    // the window system gave that sheet the keyboard, is the sheet's: the user types on into the
-    // window the program brought up (Ctrl+I, then Escape at once, closes the input window).
+    // A key typed on a blocked window while its new sheet is on its way, just shown and not yet
+    // given the keyboard by the window system, is the sheet's: the user types on into the window the
+    // program brought up (Ctrl+I, then Escape at once, closes the input window). Later the sheet may
+    // be where the user does not see it (a window manager may never activate it): the key only
+    // brings it forward.
     static bool typeAhead(QObject* receiver, QKeyEvent* key) {
         Window* window = blockedWindow(receiver);
         Window* sheet = window ? window->blockingSheet() : nullptr;
-        if (!sheet || sheet != WindowList::get().expectedActive) return false;
+        if (!sheet || sheet != WindowList::get().expectedActive || !sheet->isJustShown()) return false;
         QWidget* target = sheet->focusWidget() ? sheet->focusWidget() : sheet;
+        if (triggerShortcut(*sheet, *key)) return true;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
         QCoreApplication::sendEvent(target, &copy);
         return true;
+    }
+
+    // Runs the enabled menu item of the window's bar whose shortcut the key is, as Qt does for a
+    // key typed on the window.
+    static bool triggerShortcut(Window& window, const QKeyEvent& key) {
+        QWidget* bar = window.menuWidget();
+        if (!bar) return false;
+        const QKeySequence keys(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+        for (QAction* action : bar->findChildren<QAction*>())
+            if (action->isEnabled() && action->shortcuts().contains(keys)) {
+                action->trigger();
+                return true;
+            }
+        return false;
     }
 
     // Keeps the event from a blocked window (accepted or not, as `accept` says); with `cue`, the
@@ -498,6 +516,11 @@ bool Window::event(QEvent* event) {
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && sheetParent)
         sheetParent->showMenusBlocked();
     return handled;
+}
+
+bool Window::isJustShown() const {
+    constexpr qint64 limit = 500;  // milliseconds
+    return mapped.isValid() && mapped.elapsed() <= limit;
 }
 
 void Window::ShowModalWithin(Window* parent) {

@@ -116,6 +116,9 @@ public:
     // beside its window.
     enum class Placement { OverItsWindow, OnItsWindowsScreen };
     void setPlacement(Placement value) { placement = value; }
+    // Put on screen by the program a moment ago, half a second at most: a key typed on the window
+    // it blocks may still be meant for it.
+    bool isJustShown() const;
     // Shows the window as a sheet over `parent` and returns once it has closed or hidden.
     void ShowModalWithin(Window* parent);
 

@@ -13,6 +13,7 @@
 #include "input/InputWindow.h"
 #include "lists/ListsWindow.h"
 #include "platform/Application.h"
+#include "platform/Beep.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
@@ -57,6 +58,20 @@ protected:
 
 class ParentWindow : public Window {};
 class SheetWindow : public Window {};
+// A sheet that its cancel button closes and that prints by its shortcut (Ctrl+P).
+class CancellableSheet : public Window {
+public:
+    CancellableSheet() {
+        auto* cancel = new PushButton(this, "PushButton1", 10, 10, 80, 20, "cancel");
+        cancel->setCancel(true);
+        QObject::connect(cancel, &PushButton::Action, this, [this] { Close(); });
+        AddMenuHandler("FilePrint", [this] {
+            ++printed;
+            return true;
+        });
+    }
+    int printed = 0;
+};
 // A window with a place of its own near the screen's corner, as the display window's layout gives.
 class PlacedWindow : public Window {
 public:
@@ -112,17 +127,25 @@ bool killTheWindowManager() {
     return QTest::qWaitFor([] { return !windowManagerRuns() && qtAgreesWhereTheKeyboardIs(); }, 10000);
 }
 
-// The window manager stopped for the while, as a manager busy elsewhere acts on nothing.
+// The window manager stopped for the while, as a manager busy elsewhere acts on nothing. A manager
+// stopped while it holds the server grabbed (fluxbox grabs it at times) would leave every other
+// program's requests unanswered: it is let go on and stopped again until the server answers.
 class StoppedWindowManager {
 public:
     StoppedWindowManager() {
-        kill(windowManagerProcess(), SIGSTOP);
-        stopped = QTest::qWaitFor([] {
-            std::ifstream status("/proc/" + std::to_string(windowManagerProcess()) + "/stat");
-            std::string pid, name, state;
-            status >> pid >> name >> state;
-            return state == "T";
-        }, 10000);
+        for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
+            kill(windowManagerProcess(), SIGSTOP);
+            stopped = QTest::qWaitFor([] {
+                std::ifstream status("/proc/" + std::to_string(windowManagerProcess()) + "/stat");
+                std::string pid, name, state;
+                status >> pid >> name >> state;
+                return state == "T";
+            }, 10000) && serverAnswers(1000);
+            if (!stopped) {
+                kill(windowManagerProcess(), SIGCONT);
+                QTest::qWait(50);
+            }
+        }
     }
     ~StoppedWindowManager() { kill(windowManagerProcess(), SIGCONT); }
     StoppedWindowManager(const StoppedWindowManager&) = delete;
@@ -143,7 +166,7 @@ public:
     }
 };
 
-constexpr unsigned KeyI = 0x69, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b;
+constexpr unsigned KeyI = 0x69, KeyP = 0x70, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b;
 
 // Another program unmaps the input window, a sheet over the display window, behind the program's
 // back (fluxbox keeps its WM_STATE normal then; with no manager nothing answers). The user turns to
@@ -330,6 +353,51 @@ TEST_F(WindowSystemFixture, KeysReachTheWindowWithTheKeyboardUntilTheManagerActi
         EXPECT_TRUE(second->isActiveWindow());
     }
     EXPECT_TRUE(waitUntilInFront(*first));
+}
+
+// A new sheet is on its way while the window manager has not given it the keyboard (here the manager
+// is stopped). A key typed at once on the window it blocks is the sheet's, as if typed on it, its
+// shortcuts included; typed past half a second, when the sheet may be where the user does not see
+// it, the key only brings the sheet forward, with a beep.
+TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileTheSheetIsOnItsWay) {
+    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    struct Case {
+        const char* what;
+        unsigned keysym;
+        bool control;
+        int typedAfter;  // milliseconds
+        bool closes, prints, beeps;
+    } cases[] = {
+        {"Escape at once", Escape, false, 0, true, false, false},
+        {"Ctrl+P at once", KeyP, true, 0, false, true, false},
+        {"Escape late", Escape, false, 700, false, false, true},
+        {"Ctrl+P late", KeyP, true, 700, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        QPointer<CancellableSheet> sheet;
+        const int beeps = beepCount();
+        {
+            const StoppedWindowManager manager;
+            ASSERT_TRUE(manager.stopped);
+            sheet = showWindow<CancellableSheet>([&](CancellableSheet& window) { window.setSheetParent(parent); });
+            QTest::qWait(c.typedAfter);
+            typeKey(c.keysym, c.control);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet || sheet->isClosed() || sheet->printed > 0 || beepCount() > beeps; },
+                                        10000));
+            settle();
+            EXPECT_EQ(!sheet, c.closes);
+            EXPECT_EQ(sheet && sheet->printed > 0, c.prints);
+            EXPECT_EQ(beepCount() > beeps, c.beeps);
+        }
+        if (!sheet) continue;
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        EXPECT_EQ(parent->blockingSheet(), sheet);
+        sheet->Close();
+        settle();
+    }
 }
 
 TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {

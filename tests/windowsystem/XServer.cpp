@@ -2,11 +2,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QKeyEvent>
 #include <QTest>
+#include <QThread>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 #include <cstdlib>
 #include <map>
@@ -79,6 +82,26 @@ unsigned inputFocus() {
     std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
     return reply ? reply->focus : 0;
+}
+
+bool serverAnswers(int patience) {
+    xcb_connection_t* c = connection();
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
+    xcb_flush(c);
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, cookie.sequence, &reply, &error)) {
+            std::free(reply);
+            std::free(error);
+            return true;
+        }
+        QThread::msleep(5);
+    } while (waited.elapsed() < patience);
+    xcb_discard_reply(c, cookie.sequence);
+    return false;
 }
 
 bool waitUntilShownWithTheKeyboard(const QWidget& window) {

@@ -20,6 +20,8 @@ unsigned activeWindow();
 std::vector<unsigned> stackingOrder();
 // The window that has the X input focus.
 unsigned inputFocus();
+// The server answers the program within `patience` milliseconds: no other client holds it grabbed.
+bool serverAnswers(int patience);
 // The window is mapped and has the input focus, and the program counts it as the active window;
 // waited for generously while events are handled.
 bool waitUntilShownWithTheKeyboard(const QWidget& window);

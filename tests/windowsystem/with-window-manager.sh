@@ -10,8 +10,22 @@ command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 [ "$manager_name" = none ] || command -v "$manager_name" >/dev/null || { echo "no $manager_name: skipped"; exit 77; }
 number=$(mktemp)
 home=$(mktemp -d)
-# A manager a test stopped is let go on, so that it can end.
-trap 'kill $manager $server 2>/dev/null; kill -CONT $manager 2>/dev/null; rm -rf "$number" "$home"' EXIT
+# Ends a process the script started and waits for it: SIGTERM (with SIGCONT, for a manager a test
+# stopped), and SIGKILL when it is still there after two seconds.
+finish() {
+  [ -n "$1" ] || return 0
+  kill -CONT "$1" 2>/dev/null
+  kill "$1" 2>/dev/null
+  i=0
+  while [ -e "/proc/$1" ] && [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" != Z ] && [ $i -lt 100 ]; do
+    i=$((i + 1)); [ $i -eq 40 ] && kill -KILL "$1" 2>/dev/null
+    sleep 0.05
+  done
+  wait "$1" 2>/dev/null
+}
+# The manager first: it would take the server's end for an error of its own.
+trap 'finish "$manager"; finish "$server"; rm -rf "$number" "$home"' EXIT
+trap 'exit 1' HUP INT TERM
 # The server picks a free display itself and writes its number once it takes connections.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 server=$!
