@@ -38,6 +38,7 @@ public:
     // catching up until this one is active or the user acts.
     QPointer<Window> expectedActive;
     QPointer<Window> lastActivated;
+    quint32 lastInputTime = 0;  // the window system's time of the user's last key or press
 
     int position(const Window* window) const {
         const auto it = std::find(order.begin(), order.end(), window);
@@ -208,8 +209,10 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::TabletPress:
         case QEvent::TouchBegin:
+            noteInputTime(event);
             return refuse(watched, event, true);
         case QEvent::KeyPress:
+            noteInputTime(event);
             return typeAhead(watched, static_cast<QKeyEvent*>(event)) ||
                    refuse(watched, event, !isModifierKey(static_cast<QKeyEvent*>(event)->key()));
         case QEvent::DragEnter:
@@ -242,6 +245,12 @@ public:
     }
 
 private:
+    static void noteInputTime(const QEvent* event) {
+        if (!event->spontaneous()) return;
+        if (const auto time = static_cast<quint32>(static_cast<const QInputEvent*>(event)->timestamp()))
+            WindowList::get().lastInputTime = time;
+    }
+
     static Window* blockedWindow(QObject* receiver) {
         Window* window = windowOfReceiver(receiver);
         return window && window->blockingSheet() ? window : nullptr;
@@ -255,7 +264,7 @@ private:
     static bool typeAhead(QObject* receiver, QKeyEvent* key) {
         Window* window = blockedWindow(receiver);
         Window* sheet = window ? window->blockingSheet() : nullptr;
-        if (!sheet || sheet != WindowList::get().expectedActive || !sheet->isJustShown()) return false;
+        if (!sheet || sheet != WindowList::get().expectedActive || !sheet->isJustShownFor(*key)) return false;
         QWidget* target = sheet->focusWidget() ? sheet->focusWidget() : sheet;
         if (triggerShortcut(*sheet, *key)) return true;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
@@ -518,9 +527,13 @@ bool Window::event(QEvent* event) {
     return handled;
 }
 
-bool Window::isJustShown() const {
+bool Window::isJustShownFor(const QInputEvent& key) const {
     constexpr qint64 limit = 500;  // milliseconds
-    return mapped.isValid() && mapped.elapsed() <= limit;
+    if (!mapped.isValid()) return false;
+    if (mapped.elapsed() <= limit) return true;
+    // The window system's times are milliseconds that wrap at 32 bits; 0 is no time.
+    const auto typed = static_cast<quint32>(key.timestamp());
+    return typed != 0 && inputTimeWhenMapped != 0 && typed - inputTimeWhenMapped <= quint32(limit);
 }
 
 void Window::ShowModalWithin(Window* parent) {
@@ -643,7 +656,12 @@ void Window::mapOnScreen() {
     if (isVisible()) return;
     awaitWithdrawal(*this);
     QMainWindow::setVisible(true);
+    startMapped();
+}
+
+void Window::startMapped() {
     mapped.start();
+    inputTimeWhenMapped = WindowList::get().lastInputTime;
 }
 
 void Window::unmapFromScreen() {
@@ -658,7 +676,7 @@ bool Window::bringBackIfLost() {
     // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
     // activation to come, when it had the keyboard a moment ago.
     mapAgain(*this);
-    mapped.start();
+    startMapped();
     return true;
 }
 

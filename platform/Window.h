@@ -116,9 +116,11 @@ public:
     // beside its window.
     enum class Placement { OverItsWindow, OnItsWindowsScreen };
     void setPlacement(Placement value) { placement = value; }
-    // Put on screen by the program a moment ago, half a second at most: a key typed on the window
-    // it blocks may still be meant for it.
-    bool isJustShown() const;
+    // The key, typed on the window this one blocks, came while this window was on its way: half a
+    // second at most after the program put it on screen, by the program's clock or by the window
+    // system's (the key's time against the user's last input before the window showed), so that a
+    // key typed ahead stays the window's when the program is slow to read it.
+    bool isJustShownFor(const class QInputEvent& key) const;
     // Shows the window as a sheet over `parent` and returns once it has closed or hidden.
     void ShowModalWithin(Window* parent);
 
@@ -142,6 +144,7 @@ private:
     void showNow();
     void putOnScreen();
     void mapOnScreen();
+    void startMapped();
     void unmapFromScreen();
     void raiseOnScreen();
     // A shown window that is lost from the screen (see WindowManager.h) is shown again; true when
@@ -167,6 +170,7 @@ private:
     bool closingByProgram = false;
     bool placed = false;  // has had its place on screen
     QElapsedTimer mapped;  // since the program last put the window on screen
+    quint32 inputTimeWhenMapped = 0;  // the window system's time of the user's last input then (0: none)
     Placement placement = Placement::OverItsWindow;
     QSize minimumContent{64, 64}, maximumContent{32000, 32000};
     QSize reportedSize;

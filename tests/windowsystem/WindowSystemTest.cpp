@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -355,10 +356,35 @@ TEST_F(WindowSystemFixture, KeysReachTheWindowWithTheKeyboardUntilTheManagerActi
     EXPECT_TRUE(waitUntilInFront(*first));
 }
 
+namespace {
+
+// Holds the program up when it reads its first key press, for `delay` milliseconds, as a loaded
+// machine does: the key waits to be read while the program's clock runs on.
+class SlowReader : public QObject {
+public:
+    explicit SlowReader(int delay) : delay(delay) {
+        if (delay > 0) qApp->installEventFilter(this);
+    }
+    ~SlowReader() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && event->spontaneous() && !held) {
+            held = true;
+            QThread::msleep(delay);
+        }
+        return false;
+    }
+
+private:
+    int delay;
+    bool held = false;
+};
+
+}  // namespace
+
 // A new sheet is on its way while the window manager has not given it the keyboard (here the manager
 // is stopped). A key typed at once on the window it blocks is the sheet's, as if typed on it, its
-// shortcuts included; typed past half a second, when the sheet may be where the user does not see
-// it, the key only brings the sheet forward, with a beep.
+// shortcuts included, also when the program reads it late; typed past half a second, when the sheet
+// may be where the user does not see it, the key only brings the sheet forward, with a beep.
 TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileTheSheetIsOnItsWay) {
     if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
     ParentWindow* parent = windowInstance<ParentWindow>();
@@ -366,17 +392,19 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
         const char* what;
         unsigned keysym;
         bool control;
-        int typedAfter;  // milliseconds
+        int typedAfter, readAfter;  // milliseconds
         bool closes, prints, beeps;
     } cases[] = {
-        {"Escape at once", Escape, false, 0, true, false, false},
-        {"Ctrl+P at once", KeyP, true, 0, false, true, false},
-        {"Escape late", Escape, false, 700, false, false, true},
-        {"Ctrl+P late", KeyP, true, 700, false, false, true},
+        {"Escape at once", Escape, false, 0, 0, true, false, false},
+        {"Ctrl+P at once", KeyP, true, 0, 0, false, true, false},
+        {"Escape at once, read late", Escape, false, 0, 700, true, false, false},
+        {"Escape late", Escape, false, 700, 0, false, false, true},
+        {"Ctrl+P late", KeyP, true, 700, 0, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();  // the user's command that brings up the sheet
         QPointer<CancellableSheet> sheet;
         const int beeps = beepCount();
         {
@@ -384,6 +412,7 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
             ASSERT_TRUE(manager.stopped);
             sheet = showWindow<CancellableSheet>([&](CancellableSheet& window) { window.setSheetParent(parent); });
             QTest::qWait(c.typedAfter);
+            const SlowReader reader(c.readAfter);
             typeKey(c.keysym, c.control);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet || sheet->isClosed() || sheet->printed > 0 || beepCount() > beeps; },
                                         10000));
