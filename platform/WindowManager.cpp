@@ -126,12 +126,14 @@ void mapAgain(const QWidget& window) {
 
 namespace {
 
-// Qt takes a request to activate one of its windows for the manager's answer and counts the window
-// as focused at once, though the keyboard stays where it was until the manager acts (and stays
-// for good when the window goes before): keys and shortcuts then reach a window the user does not
-// type in. Only the focus events the server sends say where the keyboard is. A manager that died
-// acts on no request: the program then gives its window the keyboard itself, as Qt does when no
-// manager ever ran, and the server's focus event makes the window active.
+// Drops every request to activate a window (_NET_ACTIVE_WINDOW) that reaches the program before Qt
+// sees it: the program's own, a pager's or a taskbar's, and those meant for other programs' windows.
+// Qt takes such a request for the manager's answer and counts the window as focused at once,
+// though the keyboard stays where it was until the manager acts (and stays for good when the
+// window goes before): keys and shortcuts then reach a window the user does not type in. Only the
+// focus events the server sends say where the keyboard is. A manager that died acts on no request:
+// for one of the program's own windows the program then gives it the keyboard itself, as Qt does
+// when no manager ever ran, and the server's focus event makes the window active.
 class ActivationRequestInterceptor : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {

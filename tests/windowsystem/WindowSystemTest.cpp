@@ -274,8 +274,11 @@ TEST_F(WindowSystemFixture, AClickOnABlockedWindowBringsItsSheetBackOnScreen) {
     sheet->setSheetParent(parent);
     ASSERT_TRUE(waitUntilOnScreen(*sheet));
 
+    const MapCounter counter;
     withdrawBehindTheProgramsBack(*sheet);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !isManagedNormally(*sheet) && !isViewable(*sheet); }, 10000));
+    // The manager may give the keyboard back to the parent as it withdraws the sheet, and the program
+    // then brings the sheet back at once: the withdrawal is watched as the program saw it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.unmaps(*sheet) > 0; }, 10000));
     ASSERT_TRUE(sheet->isVisible());  // the program still counts it as shown
 
     QTest::mouseClick(button, Qt::LeftButton);
@@ -489,6 +492,8 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
         actAsTheUser();
         display->Show();
         ASSERT_TRUE(waitUntilInFront(*display));
+        // Keys typed while the keyboard is on its way to the window go nowhere.
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
         for (int burst = 0; burst < 12; ++burst) {
             typeKey(KeyI, true);
             QCoreApplication::processEvents();
@@ -503,10 +508,12 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
         }, 10000)) << "input window " << findWindow<InputWindow>() << ", Qt's focus window "
                    << QGuiApplication::focusWindow() << ", the manager's active window " << std::hex << activeWindow()
                    << ", the display window's " << display->winId();
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
         actAsTheUser();
         typeKey(KeyT, true);
         Wtext* text = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (text = findWindow<Wtext>()) != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (text = findWindow<Wtext>()) != nullptr; }, 10000))
+            << "the input focus is on " << std::hex << inputFocus() << ", the display window is " << display->winId();
         if (!text) return;
         ASSERT_TRUE(waitUntilOnScreen(*text));
         text->Close();

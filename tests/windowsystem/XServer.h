@@ -52,7 +52,12 @@ void setSupportingWindowManagerCheck(unsigned window);
 unsigned makeHiddenWindow(bool namingItself);
 void destroyWindow(unsigned window);
 
-// Counts what the server tells the program while it lives: how often a window was mapped and unmapped.
+// Returns once the program has read every event the server sent it before the call (a property
+// change on a window of the test's own, made now, comes to the program after them all).
+void syncWithTheProgram();
+
+// Counts what the server tells the program while it lives: how often a window was mapped and
+// unmapped, up to the time of asking.
 class MapCounter {
 public:
     MapCounter();
