@@ -494,6 +494,7 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
         ASSERT_TRUE(waitUntilInFront(*display));
         // Keys typed while the keyboard is on its way to the window go nowhere.
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+        const int beeps = beepCount();
         for (int burst = 0; burst < 12; ++burst) {
             typeKey(KeyI, true);
             QCoreApplication::processEvents();
@@ -507,7 +508,8 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
             return findWindow<InputWindow>() == nullptr && display->isActiveWindow();
         }, 10000)) << "input window " << findWindow<InputWindow>() << ", Qt's focus window "
                    << QGuiApplication::focusWindow() << ", the manager's active window " << std::hex << activeWindow()
-                   << ", the display window's " << display->winId();
+                   << ", the display window's " << display->winId() << "; " << std::dec << beepCount() - beeps
+                   << " keys beeped";
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
         actAsTheUser();
         typeKey(KeyT, true);
