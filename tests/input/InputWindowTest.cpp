@@ -407,12 +407,14 @@ TEST(InputWindowSheet, TheDisplayWindowItBlocksPointsToItAndDoesNothing) {
         const int beeps = beepCount();
 
         c.act();
+        // The flash goes by itself a moment later: looked for before events are handled again.
+        const bool flashed = input->findChild<QWidget*>("beepFlash") != nullptr;
         StartedProgram::settle();
         EXPECT_EQ(beepCount(), beeps + (c.cue ? 1 : 0));
         EXPECT_EQ(frontWindow(), c.cue ? static_cast<Window*>(input) : help);
         if (c.cue) {
             EXPECT_EQ(QApplication::activeWindow(), input);
-            EXPECT_NE(input->findChild<QWidget*>("beepFlash"), nullptr);  // the beep is seen over the input window
+            EXPECT_TRUE(flashed);  // the beep is seen over the input window
         }
         // Nothing reached the display window.
         EXPECT_EQ(display->theHexChain, "5,15;10,0");
