@@ -208,21 +208,11 @@ void withdrawBehindTheProgramsBack(const QWidget& window) {
 namespace {
 
 // Counts the releases of Shift that reach the program.
-class ShiftWatcher : public QObject, public QAbstractNativeEventFilter {
+class ShiftWatcher : public QObject {
 public:
-    int released = 0, fromServer = 0;
-    xcb_window_t sentTo = 0;
+    int released = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) ++released;
-        return false;
-    }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) == XCB_KEY_RELEASE) {
-            ++fromServer;
-            sentTo = reinterpret_cast<const xcb_key_release_event_t*>(event)->event;
-        }
         return false;
     }
 };
@@ -251,27 +241,21 @@ void actAsTheUser() {
     const xcb_keycode_t key = shiftKey();
     if (!c || !key) return;
     // The user types into the window that has the keyboard, one of the program's as the server says: a
-    // key typed while the keyboard is on its way from a window that closed goes nowhere.
-    QTest::qWaitFor(focusIsOnTheProgram, Patience);
+    // key typed while the keyboard is on its way from a window that closed goes nowhere. Where no
+    // window of the program gets the keyboard, the key is typed all the same.
+    static_cast<void>(QTest::qWaitFor(focusIsOnTheProgram, Patience));
     const unsigned typedOn = inputFocus();
     ShiftWatcher watcher;
     qApp->installEventFilter(&watcher);
-    qApp->installNativeEventFilter(&watcher);
     xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
     // The key reaches the window with the keyboard; a test without one has nothing to wait for.
-    if (!QTest::qWaitFor([&] { return watcher.released > 0; }, Patience)) {
-        const QWindow* focus = QGuiApplication::focusWindow();
+    if (!QTest::qWaitFor([&] { return watcher.released > 0; }, Patience))
         std::fprintf(stderr,
                      "no window of the program took a key press (typed with the input focus on 0x%x, now on 0x%x, the "
-                     "manager's active window 0x%x; %d key releases came from the server, the last to 0x%x; Qt's focus "
-                     "window 0x%x, %s)\n",
-                     typedOn, inputFocus(), activeWindow(), watcher.fromServer, watcher.sentTo,
-                     focus ? static_cast<unsigned>(focus->winId()) : 0u,
-                     focus ? (focus->isVisible() ? "shown" : "hidden") : "none");
-    }
-    qApp->removeNativeEventFilter(&watcher);
+                     "manager's active window 0x%x)\n",
+                     typedOn, inputFocus(), activeWindow());
     qApp->removeEventFilter(&watcher);
 }
 
@@ -380,19 +364,16 @@ void syncWithTheProgram() {
     if (!c) return;
     static xcb_window_t marker = 0;
     if (!marker) {
-        marker = xcb_generate_id(c);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        marker = makeHiddenWindow(false);
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, marker, screen->root, -100, -100, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_window_attributes(c, marker, XCB_CW_EVENT_MASK, &mask);
     }
+    const char* const name = "YARROWEN_TEST_SYNC";
     SyncWatcher watcher;
     watcher.window = marker;
-    watcher.property = atom("YARROWEN_TEST_SYNC");
+    watcher.property = atom(name);
     qApp->installNativeEventFilter(&watcher);
-    const uint32_t value = 0;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, marker, watcher.property, XCB_ATOM_CARDINAL, 32, 1, &value);
-    xcb_flush(c);
+    setWindowProperty(marker, name, marker);
     if (!QTest::qWaitFor([&] { return watcher.seen; }, Patience))
         std::fprintf(stderr, "the program did not read the server's events\n");
     qApp->removeNativeEventFilter(&watcher);
