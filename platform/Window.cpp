@@ -89,14 +89,17 @@ public:
         activated(window);
     }
 
+    // The front-most shown window other than `leaving`.
+    Window* nextShown(const Window* leaving) const {
+        for (Window* window : order)
+            if (window != leaving && window->isOpened() && window->isVisible()) return window;
+        return nullptr;
+    }
+
     // After the front window went away: the next shown window comes to the front.
     void activateNext() {
-        for (Window* window : order)
-            if (window->isOpened() && window->isVisible()) {
-                makeActive(window);
-                return;
-            }
-        lastActivated = nullptr;
+        if (Window* window = nextShown(nullptr)) makeActive(window);
+        else lastActivated = nullptr;
     }
 
     void openWaiting() {
@@ -709,16 +712,19 @@ void Window::Hide() {
     const bool wasFront = list.position(this) == 0;
     if (list.position(this) >= 0) list.moveToBack(this);
     if (!opened) return;
+    const bool onScreen = isVisible();
     unmapFromScreen();
+    if (onScreen) keepKeyboard(list.nextShown(this));
     endModal();
     if (list.lastActivated == this) list.lastActivated = nullptr;
     if (wasFront) list.activateNext();
 }
 
-// The window leaves the screen now and memory once the event loop is back.
+// The window leaves the screen now, once the window manager holds it, and memory once the event
+// loop is back.
 void Window::finishClosing() {
     closingByProgram = true;
-    hide();
+    unmapFromScreen();
     endModal();
     deleteLater();
 }
@@ -732,7 +738,9 @@ bool Window::Close() {
     list.remove(this);
     if (opened) Event_Close();
     if (list.lastActivated == this) list.lastActivated = nullptr;
+    const bool onScreen = isVisible();
     finishClosing();
+    if (onScreen) keepKeyboard(list.nextShown(this));
     if (wasFront) list.activateNext();
     return true;
 }

@@ -124,6 +124,26 @@ void mapAgain(const QWidget& window) {
     xcb_flush(c);
 }
 
+void keepKeyboard(const QWidget* next) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t to = next ? nativeWindow(*next) : 0;
+    if (!c || !to) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto focusCookie = xcb_get_input_focus(c);
+    const auto attributesCookie = xcb_get_window_attributes(c, to);
+    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, focusCookie, nullptr), &std::free);
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &std::free);
+    if (!focus || !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return;
+    if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus->focus != root) return;
+    // At the server's time, not the key's: a manager that gave the window the keyboard after the
+    // key did so at its own current time, and the server drops a change older than the last.
+    // An error (the window went meanwhile) is dropped, not reported by Qt.
+    xcb_discard_reply(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME).sequence);
+    xcb_flush(c);
+}
+
 namespace {
 
 // Drops every request to activate a window (_NET_ACTIVE_WINDOW) that reaches the program before Qt

@@ -25,6 +25,10 @@ bool lostFromScreen(const QWidget& window, qint64 shownFor);
 // Maps the window again, as the window system holds it, for a window lost from the screen that Qt
 // still counts as shown.
 void mapAgain(const QWidget& window);
+// After one of the program's windows left the screen: if the keyboard went with it, the server
+// has let it fall to whatever lies under the pointer until a window manager chooses, and keys typed
+// meanwhile are lost; it goes straight to `next`, when that is on screen.
+void keepKeyboard(const QWidget* next);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -260,6 +261,54 @@ TEST_F(WindowSystemFixture, EachOpeningOfASheetMapsItsWindowOnce) {
         sheet->Close();
         settle();
     }
+}
+
+// A sheet with the keyboard goes, closed or hidden: the keyboard is on the window it blocked the
+// moment it has gone, as the server says, not only once the window manager has chosen a window. Keys
+// typed in between would reach no window.
+TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) {
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "hidden");
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        if (closed) sheet->Close();
+        else sheet->Hide();
+        EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+        sheet->Close();
+        settle();
+    }
+}
+
+// A sheet closed before the window manager took it on, as when the manager is busy (here it is
+// stopped, and goes on while the sheet closes). The program lets the sheet go only once the manager
+// holds it. Otherwise the manager would map the closed sheet later and give it the keyboard, then
+// take the keyboard away to no window as it withdraws the sheet.
+TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed) {
+    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+    actAsTheUser();
+    const MapCounter counter;
+    unsigned sheet = 0, closedAt = 0;
+    {
+        const StoppedWindowManager manager;
+        ASSERT_TRUE(manager.stopped);
+        SheetWindow* shown = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        sheet = static_cast<unsigned>(shown->winId());
+        std::thread goOn([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(windowManagerProcess(), SIGCONT);
+        });
+        shown->Close();
+        closedAt = requestMark();
+        goOn.join();
+    }
+    ASSERT_TRUE(syncWithTheWindowManager());
+    EXPECT_EQ(counter.mapsAfter(sheet, closedAt), 0);
+    EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
 }
 
 // The window manager lets go of a sheet behind the program's back (as when it loses one): a click
@@ -635,6 +684,7 @@ TEST_F(WindowSystemWithoutManager, TheKeyboardGoesToAWindowClickedAndToEachWindo
         ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = c.window()) != nullptr; }, 10000));
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*shown));
         shown->Close();
+        EXPECT_EQ(inputFocus(), static_cast<unsigned>(display->winId()));
         StartedProgram::settle();
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*display));
     }

@@ -50,24 +50,52 @@ std::vector<uint32_t> property(xcb_window_t window, const char* name) {
 
 bool onXServer() { return connection() != nullptr; }
 
+namespace {
+
+// A window of the test's own, mapped: true once the window manager manages it, within `patience`
+// milliseconds. A manager acts on what reaches it in order, so it has then acted on all that came
+// before. The window asks for no keyboard, which the manager then gives it none of. Events are
+// handled meanwhile, and windows closed are not yet deleted.
+bool managesAProbe(int patience) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t probe = xcb_generate_id(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const uint32_t hints[9] = {1 /* InputHint */, 0 /* no keyboard */};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    xcb_map_window(c, probe);
+    xcb_flush(c);
+    QElapsedTimer waited;
+    waited.start();
+    bool managed = false;
+    while (!(managed = !property(probe, "WM_STATE").empty()) && waited.elapsed() < patience) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return managed;
+}
+
+}  // namespace
+
 // A window manager names itself on the root window before it manages windows: the test knows it
 // manages them once it has managed a window of the test's own.
 bool waitForWindowManager() {
     if (!onXServer()) return false;
-    xcb_connection_t* c = connection();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const xcb_window_t probe = xcb_generate_id(c);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(c, probe);
-        xcb_flush(c);
-        const bool managed = QTest::qWaitFor([&] { return !property(probe, "WM_STATE").empty(); }, Patience / 10);
-        xcb_destroy_window(c, probe);
-        xcb_flush(c);
-        if (managed) return true;
-    }
+    for (int attempt = 0; attempt < 20; ++attempt)
+        if (managesAProbe(Patience / 10)) return true;
     return false;
+}
+
+bool syncWithTheWindowManager() { return managesAProbe(Patience); }
+
+unsigned requestMark() {
+    xcb_connection_t* c = connection();
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
+    std::free(xcb_get_input_focus_reply(c, cookie, nullptr));
+    return cookie.sequence;
 }
 
 bool isViewable(const QWidget& window) {
@@ -380,12 +408,14 @@ void syncWithTheProgram() {
 }
 
 struct MapCounter::Filter : QAbstractNativeEventFilter {
-    std::map<xcb_window_t, int> maps, unmaps;
+    std::map<xcb_window_t, std::vector<uint16_t>> maps;  // the sequence number each map came with
+    std::map<xcb_window_t, int> unmaps;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<xcb_generic_event_t*>(message);
         const int kind = event->response_type & ~0x80;
-        if (kind == XCB_MAP_NOTIFY) ++maps[reinterpret_cast<const xcb_map_notify_event_t*>(event)->window];
+        if (kind == XCB_MAP_NOTIFY)
+            maps[reinterpret_cast<const xcb_map_notify_event_t*>(event)->window].push_back(event->sequence);
         if (kind == XCB_UNMAP_NOTIFY) ++unmaps[reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window];
         return false;
     }
@@ -395,7 +425,17 @@ MapCounter::MapCounter() : filter(std::make_unique<Filter>()) { qApp->installNat
 MapCounter::~MapCounter() { qApp->removeNativeEventFilter(filter.get()); }
 int MapCounter::maps(const QWidget& window) const {
     syncWithTheProgram();
-    return filter->maps[static_cast<xcb_window_t>(window.winId())];
+    return static_cast<int>(filter->maps[static_cast<xcb_window_t>(window.winId())].size());
+}
+
+int MapCounter::mapsAfter(unsigned window, unsigned mark) const {
+    syncWithTheProgram();
+    // An event carries the low 16 bits of the number of the program's last request the server had
+    // dealt with when it happened.
+    const std::vector<uint16_t>& sequences = filter->maps[window];
+    return static_cast<int>(std::count_if(sequences.begin(), sequences.end(), [mark](uint16_t sequence) {
+        return static_cast<uint16_t>(sequence - static_cast<uint16_t>(mark)) < 0x8000;
+    }));
 }
 
 int MapCounter::unmaps(const QWidget& window) const {

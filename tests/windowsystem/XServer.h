@@ -52,6 +52,12 @@ void setSupportingWindowManagerCheck(unsigned window);
 unsigned makeHiddenWindow(bool namingItself);
 void destroyWindow(unsigned window);
 
+// Returns once the window manager has acted on every event that reached it before the call; false
+// when no manager did within the limit. Windows closed meanwhile are not yet deleted.
+bool syncWithTheWindowManager();
+// The number of a request sent now on the program's connection, once the server has dealt with it.
+unsigned requestMark();
+
 // Returns once the program has read every event the server sent it before the call (a property
 // change on a window of the test's own, made now, comes to the program after them all).
 void syncWithTheProgram();
@@ -63,6 +69,8 @@ public:
     MapCounter();
     ~MapCounter();
     int maps(const QWidget& window) const;
+    // Maps of the native window that came after the request of `mark` (see requestMark).
+    int mapsAfter(unsigned window, unsigned mark) const;
     int unmaps(const QWidget& window) const;
 
 private:
