@@ -263,10 +263,12 @@ TEST_F(WindowSystemFixture, EachOpeningOfASheetMapsItsWindowOnce) {
     }
 }
 
-// A sheet with the keyboard goes, closed or hidden: the keyboard is on the window it blocked the
-// moment it has gone, as the server says, not only once the window manager has chosen a window. Keys
-// typed in between would reach no window.
+// A sheet with the keyboard goes, closed or hidden, while the window manager is busy (here it is
+// stopped): the keyboard is on the window the sheet blocked the moment the sheet has gone, as the
+// server says, not only once the manager has chosen a window. Keys typed in between would reach no
+// window.
 TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) {
+    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
     ParentWindow* parent = windowInstance<ParentWindow>();
     for (const bool closed : {true, false}) {
         SCOPED_TRACE(closed ? "closed" : "hidden");
@@ -274,9 +276,14 @@ TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) 
         actAsTheUser();
         SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
-        if (closed) sheet->Close();
-        else sheet->Hide();
-        EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+        {
+            const StoppedWindowManager manager;
+            ASSERT_TRUE(manager.stopped);
+            if (closed) sheet->Close();
+            else sheet->Hide();
+            EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+        }
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         sheet->Close();
         settle();
     }
