@@ -26,9 +26,12 @@ public:
         }
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
-            // Input on a window its sheet blocks is the sheet guard's to answer (Window.cpp).
+            // Input on a window its sheet blocks, or on one the program has closed or hidden since
+            // (a key typed before it went), is the sheet guard's to answer (Window.cpp).
             if (event->spontaneous())
-                if (Window* window = windowOf(watched); !window || !window->blockingSheet()) noteUserInput();
+                if (Window* window = windowOf(watched);
+                    !window || (!window->blockingSheet() && !window->isClosed() && window->isVisible()))
+                    noteUserInput();
             break;
         default:
             break;
@@ -40,8 +43,8 @@ private:
     static Window* windowOf(QObject* object) {
         if (auto* widget = qobject_cast<QWidget*>(object)) return qobject_cast<Window*>(widget->window());
         if (auto* handle = qobject_cast<QWindow*>(object))
-            for (const QPointer<Window>& window : windowSnapshot())
-                if (window && window->windowHandle() == handle) return window;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->windowHandle() == handle) return qobject_cast<Window*>(window);
         return nullptr;
     }
 };

@@ -96,6 +96,14 @@ public:
         return nullptr;
     }
 
+    // The window a key typed now is typed on: the front shown window, or where sheets are in front,
+    // the window they block.
+    Window* frontTypedOn() const {
+        Window* front = nextShown(nullptr);
+        while (front && front->sheetParent && front->sheetParent->blockingSheet()) front = front->sheetParent;
+        return front;
+    }
+
     // After the front window went away: the next shown window comes to the front.
     void activateNext() {
         if (Window* window = nextShown(nullptr)) makeActive(window);
@@ -119,6 +127,7 @@ public:
             remove(window);
             if (window->opened) window->Event_Close();
             window->finishClosing();
+            window->deleteLater();
         }
         for (const QPointer<Window>& window : waiting)
             if (window) window->deleteLater();
@@ -216,20 +225,30 @@ public:
             return refuse(watched, event, true);
         case QEvent::KeyPress:
             noteInputTime(event);
-            return typeAhead(watched, static_cast<QKeyEvent*>(event)) ||
+            return passOnFromAWindowGone(watched, static_cast<QKeyEvent*>(event)) ||
+                   typeAhead(watched, static_cast<QKeyEvent*>(event)) ||
                    refuse(watched, event, !isModifierKey(static_cast<QKeyEvent*>(event)->key()));
+        case QEvent::KeyRelease:
+            // Of a window gone, as its press was; of a blocked window, kept from it.
+            if (windowGone(watched)) return true;
+            return refuse(watched, event, false);
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
             return refuse(watched, event, false, false);  // the drag shows that it cannot drop
         case QEvent::ShortcutOverride:
             // Accepted, the shortcut is taken as a plain key, so that no shortcut of the blocked
-            // window fires; the key press that follows gives the cue.
+            // window fires; the key press that follows gives the cue. A window gone: the key press
+            // that follows goes on, shortcut and all, to the window in front.
+            if (windowGone(watched)) {
+                event->accept();
+                return true;
+            }
+            return refuse(watched, event, false);
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
-        case QEvent::KeyRelease:
         case QEvent::ContextMenu:
         case QEvent::TabletMove:
         case QEvent::TabletRelease:
@@ -259,6 +278,32 @@ private:
         return window && window->blockingSheet() ? window : nullptr;
     }
 
+    // The window of the program that the receiver belongs to, when the program has closed or
+    // hidden it: the window system gave it a key the user typed before the program, busy with
+    // earlier keys, took the window away.
+    static Window* windowGone(QObject* receiver) {
+        Window* window = nullptr;
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) window = qobject_cast<Window*>(widget->window());
+        else if (auto* handle = qobject_cast<QWindow*>(receiver))
+            for (QWidget* topLevel : QApplication::topLevelWidgets())
+                if (topLevel->windowHandle() == handle) window = qobject_cast<Window*>(topLevel);
+        return window && (window->isClosed() || !window->isVisible()) ? window : nullptr;
+    }
+
+    // A key for a window gone is typed on the window now in front, as the user typed on into the
+    // program (Escape closed a window, and the next key was meant for the one under it). Where a sheet
+    // is in front, it goes to the sheet when the sheet has the keyboard; otherwise it is typed on the
+    // window the sheet blocks, and goes to the sheet only while the sheet is on its way.
+    static bool passOnFromAWindowGone(QObject* receiver, QKeyEvent* key) {
+        if (!key->spontaneous() || !windowGone(receiver)) return false;
+        Window* front = WindowList::get().frontTypedOn();
+        Window* sheet = front ? front->blockingSheet() : nullptr;
+        if (sheet && sheet->isActiveWindow()) deliver(*sheet, *key);
+        else if (front && !typeAhead(front, key) && !refuse(front, key, !isModifierKey(key->key())))
+            deliver(*front, *key);
+        return true;
+    }
+
     // A key typed on a blocked window while its new sheet is on its way, just shown and not yet
     // given the keyboard by the window system, is the sheet's: the user types on into the window the
     // program brought up (Ctrl+I, then Escape at once, closes the input window). Later the sheet may
@@ -268,11 +313,16 @@ private:
         Window* window = blockedWindow(receiver);
         Window* sheet = window ? window->blockingSheet() : nullptr;
         if (!sheet || sheet != WindowList::get().expectedActive || !sheet->isJustShownFor(*key)) return false;
-        QWidget* target = sheet->focusWidget() ? sheet->focusWidget() : sheet;
-        if (triggerShortcut(*sheet, *key)) return true;
-        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
-        QCoreApplication::sendEvent(target, &copy);
+        deliver(*sheet, *key);
         return true;
+    }
+
+    // The key goes to the window as if typed on it: its shortcut, else its focused control.
+    static void deliver(Window& window, const QKeyEvent& key) {
+        if (triggerShortcut(window, key)) return;
+        QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        QCoreApplication::sendEvent(target, &copy);
     }
 
     // Runs the enabled menu item of the window's bar whose shortcut the key is, as Qt does for a
@@ -667,10 +717,10 @@ void Window::startMapped() {
     inputTimeWhenMapped = WindowList::get().lastInputTime;
 }
 
-void Window::unmapFromScreen() {
+void Window::unmapFromScreen(const Window* next) {
     if (!isVisible()) return;
     awaitManagement(*this);
-    QMainWindow::setVisible(false);
+    unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
 }
 
 bool Window::bringBackIfLost() {
@@ -712,21 +762,17 @@ void Window::Hide() {
     const bool wasFront = list.position(this) == 0;
     if (list.position(this) >= 0) list.moveToBack(this);
     if (!opened) return;
-    const bool onScreen = isVisible();
-    unmapFromScreen();
-    if (onScreen) keepKeyboard(list.nextShown(this));
+    unmapFromScreen(list.nextShown(this));
     endModal();
     if (list.lastActivated == this) list.lastActivated = nullptr;
     if (wasFront) list.activateNext();
 }
 
-// The window leaves the screen now, once the window manager holds it, and memory once the event
-// loop is back.
-void Window::finishClosing() {
+// The window leaves the screen now, once the window manager holds it.
+void Window::finishClosing(const Window* next) {
     closingByProgram = true;
-    unmapFromScreen();
+    unmapFromScreen(next);
     endModal();
-    deleteLater();
 }
 
 bool Window::Close() {
@@ -738,9 +784,10 @@ bool Window::Close() {
     list.remove(this);
     if (opened) Event_Close();
     if (list.lastActivated == this) list.lastActivated = nullptr;
-    const bool onScreen = isVisible();
-    finishClosing();
-    if (onScreen) keepKeyboard(list.nextShown(this));
+    finishClosing(list.nextShown(this));
+    // Memory once the event loop is back and the program has read the keys the user typed on the
+    // window before it went: they go on to the window in front (see SheetGuard).
+    afterEventsSoFar(*this, [this] { deleteLater(); });
     if (wasFront) list.activateNext();
     return true;
 }

@@ -145,7 +145,9 @@ private:
     void putOnScreen();
     void mapOnScreen();
     void startMapped();
-    void unmapFromScreen();
+    // Hides the window once the window manager holds it; the keyboard, if the window has it, goes
+    // to `next`.
+    void unmapFromScreen(const Window* next = nullptr);
     void raiseOnScreen();
     // A shown window that is lost from the screen (see WindowManager.h) is shown again; true when
     // it was lost.
@@ -156,7 +158,7 @@ private:
     void applySizeLimits();
     void releaseSizeLimits();
     void endModal();
-    void finishClosing();
+    void finishClosing(const Window* next = nullptr);
     PushButton* buttonWithRole(bool defaultRole) const;
     void placeForShowing();
     void centreOver(const Window* other);

@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
 #include <QWindow>
 #include <xcb/xcb.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <map>
 #include <optional>
@@ -124,23 +126,29 @@ void mapAgain(const QWidget& window) {
     xcb_flush(c);
 }
 
-void keepKeyboard(const QWidget* next) {
+void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
     xcb_connection_t* c = connection();
-    const xcb_window_t to = next ? nativeWindow(*next) : 0;
-    if (!c || !to) return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t from = nativeWindow(leaving), to = next ? nativeWindow(*next) : 0;
+    if (!c || !from || !to || from == to) {
+        unmap();
+        return;
+    }
+    // Held, the server serves no other client meanwhile: a window manager can not give `leaving` the
+    // keyboard between the look at the focus and the unmap; a request of its to do so that comes
+    // later finds `leaving` off screen, and fails.
+    xcb_grab_server(c);
     const auto focusCookie = xcb_get_input_focus(c);
     const auto attributesCookie = xcb_get_window_attributes(c, to);
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, focusCookie, nullptr), &std::free);
     Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &std::free);
-    if (!focus || !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return;
-    if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus->focus != root) return;
-    // At the server's time, not the key's: a manager that gave the window the keyboard after the
-    // key did so at its own current time, and the server drops a change older than the last.
-    // An error (the window went meanwhile) is dropped, not reported by Qt.
-    xcb_discard_reply(
-        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME).sequence);
+    // A client whose window has the keyboard may pass it to another of its own (ICCCM 4.1.7). At the
+    // server's time: the manager gave the keyboard to `leaving` at its own, and the server drops a
+    // change dated before the last.
+    if (focus && focus->focus == from && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
+    unmap();
+    xcb_ungrab_server(c);
     xcb_flush(c);
 }
 
@@ -183,6 +191,55 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// The property changes that afterEventsSoFar makes, each answered by the server with a
+// PropertyNotify once every event before it was sent; the callbacks of each window in order.
+class EventMarks : public QAbstractNativeEventFilter {
+public:
+    std::map<xcb_window_t, std::deque<std::pair<QPointer<QWidget>, std::function<void()>>>> waiting;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto found = waiting.find(change->window);
+        if (found == waiting.end() || change->atom != atom(connection(), MarkName)) return false;
+        auto [window, then] = std::move(found->second.front());
+        found->second.pop_front();
+        if (found->second.empty()) waiting.erase(found);
+        if (window) then();
+        return true;
+    }
+
+    static constexpr const char* MarkName = "_YARROWEN_EVENTS_READ";
+};
+
+}  // namespace
+
+void afterEventsSoFar(QWidget& window, std::function<void()> then) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || !native || !qApp) {
+        then();
+        return;
+    }
+    static EventMarks* marks = nullptr;
+    if (!marks) {
+        marks = new EventMarks;
+        qApp->installNativeEventFilter(marks);
+    }
+    if (marks->waiting.find(native) == marks->waiting.end())
+        // A window deleted first takes its marks with it: its native window's number may serve again.
+        QObject::connect(&window, &QObject::destroyed, [native] { marks->waiting.erase(native); });
+    marks->waiting[native].emplace_back(&window, std::move(then));
+    const uint32_t value = 1;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, atom(c, EventMarks::MarkName), XCB_ATOM_CARDINAL, 32, 1,
+                        &value);
+    xcb_flush(c);
+}
 
 void interceptActivationRequests() {
     static ActivationRequestInterceptor* filter = nullptr;

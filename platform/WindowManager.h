@@ -8,6 +8,7 @@
 // once the manager has taken it on, and shown again only once the manager has withdrawn it (the
 // rule for clients, ICCCM 4.1.4). Each wait has a generous limit, for a manager that never answers.
 #include <QWidget>
+#include <functional>
 
 // A window manager runs: the window that the root window's _NET_SUPPORTING_WM_CHECK names exists
 // and names itself the same way. A manager that crashed leaves the root's property naming a window
@@ -25,10 +26,17 @@ bool lostFromScreen(const QWidget& window, qint64 shownFor);
 // Maps the window again, as the window system holds it, for a window lost from the screen that Qt
 // still counts as shown.
 void mapAgain(const QWidget& window);
-// After one of the program's windows left the screen: if the keyboard went with it, the server
-// has let it fall to whatever lies under the pointer until a window manager chooses, and keys typed
-// meanwhile are lost; it goes straight to `next`, when that is on screen.
-void keepKeyboard(const QWidget* next);
+// Takes a window of the program's off the screen by `unmap`; if it has the keyboard, as the server
+// says, the keyboard goes straight to `next` (when that is on screen), so that it never falls to no
+// window. Unmapped with the keyboard, a window lets it fall to whatever lies under the pointer until
+// a window manager chooses (openbox gives it to a window of its own meanwhile), and the user's keys
+// are lost. The manager then finds the keyboard on a window it manages, and leaves it there.
+void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
+// Runs `then` once the program has read every event the X server sent it before the call, the keys
+// the user typed on `window` among them; at once where there is no X server or no native window,
+// and not at all once `window` is gone. The server answers a property change on the window, made
+// now, after all those events.
+void afterEventsSoFar(QWidget& window, std::function<void()> then);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

@@ -32,6 +32,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -131,7 +132,9 @@ bool killTheWindowManager() {
 
 // The window manager stopped for the while, as a manager busy elsewhere acts on nothing. A manager
 // stopped while it holds the server grabbed (fluxbox grabs it at times) would leave every other
-// program's requests unanswered: it is let go on and stopped again until the server answers.
+// program's requests unanswered: it is let go on and stopped again until the server answers, also a
+// moment later (a request to grab that the manager sent just before it stopped may still wait to
+// be read).
 class StoppedWindowManager {
 public:
     StoppedWindowManager() {
@@ -142,7 +145,7 @@ public:
                 std::string pid, name, state;
                 status >> pid >> name >> state;
                 return state == "T";
-            }, 10000) && serverAnswers(1000);
+            }, 10000) && serverAnswers(1000) && (QThread::msleep(100), serverAnswers(1000));
             if (!stopped) {
                 kill(windowManagerProcess(), SIGCONT);
                 QTest::qWait(50);
@@ -265,8 +268,9 @@ TEST_F(WindowSystemFixture, EachOpeningOfASheetMapsItsWindowOnce) {
 
 // A sheet with the keyboard goes, closed or hidden, while the window manager is busy (here it is
 // stopped): the keyboard is on the window the sheet blocked the moment the sheet has gone, as the
-// server says, not only once the manager has chosen a window. Keys typed in between would reach no
-// window.
+// server says, not only once the manager has chosen a window, and never fell to no window on the
+// way. Keys typed in between would reach no window, or a window of the manager's (openbox gives
+// the keyboard to one of its own when it finds it fallen).
 TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) {
     if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
     ParentWindow* parent = windowInstance<ParentWindow>();
@@ -274,17 +278,142 @@ TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) 
         SCOPED_TRACE(closed ? "closed" : "hidden");
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         actAsTheUser();
+        // Held so: a sheet closed is deleted once the program has read its last events.
+        QPointer<SheetWindow> sheet =
+            showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        {
+            const StoppedWindowManager manager;
+            ASSERT_TRUE(manager.stopped);
+            const KeyboardWatch keyboard;
+            if (closed) sheet->Close();
+            else sheet->Hide();
+            EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+            EXPECT_FALSE(keyboard.fellToNoWindow());
+        }
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        if (sheet) sheet->Close();
+        settle();
+    }
+}
+
+namespace {
+
+// A window whose print shortcut (Ctrl+P) opens a sheet that its cancel button (Escape) closes.
+class SheetOpener : public Window {
+public:
+    SheetOpener() {
+        AddMenuHandler("FilePrint", [this] {
+            ++opened;
+            showWindow<CancellableSheet>([this](CancellableSheet& sheet) { sheet.setSheetParent(this); });
+            return true;
+        });
+    }
+    int opened = 0;
+};
+
+// Types the rest of the keys once the program reads the first key press, and returns once the
+// server has given them to the window with the keyboard: the program reads them only after the first
+// key has done its work.
+class TypesOnWhenTheFirstKeyIsRead : public QObject {
+public:
+    explicit TypesOnWhenTheFirstKeyIsRead(std::function<void()> typeTheRest) : typeTheRest(std::move(typeTheRest)) {
+        qApp->installEventFilter(this);
+    }
+    ~TypesOnWhenTheFirstKeyIsRead() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && event->spontaneous() && typeTheRest) {
+            std::exchange(typeTheRest, nullptr)();
+            requestMark();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> typeTheRest;
+};
+
+}  // namespace
+
+// The user types on into a sheet while the program is still busy with an earlier key that closes
+// it: the window system gave the sheet every key, and those the program reads once the sheet has
+// gone are typed on the window now in front, its shortcuts included (Escape closes the sheet and
+// Ctrl+P typed at once opens the next). One that then meets a new sheet on its way goes to that
+// sheet, as a key typed on the window it blocks does. The program reads the keys together, or the
+// rest only after the first key closed the sheet.
+TEST_F(WindowSystemFixture, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront) {
+    SheetOpener* parent = windowInstance<SheetOpener>();
+    struct Case {
+        const char* keys;  // E: Escape, P: Ctrl+P
+        bool readTogether;
+        int opened;
+        bool sheetLeft;
+    } cases[] = {
+        {"EP", true, 1, true},
+        {"EPE", true, 1, false},
+        {"EPEP", true, 2, true},
+        {"EP", false, 1, true},
+        {"EPEP", false, 2, true},
+    };
+    auto type = [](char key) {
+        if (key == 'E') typeKey(Escape);
+        else typeKey(KeyP, true);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.readTogether ? ", read together" : ", the rest read later"));
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        QPointer<CancellableSheet> first =
+            showWindow<CancellableSheet>([&](CancellableSheet& sheet) { sheet.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*first));
+        parent->opened = 0;
+        // Typed with no events handled in between: the server gives every key to the first sheet.
+        const std::string keys = c.keys;
+        const TypesOnWhenTheFirstKeyIsRead rest([&] {
+            if (!c.readTogether)
+                for (const char key : keys.substr(1)) type(key);
+        });
+        type(keys[0]);
+        if (c.readTogether)
+            for (const char key : keys.substr(1)) type(key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return parent->opened == c.opened && !first; }, 10000))
+            << parent->opened << " sheets opened";
+        settle();
+        Window* left = parent->blockingSheet();
+        EXPECT_EQ(left != nullptr, c.sheetLeft);
+        if (left) {
+            EXPECT_EQ(static_cast<CancellableSheet*>(left)->printed, 0);
+            left->Close();
+            settle();
+        }
+    }
+}
+
+// The window manager gives a sheet the keyboard at a moment of its own, which may come as the
+// program closes the sheet (here another client moves the keyboard to and fro between the sheet
+// and the window it blocks, over and over): the keyboard still goes to the window the sheet blocked,
+// never to no window.
+TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked) {
+    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
         SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         {
             const StoppedWindowManager manager;
             ASSERT_TRUE(manager.stopped);
-            if (closed) sheet->Close();
-            else sheet->Hide();
-            EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+            const KeyboardWatch keyboard;
+            {
+                const KeyboardMovedToAndFro toAndFro(static_cast<unsigned>(parent->winId()),
+                                                     static_cast<unsigned>(sheet->winId()));
+                sheet->Close();
+            }
+            EXPECT_FALSE(keyboard.fellToNoWindow());
         }
-        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
-        sheet->Close();
+        EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
         settle();
     }
 }
@@ -463,12 +592,14 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
-        actAsTheUser();  // the user's command that brings up the sheet
         QPointer<CancellableSheet> sheet;
         const int beeps = beepCount();
         {
             const StoppedWindowManager manager;
             ASSERT_TRUE(manager.stopped);
+            // The user's command that brings up the sheet, just before it (stopping the manager may
+            // take a while on a loaded machine).
+            actAsTheUser();
             sheet = showWindow<CancellableSheet>([&](CancellableSheet& window) { window.setSheetParent(parent); });
             QTest::qWait(c.typedAfter);
             const SlowReader reader(c.readAfter);
@@ -558,7 +689,9 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
             QCoreApplication::processEvents();
         }
         // A key that comes before its sheet has the keyboard goes to the sheet all the same: the
-        // keys stay in step, and the last Escape closed the last input window.
+        // keys stay in step, and the last Escape closed the last input window. The program is judged
+        // once it has read every key, not in a moment between two it reads late.
+        syncWithTheProgram();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             StartedProgram::settle();
             return findWindow<InputWindow>() == nullptr && display->isActiveWindow();

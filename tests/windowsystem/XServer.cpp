@@ -12,9 +12,11 @@
 #include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -216,6 +218,58 @@ void unmapAsAnotherProgramDoes(const QWidget& window) {
         std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     }
     xcb_disconnect(other);
+}
+
+KeyboardWatch::KeyboardWatch() : own(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(own)) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+    std::free(xcb_request_check(own, xcb_change_window_attributes_checked(own, root, XCB_CW_EVENT_MASK, &mask)));
+}
+
+KeyboardWatch::~KeyboardWatch() { xcb_disconnect(own); }
+
+bool KeyboardWatch::fellToNoWindow() const {
+    // The server has dealt with the program's requests, and then with one of the watch's own: the
+    // events they made reached the watch before its answer.
+    requestMark();
+    std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+    // The root window hears of the focus going to PointerRoot or to None (X11 protocol, FocusIn).
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(own)) {
+        if ((event->response_type & ~0x80) == XCB_FOCUS_IN) {
+            const uint8_t detail = reinterpret_cast<const xcb_focus_in_event_t*>(event)->detail;
+            if (detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || detail == XCB_NOTIFY_DETAIL_NONE) fell = true;
+        }
+        std::free(event);
+    }
+    return fell;
+}
+
+struct KeyboardMovedToAndFro::State {
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread thread;
+};
+
+KeyboardMovedToAndFro::KeyboardMovedToAndFro(unsigned first, unsigned second) : state(std::make_unique<State>()) {
+    state->thread = std::thread([first, second, state = state.get()] {
+        xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+        for (bool toSecond = false; !xcb_connection_has_error(own) && !state->stop; toSecond = !toSecond) {
+            // One move at a time, each done before the next: the keyboard is on either window at any
+            // moment. The errors for a window off screen are dropped with the events.
+            xcb_set_input_focus(own, XCB_INPUT_FOCUS_POINTER_ROOT, toSecond ? second : first, XCB_CURRENT_TIME);
+            std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+            while (xcb_generic_event_t* event = xcb_poll_for_event(own)) std::free(event);
+            ++state->rounds;
+        }
+        xcb_disconnect(own);
+    });
+    while (state->rounds < 2) std::this_thread::yield();
+}
+
+KeyboardMovedToAndFro::~KeyboardMovedToAndFro() {
+    state->stop = true;
+    state->thread.join();
 }
 
 void withdrawBehindTheProgramsBack(const QWidget& window) {
@@ -442,3 +496,4 @@ int MapCounter::unmaps(const QWidget& window) const {
     syncWithTheProgram();
     return filter->unmaps[static_cast<xcb_window_t>(window.winId())];
 }
+

@@ -62,6 +62,38 @@ unsigned requestMark();
 // change on a window of the test's own, made now, comes to the program after them all).
 void syncWithTheProgram();
 
+// Watches, on a connection of its own, where the server puts the keyboard while it lives.
+class KeyboardWatch {
+public:
+    KeyboardWatch();
+    ~KeyboardWatch();
+    KeyboardWatch(const KeyboardWatch&) = delete;
+    KeyboardWatch& operator=(const KeyboardWatch&) = delete;
+    // The keyboard fell to no window, or to whatever lies under the pointer, since the watch began,
+    // up to the program's last request.
+    bool fellToNoWindow() const;
+
+private:
+    struct xcb_connection_t* own;
+    mutable bool fell = false;
+};
+
+// Another client that moves the keyboard to and fro between two windows, as fast as it can, from a
+// thread of its own while it lives (from when the keyboard has moved a few times), as a window
+// manager gives it at moments of its own choosing: the keyboard falls back to whatever lies under
+// the pointer when the window that has it goes.
+class KeyboardMovedToAndFro {
+public:
+    KeyboardMovedToAndFro(unsigned first, unsigned second);
+    ~KeyboardMovedToAndFro();
+    KeyboardMovedToAndFro(const KeyboardMovedToAndFro&) = delete;
+    KeyboardMovedToAndFro& operator=(const KeyboardMovedToAndFro&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
 // Counts what the server tells the program while it lives: how often a window was mapped and
 // unmapped, up to the time of asking.
 class MapCounter {
