@@ -38,7 +38,6 @@ public:
     // catching up until this one is active or the user acts.
     QPointer<Window> expectedActive;
     QPointer<Window> lastActivated;
-    quint32 lastInputTime = 0;  // the window system's time of the user's last key or press
 
     int position(const Window* window) const {
         const auto it = std::find(order.begin(), order.end(), window);
@@ -221,10 +220,8 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::TabletPress:
         case QEvent::TouchBegin:
-            noteInputTime(event);
             return refuse(watched, event, true);
         case QEvent::KeyPress:
-            noteInputTime(event);
             return passOnFromAWindowGone(watched, static_cast<QKeyEvent*>(event)) ||
                    typeAhead(watched, static_cast<QKeyEvent*>(event)) ||
                    refuse(watched, event, !isModifierKey(static_cast<QKeyEvent*>(event)->key()));
@@ -267,12 +264,6 @@ public:
     }
 
 private:
-    static void noteInputTime(const QEvent* event) {
-        if (!event->spontaneous()) return;
-        if (const auto time = static_cast<quint32>(static_cast<const QInputEvent*>(event)->timestamp()))
-            WindowList::get().lastInputTime = time;
-    }
-
     static Window* blockedWindow(QObject* receiver) {
         Window* window = windowOfReceiver(receiver);
         return window && window->blockingSheet() ? window : nullptr;
@@ -584,9 +575,13 @@ bool Window::isJustShownFor(const QInputEvent& key) const {
     constexpr qint64 limit = 500;  // milliseconds
     if (!mapped.isValid()) return false;
     if (mapped.elapsed() <= limit) return true;
+    // Read before the server's answer to the stamp the window was shown with, the key was typed
+    // before it.
+    if (!serverTimeWhenMapped) return true;
     // The window system's times are milliseconds that wrap at 32 bits; 0 is no time.
     const auto typed = static_cast<quint32>(key.timestamp());
-    return typed != 0 && inputTimeWhenMapped != 0 && typed - inputTimeWhenMapped <= quint32(limit);
+    if (typed == 0 || *serverTimeWhenMapped == 0) return false;
+    return static_cast<qint32>(typed - *serverTimeWhenMapped) <= limit;
 }
 
 void Window::ShowModalWithin(Window* parent) {
@@ -714,7 +709,12 @@ void Window::mapOnScreen() {
 
 void Window::startMapped() {
     mapped.start();
-    inputTimeWhenMapped = WindowList::get().lastInputTime;
+    serverTimeWhenMapped.reset();
+    const int stamp = ++mapStamps;
+    QPointer<Window> self(this);
+    afterEventsSoFar(*this, [self, stamp](quint32 time) {
+        if (self && self->mapStamps == stamp) self->serverTimeWhenMapped = time;
+    });
 }
 
 void Window::unmapFromScreen(const Window* next) {
@@ -787,7 +787,7 @@ bool Window::Close() {
     finishClosing(list.nextShown(this));
     // Memory once the event loop is back and the program has read the keys the user typed on the
     // window before it went: they go on to the window in front (see SheetGuard).
-    afterEventsSoFar(*this, [this] { deleteLater(); });
+    afterEventsSoFar(*this, [this](quint32) { deleteLater(); });
     if (wasFront) list.activateNext();
     return true;
 }

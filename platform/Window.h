@@ -116,10 +116,10 @@ public:
     // beside its window.
     enum class Placement { OverItsWindow, OnItsWindowsScreen };
     void setPlacement(Placement value) { placement = value; }
-    // The key, typed on the window this one blocks, came while this window was on its way: half a
-    // second at most after the program put it on screen, by the program's clock or by the window
-    // system's (the key's time against the user's last input before the window showed), so that a
-    // key typed ahead stays the window's when the program is slow to read it.
+    // The key, typed on the window this one blocks, came while this window was on its way: before or
+    // half a second at most after the program put it on screen, by the program's clock or by the
+    // window system's (the key's time against the server's time of the showing), so that a key typed
+    // ahead stays the window's when the program is slow to read it.
     bool isJustShownFor(const class QInputEvent& key) const;
     // Shows the window as a sheet over `parent` and returns once it has closed or hidden.
     void ShowModalWithin(Window* parent);
@@ -172,7 +172,10 @@ private:
     bool closingByProgram = false;
     bool placed = false;  // has had its place on screen
     QElapsedTimer mapped;  // since the program last put the window on screen
-    quint32 inputTimeWhenMapped = 0;  // the window system's time of the user's last input then (0: none)
+    // The window system's time then: none until the server has answered the stamp made then; 0
+    // where there is no server's clock.
+    std::optional<quint32> serverTimeWhenMapped;
+    int mapStamps = 0;
     Placement placement = Placement::OverItsWindow;
     QSize minimumContent{64, 64}, maximumContent{32000, 32000};
     QSize reportedSize;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -198,7 +199,7 @@ namespace {
 // PropertyNotify once every event before it was sent; the callbacks of each window in order.
 class EventMarks : public QAbstractNativeEventFilter {
 public:
-    std::map<xcb_window_t, std::deque<std::pair<QPointer<QWidget>, std::function<void()>>>> waiting;
+    std::map<xcb_window_t, std::deque<std::pair<QPointer<QWidget>, std::function<void(quint32)>>>> waiting;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -210,20 +211,35 @@ public:
         auto [window, then] = std::move(found->second.front());
         found->second.pop_front();
         if (found->second.empty()) waiting.erase(found);
-        if (window) then();
+        if (window) then(change->time);
         return true;
     }
 
+    // A window deleted first takes its marks with it: its native window's number may serve again.
+    void watch(QWidget& window) {
+        if (!watched.insert(&window).second) return;
+        QObject::connect(&window, &QObject::destroyed, [this](QObject* gone) {
+            watched.erase(gone);
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                std::erase_if(it->second, [gone](const auto& mark) { return !mark.first || mark.first == gone; });
+                it = it->second.empty() ? waiting.erase(it) : std::next(it);
+            }
+        });
+    }
+
     static constexpr const char* MarkName = "_YARROWEN_EVENTS_READ";
+
+private:
+    std::set<const QObject*> watched;
 };
 
 }  // namespace
 
-void afterEventsSoFar(QWidget& window, std::function<void()> then) {
+void afterEventsSoFar(QWidget& window, std::function<void(quint32)> then) {
     xcb_connection_t* c = connection();
     const xcb_window_t native = nativeWindow(window);
     if (!c || !native || !qApp) {
-        then();
+        then(0);
         return;
     }
     static EventMarks* marks = nullptr;
@@ -231,9 +247,7 @@ void afterEventsSoFar(QWidget& window, std::function<void()> then) {
         marks = new EventMarks;
         qApp->installNativeEventFilter(marks);
     }
-    if (marks->waiting.find(native) == marks->waiting.end())
-        // A window deleted first takes its marks with it: its native window's number may serve again.
-        QObject::connect(&window, &QObject::destroyed, [native] { marks->waiting.erase(native); });
+    marks->watch(window);
     marks->waiting[native].emplace_back(&window, std::move(then));
     const uint32_t value = 1;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, atom(c, EventMarks::MarkName), XCB_ATOM_CARDINAL, 32, 1,

@@ -33,10 +33,11 @@ void mapAgain(const QWidget& window);
 // are lost. The manager then finds the keyboard on a window it manages, and leaves it there.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
-// the user typed on `window` among them; at once where there is no X server or no native window,
-// and not at all once `window` is gone. The server answers a property change on the window, made
-// now, after all those events.
-void afterEventsSoFar(QWidget& window, std::function<void()> then);
+// the user typed on `window` among them, with the server's time of the call; at once, with time 0,
+// where there is no X server or no native window, and not at all once `window` is gone. The server
+// answers a property change on the window, made now, after all those events, and stamps it with its
+// time.
+void afterEventsSoFar(QWidget& window, std::function<void(quint32 serverTime)> then);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

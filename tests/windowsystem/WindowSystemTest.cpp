@@ -299,17 +299,19 @@ TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) 
 
 namespace {
 
-// A window whose print shortcut (Ctrl+P) opens a sheet that its cancel button (Escape) closes.
+// A window whose print shortcut (Ctrl+P) opens a sheet that its cancel button (Escape) closes; the
+// program takes `slowness` milliseconds more to be done with it, as on a loaded machine.
 class SheetOpener : public Window {
 public:
     SheetOpener() {
         AddMenuHandler("FilePrint", [this] {
             ++opened;
             showWindow<CancellableSheet>([this](CancellableSheet& sheet) { sheet.setSheetParent(this); });
+            QThread::msleep(slowness);
             return true;
         });
     }
-    int opened = 0;
+    int opened = 0, slowness = 0;
 };
 
 // Types the rest of the keys once the program reads the first key press, and returns once the
@@ -414,6 +416,35 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
             EXPECT_FALSE(keyboard.fellToNoWindow());
         }
         EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+        settle();
+    }
+}
+
+// The user types the command that brings up a sheet and Escape at once; the program shows the sheet
+// and reads the Escape only most of a second later, together with the command or after it. Typed
+// before the sheet showed, the key is the sheet's all the same.
+TEST_F(WindowSystemFixture, AKeyTypedBeforeItsSheetShowedIsTheSheetsAlsoWhenReadLate) {
+    SheetOpener* parent = windowInstance<SheetOpener>();
+    parent->slowness = 700;
+    for (const bool readTogether : {true, false}) {
+        SCOPED_TRACE(readTogether ? "read together" : "read after the command");
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        parent->opened = 0;
+        const int beeps = beepCount();
+        {
+            const TypesOnWhenTheFirstKeyIsRead escape([&] {
+                if (!readTogether) typeKey(Escape);
+            });
+            typeKey(KeyP, true);
+            if (readTogether) {
+                typeKey(Escape);
+                QThread::msleep(100);  // busy meanwhile: the program reads both keys together
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return parent->opened == 1 && !parent->blockingSheet(); }, 10000));
+        }
+        EXPECT_EQ(beepCount(), beeps);
+        if (Window* left = parent->blockingSheet()) left->Close();
         settle();
     }
 }
@@ -607,11 +638,11 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
             ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet || sheet->isClosed() || sheet->printed > 0 || beepCount() > beeps; },
                                         10000));
             settle();
-            EXPECT_EQ(!sheet, c.closes);
+            EXPECT_EQ(!sheet || sheet->isClosed(), c.closes);
             EXPECT_EQ(sheet && sheet->printed > 0, c.prints);
             EXPECT_EQ(beepCount() > beeps, c.beeps);
         }
-        if (!sheet) continue;
+        if (!sheet || sheet->isClosed()) continue;
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         EXPECT_EQ(parent->blockingSheet(), sheet);
         sheet->Close();
