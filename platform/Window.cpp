@@ -211,8 +211,9 @@ bool isModifierKey(int key) {
 
 // Keeps the user's input from a window that a sheet blocks, as a window-modal dialog does, and
 // answers each try: a press or a key on the blocked window brings its sheet to the front with a
-// beep (a key typed while a new sheet is on its way goes to the sheet). Events are caught where
-// they enter, at the native window, and where a test sends them, at a widget.
+// beep (a key typed while a new sheet is on its way goes to the sheet). A key that the window system
+// gave a window the program has since closed or hidden goes on to the window in front. Events are
+// caught where they enter, at the native window, and where a test sends them, at a widget.
 class SheetGuard : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
