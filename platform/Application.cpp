@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWindow>
 
 namespace {
 
@@ -21,7 +20,7 @@ public:
             const auto* key = static_cast<QKeyEvent*>(event);
             // A window that its sheet blocks runs no shortcut, and so needs no pass.
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                if (Window* window = windowOf(watched); window && !window->blockingSheet()) runEnablingPass(window);
+                if (Window* window = windowOfReceiver(watched); window && !window->blockingSheet()) runEnablingPass(window);
             break;
         }
         case QEvent::MouseButtonPress:
@@ -29,7 +28,7 @@ public:
             // Input on a window its sheet blocks, or on one the program has closed or hidden since
             // (a key typed before it went), is the sheet guard's to answer (Window.cpp).
             if (event->spontaneous())
-                if (Window* window = windowOf(watched);
+                if (Window* window = windowOfReceiver(watched);
                     !window || (!window->blockingSheet() && !window->isClosed() && window->isVisible()))
                     noteUserInput();
             break;
@@ -37,15 +36,6 @@ public:
             break;
         }
         return false;
-    }
-
-private:
-    static Window* windowOf(QObject* object) {
-        if (auto* widget = qobject_cast<QWidget*>(object)) return qobject_cast<Window*>(widget->window());
-        if (auto* handle = qobject_cast<QWindow*>(object))
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->windowHandle() == handle) return qobject_cast<Window*>(window);
-        return nullptr;
     }
 };
 

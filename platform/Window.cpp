@@ -178,17 +178,15 @@ private:
     Window* owner;
 };
 
-namespace {
-
-// The window a receiver of events belongs to: a widget's top-level window, or the window whose
-// native window it is.
 Window* windowOfReceiver(QObject* receiver) {
     if (auto* widget = qobject_cast<QWidget*>(receiver)) return qobject_cast<Window*>(widget->window());
     if (auto* handle = qobject_cast<QWindow*>(receiver))
-        for (Window* window : WindowList::get().order)
-            if (window->windowHandle() == handle) return window;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowHandle() == handle) return qobject_cast<Window*>(window);
     return nullptr;
 }
+
+namespace {
 
 bool isModifierKey(int key) {
     switch (key) {
@@ -274,11 +272,7 @@ private:
     // hidden it: the window system gave it a key the user typed before the program, busy with
     // earlier keys, took the window away.
     static Window* windowGone(QObject* receiver) {
-        Window* window = nullptr;
-        if (auto* widget = qobject_cast<QWidget*>(receiver)) window = qobject_cast<Window*>(widget->window());
-        else if (auto* handle = qobject_cast<QWindow*>(receiver))
-            for (QWidget* topLevel : QApplication::topLevelWidgets())
-                if (topLevel->windowHandle() == handle) window = qobject_cast<Window*>(topLevel);
+        Window* window = windowOfReceiver(receiver);
         return window && (window->isClosed() || !window->isVisible()) ? window : nullptr;
     }
 

@@ -193,6 +193,9 @@ std::vector<QPointer<Window>> windowSnapshot();
 // nullptr when no window is on screen or opening (windows made before the application started
 // do not count until they open).
 Window* dialogOwner();
+// The program's window that a receiver of events belongs to: a widget's top-level window, or the
+// window whose native window it is, one closed and not yet deleted among them; nullptr for any other.
+Window* windowOfReceiver(QObject* receiver);
 
 // Opens the windows made before the application's Event_Open, in the order they were made.
 void openWaitingWindows();

@@ -191,10 +191,6 @@ private:
     }
 };
 
-}  // namespace
-
-namespace {
-
 // The property changes that afterEventsSoFar makes, each answered by the server with a
 // PropertyNotify once every event before it was sent; the callbacks of each window in order.
 class EventMarks : public QAbstractNativeEventFilter {

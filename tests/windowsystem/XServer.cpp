@@ -496,4 +496,3 @@ int MapCounter::unmaps(const QWidget& window) const {
     syncWithTheProgram();
     return filter->unmaps[static_cast<xcb_window_t>(window.winId())];
 }
-
