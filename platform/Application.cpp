@@ -18,9 +18,9 @@ public:
         switch (event->type()) {
         case QEvent::ShortcutOverride: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            // A window that its sheet blocks runs no shortcut, and so needs no pass.
+            // A window that its sheet blocks, or that is gone, runs no shortcut, and so needs no pass.
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                if (Window* window = windowOfReceiver(watched); window && !window->blockingSheet()) runEnablingPass(window);
+                if (Window* window = windowOfReceiver(watched); window && takesInput(*window)) runEnablingPass(window);
             break;
         }
         case QEvent::MouseButtonPress:
@@ -28,14 +28,18 @@ public:
             // Input on a window its sheet blocks, or on one the program has closed or hidden since
             // (a key typed before it went), is the sheet guard's to answer (Window.cpp).
             if (event->spontaneous())
-                if (Window* window = windowOfReceiver(watched);
-                    !window || (!window->blockingSheet() && !window->isClosed() && window->isVisible()))
-                    noteUserInput();
+                if (const Window* window = windowOfReceiver(watched); !window || takesInput(*window)) noteUserInput();
             break;
         default:
             break;
         }
         return false;
+    }
+
+private:
+    // The window is on screen, open, and no sheet blocks it.
+    static bool takesInput(const Window& window) {
+        return !window.blockingSheet() && !window.isClosed() && window.isVisible();
     }
 };
 
