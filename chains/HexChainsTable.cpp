@@ -23,16 +23,14 @@ SQLDatabase* connection(QString& error) {
     return db;
 }
 
-// The rowid is selected by name, so that a row is read, changed and deleted by its own id. A
-// failure sets error to say that `notDone` was not done.
-std::shared_ptr<RecordSet> selectRow(SQLDatabase& db, qint64 id, const QString& notDone, QString& error) {
-    auto rows = db.SQLSelect("SELECT rowid AS rowid, * FROM HexChains WHERE rowid = ?1", {id});
-    if (!rows || db.Error()) {
-        error = databaseFailure(notDone);
-        return nullptr;
-    }
-    return rows;
+// The condition that finds a listed row, its values bound to ?1..?3 by listedValues: its rowid
+// alone could name a chain saved since in place of one deleted. Empty text matches a NULL, as the
+// list shows one.
+QString listedRowCondition() {
+    return QString("rowid = ?1 AND IFNULL(%1, '') = ?2 AND IFNULL(%2, '') = ?3").arg(Name, Chain);
 }
+
+QVariantList listedValues(const Row& listed) { return {listed.id, listed.name, listed.chain}; }
 
 }  // namespace
 
@@ -59,11 +57,15 @@ Listing list(const QString& done) {
     return listing;
 }
 
-std::optional<Entry> read(qint64 id, QString& error) {
+std::optional<Entry> read(const Row& listed, QString& error) {
     SQLDatabase* db = connection(error);
     if (!db) return std::nullopt;
-    auto rows = selectRow(*db, id, "The saved chain could not be read", error);
-    if (!rows) return std::nullopt;
+    auto rows = db->SQLSelect(QString("SELECT %1, %2 FROM HexChains WHERE ").arg(Name, Comment) + listedRowCondition(),
+                              listedValues(listed));
+    if (!rows || db->Error()) {
+        error = databaseFailure("The saved chain could not be read");
+        return std::nullopt;
+    }
     rows->MoveFirst();
     std::optional<Entry> entry;
     if (!rows->isEOF()) entry = Entry{rows->Field(Name).StringValue(), rows->Field(Comment).StringValue()};
@@ -87,17 +89,17 @@ QString add(const QString& name, const QString& comment, const QString& chain) {
     return {};
 }
 
-Removal remove(qint64 id, const QString& name, QString& error) {
+Removal remove(const Row& listed, QString& error) {
     SQLDatabase* db = connection(error);
     if (!db) return Removal::Failed;
-    auto rows = selectRow(*db, id, notDeleted(name), error);
-    if (!rows) return Removal::Failed;
-    rows->MoveFirst();
-    if (rows->isEOF()) return Removal::Missing;
-    const bool deleted = rows->DeleteRecord() && !db->Error() && db->Commit() && !db->Error();
-    if (!deleted) error = databaseFailure(notDeleted(name));
-    rows->Close();
-    return deleted ? Removal::Deleted : Removal::Failed;
+    // The match and the delete are one statement: no other program can change the row between.
+    auto deleted = db->SQLSelect("DELETE FROM HexChains WHERE " + listedRowCondition() + " RETURNING rowid",
+                                 listedValues(listed));
+    if (!deleted || db->Error() || !db->Commit() || db->Error()) {
+        error = databaseFailure(notDeleted(listed.name));
+        return Removal::Failed;
+    }
+    return deleted->RecordCount() > 0 ? Removal::Deleted : Removal::Missing;
 }
 
 int firstMatch(const std::vector<QString>& texts, const QString& text) {

@@ -1,7 +1,9 @@
 #pragma once
 // The saved chains in the table HexChains: one row per chain, its name, an optional comment and its
-// stored form ("width,height;" and the chain string). Rows are found by their rowid; the names
-// and comments that the user types go in as bound values.
+// stored form ("width,height;" and the chain string). A listed row is read and deleted only while
+// it is still the row listed: its rowid, name and stored form all match. The table has no
+// AUTOINCREMENT key, so another program's new chain may take the rowid of one it deleted. The
+// names and comments that the user types go in as bound values.
 #include <QString>
 #include <optional>
 #include <vector>
@@ -27,23 +29,23 @@ struct Listing {
 };
 Listing list(const QString& done = {});
 
-// The name and comment of row id; nothing when the row is gone (error then holds the message to
-// show if the select failed).
+// The name and comment of the listed row; nothing when it is no longer in the table as listed
+// (error then holds the message to show if the select failed).
 struct Entry {
     QString name;
     QString comment;
 };
-std::optional<Entry> read(qint64 id, QString& error);
+std::optional<Entry> read(const Row& listed, QString& error);
 
 // Adds a row and commits it. The comment is written only when it holds more than blanks. Answers
 // the message of the step that failed, or the refusal of a chain too long to load back, empty
 // when the row is stored.
 QString add(const QString& name, const QString& comment, const QString& chain);
 
-// Deletes row id, the chain `name`, and commits. Missing: the row is no longer in the table;
-// Failed: error holds the message to show.
+// Deletes the listed row and commits. Missing: it is no longer in the table as listed, and no row
+// was deleted; Failed: error holds the message to show.
 enum class Removal { Deleted, Missing, Failed };
-Removal remove(qint64 id, const QString& name, QString& error);
+Removal remove(const Row& listed, QString& error);
 
 // The first of `texts` equal to `text`, -1 when none is.
 int firstMatch(const std::vector<QString>& texts, const QString& text);

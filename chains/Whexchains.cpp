@@ -173,15 +173,22 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         ListBox1->setSelected(row, false);
         PBsave->setEnabled(false);
     } else {
+        QString error;
+        const auto entry = HexChainsTable::read(listedRow(row), error);
+        if (!entry && error.isEmpty()) {
+            // The list is made anew once it has had the press, which would otherwise select the
+            // row that comes under the mouse.
+            theRowSelected = -1;
+            QMetaObject::invokeMethod(this, &Whexchains::listedRowGone, Qt::QueuedConnection);
+            return false;
+        }
         ListBox1->setListIndex(row);
         PBsave->setEnabled(true);
         theRowSelected = row;
-        QString error;
-        const auto entry = HexChainsTable::read(leadingInteger(ListBox1->Cell(row, 1)), error);
         if (entry) {
             ef1[0]->setText(entry->name);
             ef1[1]->setText(entry->comment);
-        } else if (!error.isEmpty()) {
+        } else {
             MsgBox(error);
         }
     }
@@ -214,9 +221,25 @@ int Whexchains::selectedRow() const {
     return theRowSelected >= 0 && theRowSelected < ListBox1->ListCount() ? theRowSelected : -1;
 }
 
+HexChainsTable::Row Whexchains::listedRow(int r) const {
+    return {ListBox1->Cell(r, 0), leadingInteger(ListBox1->Cell(r, 1)), ListBox1->Cell(r, 2)};
+}
+
+void Whexchains::listedRowGone() {
+    MsgBox(missingRow);
+    setwindow();
+    fillList();
+}
+
 void Whexchains::loadSelected() {
     const int row = selectedRow();
     if (row < 0) return;
+    QString error;
+    if (!HexChainsTable::read(listedRow(row), error)) {
+        if (!error.isEmpty()) MsgBox(error);
+        else listedRowGone();
+        return;
+    }
     // The loader checks the stored form and closes this window.
     displayWindow::instance()->DoLoadHexChain(ListBox1->Cell(row, 2));
 }
@@ -277,12 +300,12 @@ void Whexchains::saveHexChain() {
 void Whexchains::DeleteHexChain() {
     const int row = selectedRow();
     if (row < 0) return;
-    const QString name = ListBox1->Cell(row, 0);
-    if (!mayWriteDatabase(HexChainsTable::notDeleted(name))) return;
-    QString error, done;
-    switch (HexChainsTable::remove(leadingInteger(ListBox1->Cell(row, 1)), name, error)) {
-    case HexChainsTable::Removal::Deleted: done = "The chain \"" + name + "\" was deleted"; break;
-    case HexChainsTable::Removal::Missing: MsgBox(missingRow); break;
+    const HexChainsTable::Row listed = listedRow(row);
+    if (!mayWriteDatabase(HexChainsTable::notDeleted(listed.name))) return;
+    QString error;
+    switch (HexChainsTable::remove(listed, error)) {
+    case HexChainsTable::Removal::Deleted: break;
+    case HexChainsTable::Removal::Missing: listedRowGone(); return;
     case HexChainsTable::Removal::Failed:
         // Nothing changed, so the list still shows the table; reading it again would fail as well.
         MsgBox(error);
@@ -290,5 +313,5 @@ void Whexchains::DeleteHexChain() {
     }
     setwindow();
     // A list that can not be read again says that the chain was deleted all the same.
-    fillList(done);
+    fillList("The chain \"" + listed.name + "\" was deleted");
 }

@@ -5,6 +5,8 @@
 #include "platform/Controls.h"
 #include "platform/Window.h"
 
+#include "chains/HexChainsTable.h"
+
 #include <array>
 
 class Listbox;
@@ -58,8 +60,12 @@ public:
     void closeWhenIdle();
 
 private:
-    // Hands the chain of row theRowSelected to the display window.
+    // Hands the chain of row theRowSelected to the display window, while the table still holds it.
     void loadSelected();
+    // Row r of the list as it shows it: the chain's rowid, name and stored form.
+    HexChainsTable::Row listedRow(int r) const;
+    // The row chosen is no longer in the table as listed: says so and lists the chains anew.
+    void listedRowGone();
     // Beeps, selects and shows row r, and puts a red warning in the heading.
     void warn(int row, const QString& text);
     // The row that a load or a delete acts on, -1 when theRowSelected names none.

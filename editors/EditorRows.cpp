@@ -14,9 +14,15 @@ QString notSaved(const QString& row, const QString& table) {
     return "The changes to " + row + " of the table " + table + " were not saved";
 }
 
-std::shared_ptr<RecordSet> selectByRowid(const QString& table, qint64 rowid, const QString& notRead) {
-    return M_globals::selectShowingFailure(
-        notRead, "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE rowid=?1", {rowid});
+std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& shown, const QString& notRead) {
+    QString where = "rowid=?1";
+    QVariantList values = {shown.rowid};
+    for (const auto& [column, number] : shown.numbers) {
+        values << number;
+        where += QString(" AND %1=?%2").arg(quoteIdentifier(column)).arg(values.size());
+    }
+    return M_globals::selectShowingFailure(notRead, "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + where,
+                                           values);
 }
 
 }  // namespace
@@ -27,26 +33,39 @@ std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& c
         "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=?1", {number});
 }
 
-std::shared_ptr<RecordSet> selectByRowid(const QString& table, qint64 rowid) {
-    return selectByRowid(table, rowid, tableNotRead(table));
+ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColumns) {
+    ShownRow shown{rows.Field("rowid").IntegerValue(), {}};
+    for (const char* column : numberColumns) shown.numbers.emplace_back(column, rows.Field(column).IntegerValue());
+    return shown;
 }
 
-std::shared_ptr<RecordSet> editRowById(const QString& table, qint64 rowid, const QString& row) {
-    std::shared_ptr<RecordSet> rows = selectByRowid(table, rowid, notSaved(row, table));
-    if (!rows) return nullptr;
-    rows->MoveFirst();
-    if (rows->isEOF()) {
-        showRecordGone();
-        return nullptr;
+std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& shown) {
+    return selectShownRow(table, shown, tableNotRead(table));
+}
+
+bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
+                   const QString& row) {
+    if (!M_globals::db) return false;
+    SQLDatabase& db = *M_globals::db;
+    if (!db.SQLExecute("BEGIN IMMEDIATE")) {
+        MsgBox(databaseFailure(notSaved(row, table)));
+        return false;
     }
-    rows->Edit();
-    return rows;
-}
-
-bool writeEditedRow(RecordSet& rows, const QString& row, const QString& table) {
-    if (rows.Update() && M_globals::db->Commit()) return true;
-    MsgBox(databaseFailure(notSaved(row, table)));
-    return false;
+    bool written = false;
+    if (std::shared_ptr<RecordSet> rows = selectShownRow(table, shown, notSaved(row, table))) {
+        rows->MoveFirst();
+        if (rows->isEOF()) {
+            showRecordGone();
+        } else {
+            rows->Edit();
+            for (const auto& [column, text] : texts) rows->Field(column).setStringValue(text);
+            written = rows->Update() && db.Commit();
+            if (!written) MsgBox(databaseFailure(notSaved(row, table)));
+        }
+        rows->Close();
+    }
+    if (!written) db.Rollback();
+    return written;
 }
 
 bool mayWriteRow(const QString& row, const QString& table) { return mayWriteDatabase(notSaved(row, table)); }

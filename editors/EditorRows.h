@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Graphics;
 
@@ -14,16 +17,25 @@ namespace EditorRows {
 // The rows of `table` whose `column` equals `number`, with their rowid (column "rowid"); nullptr
 // when the select fails, after its message was shown.
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number);
-// The row of `table` with this rowid, as above.
-std::shared_ptr<RecordSet> selectByRowid(const QString& table, qint64 rowid);
 
-// For a save of the row on show (e.g. "book number 3") of `table`: the row with this rowid, put in
-// edit; nullptr when the select fails (its message, that the changes were not saved, shown) or the
-// row has gone (showRecordGone shown).
-std::shared_ptr<RecordSet> editRowById(const QString& table, qint64 rowid, const QString& row);
-// Stores the edited row, `row` of `table` as for editRowById, and commits; on failure shows its
-// message and answers False.
-bool writeEditedRow(RecordSet& rows, const QString& row, const QString& table);
+// The row on show in an editor: its rowid and the numbers it was shown with (column and value). A
+// save or a new read acts on it only while both still match: the table need not have an
+// AUTOINCREMENT key, so another program's new row may take the rowid of one it deleted.
+struct ShownRow {
+    qint64 rowid = -1;  // -1: no row on show
+    std::vector<std::pair<const char*, qint64>> numbers;
+};
+// The current row of rows, known by its rowid and the columns numberColumns.
+ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColumns);
+// The row on show while it is still that row, as selectByNumber gives rows.
+std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& shown);
+
+// Writes the texts (column, text) to the row on show, `row` of `table` (e.g. "book number 3"),
+// and commits. The file's write lock is held from the look for the row to the commit, so that no
+// other program changes the row in between. False after saying why nothing was written: the row
+// is no longer the row on show (showRecordGone), or the engine's message.
+bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
+                   const QString& row);
 // Before a save of the row on show (e.g. "book number 3") of `table`: False, after saying that its
 // changes were not saved, when the file can only be read.
 bool mayWriteRow(const QString& row, const QString& table);

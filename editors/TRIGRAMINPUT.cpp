@@ -95,13 +95,13 @@ void TRIGRAMINPUT::showRow() {
     if (rows && !rows->isEOF()) {
         StaticText1->setText("NUMBER = " + QString::number(rows->Field(TextColumn::NumberBoolean).IntegerValue()));
         for (int i = 0; i < 9; ++i) EFtri[i]->setText(rows->Field(Columns[i]).StringValue());
-        shownRowid = rows->Field("rowid").IntegerValue();
+        shown = EditorRows::shownRow(*rows, {TextColumn::NumberBoolean});
         rows->Close();
         drawtrigram(RECORDNUMBER);
         PushButton1->setEnabled(isanedit);
     } else {
         // Nothing of the row shown before stays on show, and nothing can be recorded.
-        shownRowid = -1;
+        shown = {};
         StaticText1->setText("NUMBER = " + QString::number(RECORDNUMBER));
         for (EditField* field : EFtri) field->setText("");
         if (tripic) tripic->graphics()->ClearRect(0, 0, tripic->Width(), tripic->Height());
@@ -118,7 +118,7 @@ void TRIGRAMINPUT::takeSnapshot() {
 }
 
 bool TRIGRAMINPUT::hasUnsavedChange() const {
-    if (!isanedit || shownRowid < 0) return false;
+    if (!isanedit || shown.rowid < 0) return false;
     for (int i = 0; i < 9; ++i)
         if (EFtri[i]->Text() != shownTexts[static_cast<size_t>(i)]) return true;
     return false;
@@ -148,16 +148,13 @@ bool TRIGRAMINPUT::saveRow() {
         EditorRows::showBlankFieldRefusal();
         return false;
     }
-    if (shownRowid < 0) {
+    if (shown.rowid < 0) {
         EditorRows::showRecordGone();
         return false;
     }
-    std::shared_ptr<RecordSet> rows = EditorRows::editRowById(my_table, shownRowid, shownRowName());
-    if (!rows) return false;
-    for (int i = 0; i < 9; ++i) rows->Field(Columns[i]).setStringValue(EFtri[i]->Text());
-    const bool written = EditorRows::writeEditedRow(*rows, shownRowName(), my_table);
-    rows->Close();
-    if (!written) return false;
+    std::vector<std::pair<const char*, QString>> texts;
+    for (int i = 0; i < 9; ++i) texts.emplace_back(Columns[i], EFtri[i]->Text());
+    if (!EditorRows::writeShownRow(my_table, shown, texts, shownRowName())) return false;
     takeSnapshot();
     EditorRows::showRecordSaved();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The trigram editor: the rows of one trigram table in the order of their trigram numbers 0 to 7,
 // with the trigram's figure; in edit mode "RECORD" writes the row's nine texts back.
+#include "editors/EditorRows.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
@@ -64,6 +65,6 @@ private:
     QString shownRowName() const { return "trigram number " + QString::number(RECORDNUMBER); }
     void takeSnapshot();
 
-    qint64 shownRowid = -1;  // the row on show, which "RECORD" writes; -1 when none
+    EditorRows::ShownRow shown;  // the row on show, by its trigram number, which "RECORD" writes
     std::array<QString, 9> shownTexts;  // the field texts as last shown or saved
 };

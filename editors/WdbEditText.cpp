@@ -204,7 +204,7 @@ void WdbEditText::wakeup(const QString& table, bool readOnly) {
     fillListbox();
     hexpic = NewPicture(Canvas1->Width(), Canvas1->Height(), 16);
     my_count = 1;
-    shownRowid = -1;
+    shown = {};
     showRow(EditorRows::selectByNumber(my_table, TextColumn::NumberBook, my_count), my_count, false);
 }
 
@@ -245,7 +245,7 @@ void WdbEditText::showRow(const std::shared_ptr<RecordSet>& rows, int number, bo
 void WdbEditText::showNoRow(int number, bool isBoolean) {
     // Nothing of the row shown before stays on show, and nothing can be recorded.
     setTitle("TABLE " + my_table + ", EDIT HEX: ");
-    shownRowid = -1;
+    shown = {};
     if (isBoolean) my_boolean = number;
     else shownBook = number;
     if (isBoolean == UsingbooleanNumber) my_count = number;
@@ -262,7 +262,7 @@ void WdbEditText::fillDataFields(RecordSet& rows) {
     setTitle("TABLE " + my_table + ", EDIT HEX: " + rows.Field(TextColumn::Name).StringValue());
     my_boolean = static_cast<int>(rows.Field(TextColumn::NumberBoolean).IntegerValue());
     shownBook = static_cast<int>(rows.Field(TextColumn::NumberBook).IntegerValue());
-    shownRowid = rows.Field("rowid").IntegerValue();
+    shown = EditorRows::shownRow(rows, {TextColumn::NumberBook, TextColumn::NumberBoolean});
     my_count = UsingbooleanNumber ? my_boolean : shownBook;
     STBool->setText("Boolean = " + QString::number(my_boolean) + ",");
     STBook->setText("book = " + QString::number(shownBook) + ",");
@@ -309,7 +309,7 @@ void WdbEditText::gotorecord(int n, bool isBoolean) {
 }
 
 bool WdbEditText::hasUnsavedChange() {
-    if (readOnlyMode || shownRowid < 0) return false;
+    if (readOnlyMode || shown.rowid < 0) return false;
     for (const EditedField& edited : editedFields())
         if (edited.field->Text() != *edited.snapshot) return true;
     return false;
@@ -324,33 +324,25 @@ bool WdbEditText::mayLeaveRow() {
 }
 
 bool WdbEditText::SaveRecordEdit() {
-    if (readOnlyMode || shownRowid < 0) return false;
+    if (readOnlyMode || shown.rowid < 0) return false;
     if (!EditorRows::mayWriteRow(shownRowName(), my_table)) return false;
-    // The row on show, by its rowid: the save never reaches another row.
-    std::shared_ptr<RecordSet> rows = EditorRows::editRowById(my_table, shownRowid, shownRowName());
-    if (!rows) return false;
-    bool changed = false, blank = false;
+    std::vector<std::pair<const char*, QString>> changes;
+    bool blank = false;
     for (const EditedField& edited : editedFields()) {
         QString text = edited.field->Text();
         if (text == *edited.snapshot) continue;
-        if (M_globals::DoesStringHaveText(text)) {
-            rows->Field(edited.column).setStringValue(text);
-            changed = true;
-        } else {
-            blank = true;
-        }
+        if (M_globals::DoesStringHaveText(text)) changes.emplace_back(edited.column, text);
+        else blank = true;
         edited.field->setText(text);
     }
     if (blank) {
-        rows->Close();
         EditorRows::showBlankFieldRefusal();
         return false;
     }
-    if (changed) {
-        if (!EditorRows::writeEditedRow(*rows, shownRowName(), my_table)) return false;
+    if (!changes.empty()) {
+        if (!EditorRows::writeShownRow(my_table, shown, changes, shownRowName())) return false;
         EditorRows::showRecordSaved();
     }
-    rows->Close();
-    showRow(EditorRows::selectByRowid(my_table, shownRowid), my_count, UsingbooleanNumber);
+    showRow(EditorRows::selectShownRow(my_table, shown), my_count, UsingbooleanNumber);
     return true;
 }

@@ -2,6 +2,7 @@
 // The hexagram-text editor: one row of a hexagram-text table at a time, with its figure, stepped
 // through by book number or by Boolean number (the hexagram code); in editing mode "record"
 // writes the changed texts back.
+#include "editors/EditorRows.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
@@ -113,7 +114,7 @@ private:
     // The row on show as the editor's questions name it: "Boolean number 5" or "book number 3".
     QString shownRowName() const;
 
-    qint64 shownRowid = -1;  // the rowid of the row on show; -1 before one is shown
+    EditorRows::ShownRow shown;  // the row on show, by its book and Boolean numbers
     int shownBook = 0;
     bool readOnlyMode = false;
 };

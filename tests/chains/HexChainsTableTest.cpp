@@ -38,17 +38,17 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     for (const auto& row : listing.rows) {
         SCOPED_TRACE(row.name.toStdString());
         QString error;
-        const auto entry = HexChainsTable::read(row.id, error);
+        const auto entry = HexChainsTable::read(row, error);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->name, row.name);
     }
 
     QString error;
-    EXPECT_EQ(HexChainsTable::remove(listing.rows[1].id, listing.rows[1].name, error), HexChainsTable::Removal::Deleted);
+    EXPECT_EQ(HexChainsTable::remove(listing.rows[1], error), HexChainsTable::Removal::Deleted);
     EXPECT_EQ(readRows(database.file(), "SELECT NAME FROM HexChains"), QStringList({"second", "fourth"}));
     // The same id again: the row is gone.
-    EXPECT_EQ(HexChainsTable::remove(listing.rows[1].id, listing.rows[1].name, error), HexChainsTable::Removal::Missing);
-    EXPECT_FALSE(HexChainsTable::read(listing.rows[1].id, error).has_value());
+    EXPECT_EQ(HexChainsTable::remove(listing.rows[1], error), HexChainsTable::Removal::Missing);
+    EXPECT_FALSE(HexChainsTable::read(listing.rows[1], error).has_value());
     EXPECT_TRUE(error.isEmpty());
 }
 
@@ -72,7 +72,7 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
         EXPECT_EQ(readRows(database.file(), "SELECT NAME, comment, chain FROM HexChains"),
                   QStringList({QString(c.stored) + "|700,500;1,8;9,0"}));
         QString error;
-        const auto entry = HexChainsTable::read(HexChainsTable::list().rows.at(0).id, error);
+        const auto entry = HexChainsTable::read(HexChainsTable::list().rows.at(0), error);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->comment, QString(c.stored).section('|', -1) == "<null>" ? QString() : QString(c.comment));
     }
@@ -86,10 +86,10 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     EXPECT_TRUE(listing.error.contains("no such table")) << listing.error.toStdString();
     EXPECT_TRUE(HexChainsTable::add("name", "", "700,500;1,0").contains("no such table"));
     QString error;
-    EXPECT_EQ(HexChainsTable::remove(1, "name", error), HexChainsTable::Removal::Failed);
+    EXPECT_EQ(HexChainsTable::remove({"name", 1, "700,500;1,0"}, error), HexChainsTable::Removal::Failed);
     EXPECT_TRUE(error.contains("no such table"));
     error.clear();
-    EXPECT_FALSE(HexChainsTable::read(1, error).has_value());
+    EXPECT_FALSE(HexChainsTable::read({"name", 1, "700,500;1,0"}, error).has_value());
     EXPECT_TRUE(error.contains("no such table"));
 }
 
