@@ -13,6 +13,7 @@
 #include "platform/Timer.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -414,4 +415,68 @@ TEST_F(SavedChains, TheTextFontCommandReachesTheListAndBothFields) {
     EXPECT_EQ(window->ListBox1->TextFont(), font);
     EXPECT_EQ(window->ef1[0]->TextFont(), font);
     EXPECT_EQ(window->ef1[1]->TextFont(), font);
+}
+
+TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNorLoadedNorDeleted) {
+    // Another copy of the program on the same file.
+    SQLDatabase other;
+    other.setDatabaseFile(chains.program.databasePath());
+    ASSERT_TRUE(other.Connect()) << other.ErrorMessage().toStdString();
+    struct Change {
+        const char* what;
+        QStringList sql;
+    } changes[] = {
+        // The table has no AUTOINCREMENT key: the new chain takes the rowid just freed.
+        {"deleted, and a chain saved since in its rowid",
+         {"DELETE FROM HexChains WHERE NAME = 'third'",
+          "INSERT INTO HexChains VALUES ('newer', 'made elsewhere', '700,500;63,0')"}},
+        {"its stored form rewritten", {"UPDATE HexChains SET comment = 'made elsewhere', chain = '700,500;62,0' WHERE NAME = 'third'"}},
+    };
+    struct Case {
+        const char* action;
+        int mode;
+        bool clickedBeforeTheChange;
+        std::function<void(Whexchains*)> act;
+    } cases[] = {
+        {"a click, which shows the comment", 0, false, [](Whexchains* w) { clickRow(w->ListBox1, 2); }},
+        {"Delete", 0, true, [](Whexchains* w) { clickOn(w->PBsave); }},
+        {"Load", 2, true, [](Whexchains* w) { clickOn(w->PBsave); }},
+        {"a double click, which loads", 2, false, [](Whexchains* w) { doubleClickRow(w->ListBox1, 2); }},
+    };
+    chains.build({42});
+    for (const Change& change : changes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(change.what) + ", " + c.action);
+            ASSERT_TRUE(M_globals::db->SQLExecute("DELETE FROM HexChains"));
+            addRow("first", "one", "700,500;1,0");
+            addRow("second", "two", "700,500;9,0");
+            addRow("third", "three", "700,500;21,0");
+            Whexchains* window = open(c.mode);
+            if (c.clickedBeforeTheChange) {
+                clickRow(window->ListBox1, 2);
+                ASSERT_EQ(window->ef1[0]->Text(), "third");
+            }
+            for (const QString& sql : change.sql) ASSERT_TRUE(other.SQLExecute(sql)) << other.ErrorMessage().toStdString();
+            ASSERT_EQ(readRows(chains.program.databasePath(), "SELECT rowid FROM HexChains WHERE comment = 'made elsewhere'"),
+                      QStringList{"3"});
+            const QStringList changed = stored();
+            chains.program.dialogs.messages.clear();
+
+            c.act(window);
+            StartedProgram::settle();
+            EXPECT_EQ(chains.program.dialogs.messages, QStringList{"can't find record"});
+            EXPECT_EQ(stored(), changed);
+            EXPECT_EQ(chains.display->theHexChain, "42,0");
+            EXPECT_TRUE(isOpen());
+            if (!isOpen()) continue;
+            // The list is shown anew, with nothing chosen, and nothing of the other row is shown.
+            EXPECT_EQ(listed(window), QStringList({"first", "second", change.sql.size() > 1 ? "newer" : "third"}));
+            EXPECT_EQ(window->ListBox1->ListIndex(), -1);
+            EXPECT_FALSE(window->PBsave->Enabled());
+            EXPECT_NE(window->ef1[0]->Text(), "newer");
+            EXPECT_NE(window->ef1[1]->Text(), "made elsewhere");
+            window->Close();
+            StartedProgram::settle();
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "editors/WdbEditText.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
+#include "platform/SQLDatabase.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -302,5 +303,73 @@ TEST(EditorSaving, AColumnTheTableLacksIsNamedAndNothingIsSaid) {
         EXPECT_TRUE(program.dialogs.questions.empty());  // no "Record has been saved."
         EXPECT_EQ(fileHash(program.databasePath()), before);
         program.dialogs.buttons = {DialogButton::AlternateAction};
+    }
+}
+
+TEST(EditorSaving, ARowAnotherProgramReplacedOrRenumberedSinceItWasShownIsNeverWritten) {
+    struct Shown {
+        const char* editor;
+        const char* table;
+        // Opens the editor editable on the table's last row, whose rowid a new row would take, types
+        // "typed" into a field and answers the field and the "record" button.
+        std::function<std::pair<EditField*, QWidget*>()> openOnTheLastRow;
+        const char* shownRow;  // the condition that finds it
+        const char* newRow;    // the values of a row another program adds
+        const char* renumbering;
+    };
+    const Shown editors[] = {
+        {"hexagram-text editor", "MY_HEX",
+         [] {
+             WdbEditText* editor = WdbEditText::instance();
+             editor->wakeup("MY_HEX", false);
+             StartedProgram::settle();
+             clickOn(editor->PBprevious);  // book 64, the last row
+             typeInto(editor->EFname, "typed");
+             return std::pair<EditField*, QWidget*>(editor->EFname, editor->PBrecord);
+         },
+         "NUMBER_BOOK = 64", "(NUMBER_BOOLEAN, NUMBER_BOOK, NAME) VALUES (5, 6, 'other')", "NUMBER_BOOK = 65"},
+        {"trigram editor", "MY_TRI",
+         [] {
+             TRIGRAMINPUT* editor = TRIGRAMINPUT::instance();
+             editor->wakeup("MY_TRI", true);  // trigram 0, the last row
+             StartedProgram::settle();
+             typeInto(editor->EFtri[0], "typed");
+             return std::pair<EditField*, QWidget*>(editor->EFtri[0], editor->PushButton1);
+         },
+         "NUMBER_BOOLEAN = 0", "(NUMBER_BOOLEAN, NAME) VALUES (5, 'other')", "NUMBER_BOOLEAN = 8"},
+    };
+    enum class Change { Replaced, Renumbered };
+    for (const Shown& shown : editors) {
+        for (Change change : {Change::Replaced, Change::Renumbered}) {
+            SCOPED_TRACE(std::string(shown.editor) + (change == Change::Replaced ? ", replaced" : ", renumbered"));
+            StartedProgram program(editorDatabaseSql());
+            const auto [field, record] = shown.openOnTheLastRow();
+            const QString table = shown.table;
+            const QString rowid = readValue(program.databasePath(), "SELECT rowid FROM " + table + " WHERE " + shown.shownRow);
+
+            // Another copy of the program on the same file.
+            SQLDatabase other;
+            other.setDatabaseFile(program.databasePath());
+            ASSERT_TRUE(other.Connect()) << other.ErrorMessage().toStdString();
+            if (change == Change::Replaced) {
+                // The table has no AUTOINCREMENT key: the new row takes the rowid just freed.
+                ASSERT_TRUE(other.SQLExecute("DELETE FROM " + table + " WHERE " + shown.shownRow));
+                ASSERT_TRUE(other.SQLExecute("INSERT INTO " + table + " " + shown.newRow));
+            } else {
+                ASSERT_TRUE(other.SQLExecute("UPDATE " + table + " SET NAME = 'other', " + shown.renumbering + " WHERE " + shown.shownRow));
+            }
+            ASSERT_EQ(readValue(program.databasePath(), "SELECT NAME FROM " + table + " WHERE rowid = " + rowid), "other");
+
+            clickOn(record);
+            EXPECT_EQ(program.dialogs.messages, QStringList{"The record is no longer in the table, can not save."});
+            EXPECT_EQ(readValue(program.databasePath(), "SELECT NAME FROM " + table + " WHERE rowid = " + rowid), "other");
+            EXPECT_EQ(readValue(program.databasePath(), "SELECT count(*) FROM " + table + " WHERE NAME = 'typed'"), "0");
+            for (const MessageDialog& dialog : program.dialogs.questions) EXPECT_NE(dialog.Message, "Record has been saved.");
+            // Nothing typed is dropped, and the program holds no lock on the file.
+            EXPECT_EQ(field->Text(), "typed");
+            EXPECT_TRUE(other.SQLExecute("UPDATE " + table + " SET NAME = NAME")) << other.ErrorMessage().toStdString();
+            other.Close();
+            program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops the text
+        }
     }
 }
