@@ -8,7 +8,8 @@ class Window;
 // Applies the stored bounds when ProgramPrefs can be read and they fit a screen; otherwise the
 // window keeps its layout bounds. Reports nothing.
 void restoreWindowBounds(Window& window, const QString& column);
-// Writes the window's bounds. A failed select, update or commit shows the engine's message; a
-// table without a row, a file that can only be read, or no connection at all, saves nothing and
-// says nothing.
+// Writes the window's bounds; where the window system tells no window's place (Wayland), only its
+// size, the stored place staying as it was. A failed select, update or commit shows the engine's
+// message; a table without a row, a file that can only be read, or no connection at all, saves
+// nothing and says nothing.
 void storeWindowBounds(const Window& window, const QString& column);

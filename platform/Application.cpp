@@ -9,6 +9,7 @@
 namespace {
 
 Application* registered = nullptr;
+std::optional<bool> placesKnown;
 
 // Runs the enabling pass before a shortcut can fire, so that a shortcut reaches exactly the items
 // an opened menu would show enabled; and notes the user's own input.
@@ -128,3 +129,10 @@ void Application::shutDownNow() {
 }
 
 bool ShowURL(const QString& url) { return dialogs().showURL(url); }
+
+bool windowPlacesAreKnown() {
+    // Qt's Wayland platforms are "wayland", "wayland-egl" and kin; Qt has no capability to ask.
+    return placesKnown.value_or(!QGuiApplication::platformName().startsWith("wayland"));
+}
+
+void setWindowPlacesKnown(std::optional<bool> known) { placesKnown = known; }

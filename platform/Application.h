@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MenuBar;
 
@@ -74,3 +75,9 @@ private:
 // Opens the address in the user's browser (through the dialog seam, so tests record it); false
 // when nothing could open it.
 bool ShowURL(const QString& url);
+
+// Whether the window system tells the program where its windows lie on the screen. A Wayland
+// compositor tells no client (Qt reports each window at 0,0 there).
+bool windowPlacesAreKnown();
+// Tests stand in for a window system that does not (false); nullopt asks the platform again.
+void setWindowPlacesKnown(std::optional<bool> known);

@@ -3,11 +3,9 @@
 #include "PluginTestSupport.h"
 #include "plugin/Backends.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -244,46 +242,61 @@ TEST_F(KeyCodes, XkbLayouts) {
     EXPECT_EQ(typeAfter(14), static_cast<int8_t>(0x8E));
 }
 
-// Runs under an X server (CTest runs it once more under xvfb-run); skipped without one.
+namespace {
+
+// A connection of the test's own to the X server, which presses and lets go of keys through the
+// server's test extension, as the user's keyboard does.
+class TestKeyboard {
+public:
+    TestKeyboard() : connection(xcb_connect(nullptr, nullptr)) {}
+    ~TestKeyboard() { xcb_disconnect(connection); }
+    TestKeyboard(const TestKeyboard&) = delete;
+    TestKeyboard& operator=(const TestKeyboard&) = delete;
+
+    bool connected() const { return !xcb_connection_has_error(connection); }
+    // Returns once the server has dealt with the press or release: it handles a connection's
+    // requests in order and answers the one sent after it only then.
+    bool press(xcb_keycode_t key) { return send(XCB_KEY_PRESS, key); }
+    bool release(xcb_keycode_t key) { return send(XCB_KEY_RELEASE, key); }
+
+private:
+    bool send(uint8_t type, xcb_keycode_t key) {
+        xcb_test_fake_input(connection, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        std::free(reply);
+        return reply != nullptr;
+    }
+
+    xcb_connection_t* connection;
+};
+
+// The key in the place of A on a PC keyboard (evdev 30; X numbers keys from evdev's plus 8).
+constexpr xcb_keycode_t kKeyInThePlaceOfA = 38;
+
+}  // namespace
+
+// Runs under an X server of its own (CTest runs it once more so); skipped without one.
 TEST_F(KeyCodes, XServerKeyboard) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server";
+    // Connected first and for the whole test: an X server resets when its last client leaves, as
+    // the keyboard code's own connections come and go, and refuses connections while it does.
+    TestKeyboard keyboard;
+    ASSERT_TRUE(keyboard.connected());
     const std::unique_ptr<KeyboardBackend> xkb = makeXkbKeyboard(true);
     ScopedBackend<KeyboardBackend> useXkb(*xkb);
     make();
     ASSERT_EQ(lastError(), 0);
     EXPECT_FALSE(host.property(keys.get(), "Name").toString().isEmpty());
-    EXPECT_NE(keyOf('a'), -1);
-
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty()) GTEST_SKIP() << "no xdotool to press a key";
-    // The server lets go of the key when xdotool ends, so xdotool holds it until it is stopped.
     const PluginInteger key = keyOf('a');
-    const auto waitFor = [&](bool down, int ms) {
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            if (test("TestForKeyDown(keycode as integer) as boolean", key) == down) return true;
-            QThread::msleep(10);
-        } while (waited.elapsed() < ms);
-        return false;
-    };
-    // On a loaded machine a press that xdotool sends is now and then lost, the key never reaching
-    // the server's state (seen under heavy compiling), so the press is tried a few times.
-    QProcess holder;
-    bool seenDown = false;
-    for (int attempt = 0; attempt < 4 && !seenDown; ++attempt) {
-        holder.start(xdotool, {"keydown", "a", "sleep", "120"});
-        ASSERT_TRUE(holder.waitForStarted());
-        seenDown = waitFor(true, 15000);
-        if (!seenDown) {
-            holder.kill();
-            holder.waitForFinished(10000);
-        }
-    }
-    EXPECT_TRUE(seenDown);
+    ASSERT_NE(key, -1);
+
+    const auto keyDown = [&] { return test("TestForKeyDown(keycode as integer) as boolean", key); };
+    EXPECT_FALSE(keyDown());
+    ASSERT_TRUE(keyboard.press(kKeyInThePlaceOfA));
+    EXPECT_TRUE(keyDown());
     EXPECT_TRUE(test("TestForAsciiKeyDown(ascii as integer) as boolean", 'a'));
-    holder.kill();
-    ASSERT_TRUE(holder.waitForFinished(10000));
-    EXPECT_TRUE(waitFor(false, 15000));
+    ASSERT_TRUE(keyboard.release(kKeyInThePlaceOfA));
+    EXPECT_FALSE(keyDown());
 }

@@ -19,6 +19,7 @@
 #include "input/W69changeInput.h"
 #include "lists/TableInputWindow.h"
 #include "lists/ListsWindow.h"
+#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
@@ -66,6 +67,53 @@ TEST(DisplayBounds, StoredBoundsThatFitAScreenAreAppliedAndWrittenBackOnClose) {
         const QString bounds = boundsString(*display);
         program.quit();
         EXPECT_EQ(readValue(program.databasePath(), "SELECT DisplayW FROM ProgramPrefs"), bounds);
+    }
+}
+
+// A window system that tells no window's place (a Wayland compositor: Qt reports each window at
+// 0,0) leaves each window's stored place as it was; the size stored is the window's.
+TEST(DisplayBounds, WhereTheWindowSystemTellsNoPlaceOnlyTheSizeIsStored) {
+    struct PlacesUnknown {
+        PlacesUnknown() { setWindowPlacesKnown(false); }
+        ~PlacesUnknown() { setWindowPlacesKnown(std::nullopt); }
+    } placesUnknown;
+    struct Case {
+        QString stored;
+        QString place;  // the place stored after the quit; empty: the window's own
+    } cases[] = {
+        {"80,41,312,419", "80,41"},
+        {"44,10", "44,10"},  // a place without a size
+        {"", ""},            // no place to keep
+    };
+    const char* columns[] = {"DisplayW", "TextW", "ChainW", "ListsW"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QString sql = validDatabaseSql();
+        for (const char* column : columns) sql += QString("UPDATE ProgramPrefs SET %1 = '%2';\n").arg(column, c.stored);
+        StartedProgram program(sql);
+        StartedProgram::closeInputWindow();
+        displayWindow* display = displayWindow::instance();
+        display->newhex(63, true);
+        display->newhex(62, true);
+        ASSERT_TRUE(ChooseMenuItem(display, "OptionsText"));
+        display->Show();
+        ASSERT_TRUE(ChooseMenuItem(display, "OptionsChainWindow"));
+        ASSERT_TRUE(ChooseMenuItem(frontWindow(), "DataBaseCurrentHexDataTable"));
+        Window* const windows[] = {display, findWindow<Wtext>(), findWindow<ChainPage>(), findWindow<ListsWindow>()};
+        for (Window* window : windows) {
+            ASSERT_NE(window, nullptr);
+            window->setBounds(0, 0, 333, 444);
+        }
+        StartedProgram::settle();
+        QStringList expected;
+        for (const Window* window : windows) {
+            const QString place = c.place.isEmpty() ? QString("%1,%2").arg(window->Top()).arg(window->Left()) : c.place;
+            expected << QString("%1,%2,%3").arg(place).arg(window->Height()).arg(window->Width());
+        }
+        program.quit();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(readValue(program.databasePath(), QString("SELECT %1 FROM ProgramPrefs").arg(columns[i])), expected[i])
+                << columns[i];
     }
 }
 
