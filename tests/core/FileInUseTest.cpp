@@ -1,6 +1,7 @@
 // The file check while other programs are at work: a writer saving to the file in a loop, a link
 // turned by another thread, a check killed outright or still at work, and the program's own
 // signal settings.
+#include "CheckSupport.h"
 #include "core/DatabaseCheck.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
@@ -27,10 +28,6 @@ bool largeSoundFile(const QString& path) {
     return createDatabase(path, validDatabaseSql() + "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = printf('%.20000c', 'a');");
 }
 
-QString trigram3(SQLDatabase& db) {
-    auto name = db.SQLSelect("SELECT NAME FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN = 3");
-    return name && !name->isEOF() ? name->IdxField(1).StringValue() : QString();
-}
 
 // Another program saving to the file in a loop, each save one transaction over many pages with its
 // journal (or its WAL) live, until it is stopped. A process of its own: its locks are the locks
@@ -111,11 +108,6 @@ QStringList copyFolders(const QString& folder) {
     return QDir(folder).entryList({CopyPrefix + "*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// The check's hook for the lifetime of the object.
-struct CheckHook {
-    explicit CheckHook(std::function<void(CheckStage)> hook) { setDatabaseCheckHook(std::move(hook)); }
-    ~CheckHook() { setDatabaseCheckHook(nullptr); }
-};
 
 }  // namespace
 
@@ -400,8 +392,9 @@ TEST(FileInUse, ACopyThatFailsWhileTheSetChangedIsCheckedAgain) {
         const QString path = folder.path("i_virev_DB");
         ASSERT_TRUE(recoveredDatabases()[1].make(path));
         const TemporaryFolderNamed tmp(temporary.path(""));
-        int copies = 0;
+        int copies = 0, checks = 0;
         const CheckHook hook([&](CheckStage stage) {
+            checks += stage == CheckStage::Connecting;
             if (stage != c.when || copies++ > 0) return;
             const QStringList made = copyFolders(temporary.path(""));
             ASSERT_EQ(made.size(), 1);
@@ -416,6 +409,7 @@ TEST(FileInUse, ACopyThatFailsWhileTheSetChangedIsCheckedAgain) {
         const DatabaseFault fault = openDatabaseFile(db, path);
         ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
         EXPECT_EQ(trigram3(db), c.trigram3);
-        EXPECT_EQ(copies, 2);
+        // Checked again, on a copy or, once the WAL's index is there, on the connection.
+        EXPECT_EQ(checks, 2);
     }
 }

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "CheckSupport.h"
 #include "core/DatabaseCheck.h"
 #include "core/M_globals.h"
 #include "core/TextTableColumns.h"
@@ -153,9 +154,11 @@ TEST(DatabaseCheck, RefusesAFileShorterThanItsHeaderSays) {
             file.close();
         }
         ASSERT_TRUE(file.resize(c.cutBytes < 0 ? -c.cutBytes : whole - c.cutBytes));
-        const DatabaseFault fault = checkDatabaseHeader(path);
+        SQLDatabase db;
+        const DatabaseFault fault = openDatabaseFile(db, path);
         if (c.reason.isEmpty()) {
-            EXPECT_FALSE(fault) << fault.reason.toStdString();
+            // What else the engine finds in the last page is quick_check's to say.
+            EXPECT_FALSE(fault.reason.startsWith("It is cut short")) << fault.reason.toStdString();
             continue;
         }
         EXPECT_EQ(fault.problem, "The file is damaged.");
@@ -392,17 +395,7 @@ const char* const WalWithoutCommentary = "a file in WAL mode that lost a require
 const char* const JournalWithoutCommentary = "a file without a required table, with the journal of a writer that died";
 const QString CommentaryMissing = "Required Table Commentary not found. ";
 
-// The name of trigram 3 through a connected database.
-QString trigram3(SQLDatabase& db) {
-    auto name = db.SQLSelect("SELECT NAME FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN = 3");
-    return name && !name->isEOF() ? name->IdxField(1).StringValue() : QString();
-}
 
-// The check's hook for the lifetime of the object.
-struct CheckHook {
-    explicit CheckHook(std::function<void(CheckStage)> hook) { setDatabaseCheckHook(std::move(hook)); }
-    ~CheckHook() { setDatabaseCheckHook(nullptr); }
-};
 
 }  // namespace
 

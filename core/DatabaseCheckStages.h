@@ -1,0 +1,104 @@
+#pragma once
+// What the stages of the database file's check share; only they include it.
+#include "core/DatabaseCheck.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <sys/types.h>
+
+class SQLDatabase;
+
+extern const char* const NotOpened;
+DatabaseFault fails(const QString& problem, const QString& reason = {}, bool unreadable = false);
+QString systemError(int error);
+// The check has reached `stage`: the hook that tests set is called.
+void reach(CheckStage stage);
+
+// ---- the entry and its kind (DatabaseEntry.cpp)
+
+// The file the engine uses for `path`, with every link in its path, folders too, followed to its
+// end, as the engine follows them before it looks for what lies beside the file.
+QString engineFile(const QString& path);
+// What is at `file` (the engine's file), or beside it under the name of its journal or WAL, when
+// that is no file; a missing or unreadable entry. Nothing is opened.
+DatabaseFault entryFault(const QString& file);
+// Whether this process may delete `path`: it may write to the folder, and where the folder keeps
+// each user's files to their owner (its sticky bit, as /tmp has), the file or the folder is its own.
+bool deletable(const QString& path);
+
+// What shows, by name, that a journal or WAL beside the file was replaced or its content changed.
+// Not the time of its last change of status: the engine, run by root, gives a journal it opens the
+// owner of the database, which changes only that. One of 0 bytes holds nothing, and stands as none.
+struct Identity {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0;
+    bool operator==(const Identity&) const = default;
+};
+Identity companionIdentity(const QString& path);
+
+// ---- the checks of the content (DatabaseContents.cpp)
+
+// What the header of a database file tells.
+struct Header {
+    bool walMode = false;
+    int writeVersion = 1;  // 1 rollback, 2 WAL; above 2 the engine opens the file for reading only
+};
+// The faults of the header of `db`'s file, read through the engine: an empty file, one that does
+// not begin as a database, one cut inside its header; with `wholeFile`, also one shorter than the
+// pages its header counts.
+DatabaseFault headerFault(SQLDatabase& db, bool wholeFile, Header& header);
+
+// ---- the private copy (DatabaseCopy.cpp)
+
+// What checking a file found: the fault; whether the path is a link; the file the engine uses;
+// the set the engine takes as the file (the file, a journal it must apply, a WAL) with, for what
+// lies beside the file, the identity of each as it was when the set was taken and, when it was
+// checked on a copy, the print of each file's bytes; whether the engine applies a journal when it
+// opens the file (it writes to the file and deletes the journal); whether the file is in WAL mode
+// (the engine opens it only where it may make its -shm and -wal beside it); and whether the set
+// changed while it was checked, when what the check found tells nothing of it.
+struct Inspection {
+    DatabaseFault fault;
+    bool link = false;
+    QString file;
+    QStringList set;
+    QList<Identity> identities;
+    QList<QByteArray> prints;
+    bool appliesJournal = false;
+    bool walMode = false;
+    bool changed = false;
+};
+
+// Removes from `place` the private folders of checks whose program is gone (ended by SIGKILL, or
+// by a power cut); one that a running check holds locked is left.
+void removeLeftCopies(const QString& place);
+// The temporary folder, as named: $TMPDIR, else /tmp.
+QString temporaryFolder();
+// Checks `found`'s set on a private copy, the file read through `source` (which holds the engine's
+// shared lock on it): found.fault tells what the check of the copy found, or why no copy could be
+// made; found.changed, that the set changed meanwhile.
+void checkOnCopy(Inspection& found, SQLDatabase& source);
+// Whether the set differs from what was copied: a file replaced, a journal or WAL changed, or, in
+// the same tick of the file system's clock, bytes that differ from those copied.
+bool setChanged(const Inspection& found, SQLDatabase& source);
+// The journal the engine began to apply to the file (read through `db`) and could not finish, or
+// nothing: the journal is still there as it was, and the file's bytes changed.
+QString appliedJournal(const Inspection& found, SQLDatabase& db);
+// The name of `file` as the message gives it: beside a link's target, its whole path.
+QString shownName(const Inspection& found, const QString& file);
+
+// ---- the messages (DatabaseMessage.cpp)
+
+// The file is in use: another program holds it locked past the busy wait.
+DatabaseFault inUse(const QString& reason = {});
+// Why the engine can not open `found`'s file for use where it may not write, or nothing.
+DatabaseFault unwritableFault(const Inspection& found, const QString& reason = {});
+// The fault as the message tells it: the file a link leads to, and what lies beside it.
+DatabaseFault described(const Inspection& found);
+// A file that changed each time it was checked.
+DatabaseFault changedEachTime(const QString& path);
