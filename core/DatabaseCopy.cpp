@@ -269,9 +269,10 @@ bool checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source, Q
     reach(CheckStage::CopyMade);
     SQLDatabase db;
     db.setDatabaseFile(copy);
-    // The journal or the WAL goes into the copy, which is then left in rollback mode.
-    if (!db.Connect() || !db.SQLExecute("PRAGMA wal_checkpoint(TRUNCATE)") ||
-        !db.SQLExecute("PRAGMA journal_mode=DELETE")) {
+    // The journal or the WAL goes into the copy, which is then left in rollback mode; a file only a
+    // later engine may write to is read with its WAL beside it.
+    if (!db.Connect() || (!db.isReadOnly() && !(db.SQLExecute("PRAGMA wal_checkpoint(TRUNCATE)") &&
+                                                db.SQLExecute("PRAGMA journal_mode=DELETE")))) {
         found.fault = fails(NotOpened, db.ErrorMessage(), true);
         return true;
     }

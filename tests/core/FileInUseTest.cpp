@@ -2,7 +2,11 @@
 // turned by another thread, a check killed outright or still at work, and the program's own
 // signal settings.
 #include "CheckSupport.h"
+#include "app/App.h"
 #include "core/DatabaseCheck.h"
+#include "core/M_globals.h"
+#include "core/ReadOnlyDatabase.h"
+#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 #include "support/TestSupport.h"
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -109,7 +114,94 @@ QStringList copyFolders(const QString& folder) {
 }
 
 
+// Whether another process finds a lock of this one on the bytes the engine locks in `path` (its
+// pending, reserved and shared bytes), as F_GETLK tells it.
+bool lockSeenByAnotherProcess(const QString& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int file = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock asked {};
+        asked.l_type = F_WRLCK;
+        asked.l_whence = SEEK_SET;
+        asked.l_start = 0x40000000;
+        asked.l_len = 512;
+        ::_exit(file < 0 || ::fcntl(file, F_GETLK, &asked) != 0 ? 2 : asked.l_type != F_UNLCK ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 }  // namespace
+
+// While the program reads the file it is connected to, holding the engine's lock on it, a check of
+// that same file (File > DataBase > Open... of the file in use) and the read-only notice leave the
+// lock in place: another program still finds it, so none writes under the program's reads.
+TEST(FileInUse, TheChecksOfTheFileInUseLeaveTheProgramsLockInPlace) {
+    struct Case {
+        const char* what;
+        bool wal, notice;
+    };
+    const Case cases[] = {
+        {"File > DataBase > Open... in rollback mode", false, false},
+        {"File > DataBase > Open... in WAL mode", true, false},
+        {"the read-only notice in rollback mode", false, true},
+        {"the read-only notice in WAL mode", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        const QString path = folder.path("i_virev_DB");
+        ASSERT_TRUE(createDatabase(path, validDatabaseSql() + (c.wal ? "PRAGMA journal_mode = WAL;" : "")));
+        if (c.notice) {
+            // Only a later version of the engine may write to it: it is opened for reading.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(18) && file.write(QByteArray(1, '\3')) == 1);
+        }
+        ScriptedDialogs dialogs;
+        M_globals::f_db = path;
+        ASSERT_TRUE(App::getdatabase()) << dialogs.messages.join("|").toStdString();
+        ASSERT_TRUE(M_globals::db->BeginTransaction() && M_globals::db->SQLSelect("SELECT count(*) FROM ProgramPrefs"));
+        EXPECT_TRUE(lockSeenByAnotherProcess(path));
+        if (c.notice) {
+            tellWhenReadOnly();
+            EXPECT_EQ(dialogs.messages.size(), 2);
+        } else {
+            SQLDatabase candidate;
+            candidate.setDatabaseFile(path);
+            chooseConnectionMode(candidate, path);
+            EXPECT_TRUE(App::checkDatabase(candidate));
+            EXPECT_TRUE(lockSeenByAnotherProcess(path));
+        }
+        EXPECT_TRUE(lockSeenByAnotherProcess(path));
+        M_globals::db->Close();
+        M_globals::db.reset();
+        M_globals::f_db.clear();
+    }
+}
+
+// In WAL mode a writer does not wait for readers: a table that another program drops as the
+// connection is opened is found by the check, which runs on that connection, and the file is
+// refused with nothing moved from its WAL into it.
+TEST(FileInUse, ATableDroppedInWalModeAsTheConnectionIsMadeIsFound) {
+    TestFolder folder;
+    const QString path = folder.path("i_virev_DB");
+    ASSERT_TRUE(createDatabase(path, validDatabaseSql() + "PRAGMA journal_mode = WAL;"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM ProgramPrefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool dropped = false;
+    const CheckHook hook([&](CheckStage stage) {
+        if (stage == CheckStage::Connecting && !dropped)
+            dropped = sqlite3_exec(other, "DROP TABLE Commentary; DELETE FROM TheTables WHERE table_name = 'Commentary';",
+                                   nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+    SQLDatabase db;
+    const DatabaseFault fault = openDatabaseFile(db, path);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(fault.problem.startsWith("Required Table Commentary not found.")) << fault.problem.toStdString();
+    EXPECT_FALSE(db.isConnected());
+}
 
 // While another program saves to the file in a loop, each start opens the file as its last save
 // left it, or says it is in use: the file is never called damaged, nor is the user told to restore
