@@ -1,4 +1,4 @@
-// The file check while other programs are at work: a writer saving to the file in a loop, a link
+// The file check while other programs are at work: a writer saving to the file, a link
 // turned by another thread, a check killed outright or still at work, and the program's own
 // signal settings.
 #include "CheckSupport.h"
@@ -18,7 +18,6 @@
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,25 +33,28 @@ bool largeSoundFile(const QString& path) {
 }
 
 
-// Another program saving to the file in a loop, each save one transaction over many pages with its
-// journal (or its WAL) live, until it is stopped. A process of its own: its locks are the locks
-// the engine takes between programs.
+// Another program saving to the file, each save one transaction over many pages with its journal
+// (or its WAL) live: one save each time it is cued, as the test's check goes on. A process of its
+// own: its locks are the locks the engine takes between programs. Cued, not in a loop: a reader
+// gets in between a writer's saves only when it is given the moment, and a loop on a loaded machine
+// may keep it out for longer than any wait.
 class SavingWriter {
 public:
     SavingWriter(const QString& path, bool wal) {
-        int ready[2], stop[2], count[2];
-        if (::pipe(ready) != 0 || ::pipe(stop) != 0 || ::pipe(count) != 0) return;
+        int ready[2], cues[2], count[2];
+        if (::pipe(ready) != 0 || ::pipe(cues) != 0 || ::pipe(count) != 0) return;
         child = ::fork();
         if (child == 0) {
             ::close(ready[0]);
-            ::close(stop[1]);
+            ::close(cues[1]);
             ::close(count[0]);
             sqlite3* db = nullptr;
             if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
-            sqlite3_busy_timeout(db, 10000);
+            sqlite3_busy_timeout(db, 60000);
             if (wal) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
             int saves = 0;
-            for (pollfd stopped{stop[0], POLLIN, 0}; ::poll(&stopped, 1, 0) == 0; ++saves) {
+            // The first save before it says it has started; then one on each cue, until the cues end.
+            for (char cue = 0; saves == 0 || ::read(cues[0], &cue, 1) == 1; ++saves) {
                 const QByteArray save = QString("BEGIN IMMEDIATE; UPDATE ENGLISH_DEFAULT SET DESCRIPTION = "
                                                 "printf('%.20000c', char(%1)); INSERT INTO HexChains VALUES "
                                                 "('saved%2', 'a chain', '1,2'); COMMIT;")
@@ -61,15 +63,14 @@ public:
                                             .toUtf8();
                 if (sqlite3_exec(db, save.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
                 if (saves == 0 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
-                ::usleep(1000);  // a moment between saves, in which readers get in
             }
             sqlite3_close(db);
             ::_exit(::write(count[1], &saves, sizeof saves) == sizeof saves ? 0 : 4);
         }
         ::close(ready[1]);
-        ::close(stop[0]);
+        ::close(cues[0]);
         ::close(count[1]);
-        stopFd = stop[1];
+        cueFd = cues[1];
         countFd = count[0];
         char r = 0;
         started = ::read(ready[0], &r, 1) == 1;
@@ -80,10 +81,14 @@ public:
     SavingWriter& operator=(const SavingWriter&) = delete;
 
     bool started = false;
-    // Stops it: the number of saves it made; -1 when it failed.
+    // One more save, begun at once while the caller goes on; none once stopped.
+    void cue() {
+        if (child > 0) EXPECT_EQ(::write(cueFd, "s", 1), 1);
+    }
+    // Stops it once its saves are made: the number of them; -1 when it failed.
     int stop() {
         if (child <= 0) return -1;
-        ::close(stopFd);
+        ::close(cueFd);
         int saves = -1, status = 0;
         if (::read(countFd, &saves, sizeof saves) != sizeof saves) saves = -1;
         ::close(countFd);
@@ -94,7 +99,7 @@ public:
 
 private:
     pid_t child = 0;
-    int stopFd = -1, countFd = -1;
+    int cueFd = -1, countFd = -1;
 };
 
 // What no message about a sound file says: that it is damaged, that it should be restored or what
@@ -203,10 +208,10 @@ TEST(FileInUse, ATableDroppedInWalModeAsTheConnectionIsMadeIsFound) {
     EXPECT_FALSE(db.isConnected());
 }
 
-// While another program saves to the file in a loop, each start opens the file as its last save
-// left it, or says it is in use: the file is never called damaged, nor is the user told to restore
-// it or to move away the journal the other program holds. In WAL mode, where a writer does not wait
-// for readers, a start may find it changing; it is checked again, and said to be changing.
+// While another program saves to the file, as each start begins and while its check reads, each
+// start opens the file as a save left it: the file is never called damaged, nor is the user told to
+// restore it or to move away the journal the other program holds. In WAL mode, where a writer does
+// not wait for readers, a start may find it changing; it is checked again, and said to be changing.
 TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
     for (const bool wal : {false, true}) {
         SCOPED_TRACE(wal ? "in WAL mode" : "with its journal");
@@ -217,8 +222,13 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
         SavingWriter writer(path, wal);
         ASSERT_TRUE(writer.started);
         int opened = 0;
+        // A save while the check reads: in rollback mode it waits for the check's read to end.
+        const CheckHook hook([&](CheckStage stage) {
+            if (stage == CheckStage::Checked) writer.cue();
+        });
         for (int start = 0; start < 40; ++start) {
             SQLDatabase db;
+            writer.cue();
             const DatabaseFault fault = openDatabaseFile(db, path);
             if (!fault) {
                 ++opened;
@@ -230,7 +240,7 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
             EXPECT_TRUE(wal && fault.problem.startsWith("It changed each time it was checked"))
                 << fault.problem.toStdString();
         }
-        EXPECT_GE(writer.stop(), 10);
+        EXPECT_GE(writer.stop(), 1 + 40 + opened);
         // Between programs that keep to the engine's locks, a file in rollback mode always opens.
         if (!wal) {
             EXPECT_EQ(opened, 40);
@@ -240,17 +250,46 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
     }
 }
 
-// A journal the engine leaves alone is no crash's journal: one whose writer holds its lock, one a
-// persistent journal mode keeps after its save, one of zeros that a crash left before it wrote its
-// header, an empty one. The file opens as its last save left it, the journal as it was, also when
-// the engine, run by root, gives the journal a new owner each time it opens it.
+// A journal the engine leaves alone is no crash's journal: one whose writer (in another program or
+// in this one) holds its lock, one a persistent journal mode keeps after its save, one of zeros that
+// a crash left before it wrote its header, an empty one. The file opens as its last save left it,
+// the journal as it was and not taken for part of the file, also when the engine, run by root,
+// gives the journal a new owner each time it opens it.
 TEST(FileInUse, ASoundFileBesideAJournalTheEngineDoesNotApplyOpens) {
     struct Case {
         const char* what;
         std::function<bool(const QString& path)> leave;  // the journal beside the sound file `path`
     };
     sqlite3* writer = nullptr;
+    pid_t other = 0;  // another program saving, until `release` is closed
+    int release = -1;
     const Case cases[] = {
+        {"the journal of a save under way in another program",
+         [&](const QString& path) {
+             int ready[2], hold[2];
+             if (::pipe(ready) != 0 || ::pipe(hold) != 0 || (other = ::fork()) < 0) return false;
+             if (other == 0) {
+                 ::close(ready[0]);
+                 ::close(hold[1]);
+                 sqlite3* db = nullptr;
+                 char byte = 0;
+                 if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                     // Unsynced, the journal begins with its header at once, not with zeros until the commit.
+                     sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN IMMEDIATE; UPDATE TRIGRAMS_DEFAULT SET NAME = "
+                                      "'unsaved';",
+                                  nullptr, nullptr, nullptr) != SQLITE_OK ||
+                     ::write(ready[1], "r", 1) != 1 || ::read(hold[0], &byte, 1) != 0)
+                     ::_exit(1);
+                 ::_exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2);
+             }
+             ::close(ready[1]);
+             ::close(hold[0]);
+             release = hold[1];
+             char byte = 0;
+             const bool saving = ::read(ready[0], &byte, 1) == 1;
+             ::close(ready[0]);
+             return saving && fileBytes(path + "-journal").startsWith(char(0xd9));
+         }},
         {"the journal of a save under way",
          [&](const QString& path) {
              return sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
@@ -286,12 +325,24 @@ TEST(FileInUse, ASoundFileBesideAJournalTheEngineDoesNotApplyOpens) {
         ASSERT_TRUE(createDatabase(path, validDatabaseSql()));
         ASSERT_TRUE(c.leave(path));
         const QByteArray journal = fileBytes(path + "-journal");
+        int copies = 0;
+        const CheckHook hook([&](CheckStage stage) { copies += stage == CheckStage::Copying; });
         SQLDatabase db;
         const DatabaseFault fault = openDatabaseFile(db, path);
         ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
         EXPECT_EQ(trigram3(db), "tri3");
         EXPECT_EQ(fileBytes(path + "-journal"), journal);
+        // Nothing beside the file is taken for part of it.
+        EXPECT_EQ(copies, 0);
         db.Close();
+        if (other > 0) {
+            // The other program's save goes on undisturbed.
+            ::close(release);
+            int status = 0;
+            EXPECT_EQ(::waitpid(other, &status, 0), other);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            other = 0;
+        }
         if (writer) {
             // The save under way goes on undisturbed.
             EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
