@@ -19,7 +19,7 @@ std::function<void(CheckStage)>& checkHook() {
 
 // The first read of a connection: the engine takes its shared lock, and, where it may write,
 // first applies a journal a crash left.
-bool beginRead(SQLDatabase& db) { return db.BeginTransaction() && db.SQLSelect("SELECT count(*) FROM sqlite_master"); }
+bool beginRead(SQLDatabase& db) { return db.BeginTransaction() && db.SQLSelect("PRAGMA schema_version"); }
 
 // One check of the file at `path` on `db`, which is left open on it. With `keep`, the content is
 // checked on `db` also after a check on a copy, as the journal or WAL is applied to the file;

@@ -6,7 +6,7 @@
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 
-#include <QCryptographicHash>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,8 @@ bool readSet(const QStringList& set, SQLDatabase& source, QList<QByteArray>& pri
     prints.clear();
     constexpr qint64 Chunk = 1 << 20;
     for (qsizetype i = 0; i < set.size(); ++i) {
-        QCryptographicHash hash(QCryptographicHash::Sha1);
+        // A print to tell a change by, not to stand against an adversary: Qt's hash of each chunk.
+        QByteArray print;
         QFile companion(set[i]), copy(copies.value(i));
         const qint64 size = i == 0 ? source.fileSize() : companion.open(QIODevice::ReadOnly) ? companion.size() : -1;
         if (size < 0) {
@@ -43,11 +44,11 @@ bool readSet(const QStringList& set, SQLDatabase& source, QList<QByteArray>& pri
             error = copy.errorString();
             return false;
         }
-        hash.addData(QByteArray::number(size));
+        print = QByteArray::number(size);
         const auto next = [&](qint64 offset) { return i == 0 ? source.readFile(offset, Chunk) : companion.read(Chunk); };
         QByteArray chunk;
         for (qint64 offset = 0; !(chunk = next(offset)).isEmpty(); offset += chunk.size()) {
-            hash.addData(chunk);
+            print += QByteArray::number(qHash(chunk, 0), 36) + ' ';
             // A write cut short is tried on: the next one tells why it stopped.
             for (qint64 done = 0, wrote = 0; copy.isOpen() && done < chunk.size(); done += wrote) {
                 if ((wrote = copy.write(chunk.constData() + done, chunk.size() - done)) <= 0) {
@@ -67,7 +68,7 @@ bool readSet(const QStringList& set, SQLDatabase& source, QList<QByteArray>& pri
                 return false;
             }
         }
-        prints << hash.result();
+        prints << print;
     }
     return true;
 }

@@ -492,6 +492,28 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
     }
 }
 
+// The private folder of a copy goes also when the folder it lies in can no longer be opened by its
+// name as the check ends (its read permission taken away meanwhile): it is found again by what the
+// check holds open, not by name.
+TEST(FileInUse, TheCopysFolderGoesWhenItsPlaceCanNoLongerBeOpenedByName) {
+    TestFolder folder, temporary;
+    const QString path = folder.path("i_virev_DB"), place = temporary.path("tmp");
+    ASSERT_TRUE(recoveredDatabases()[0].make(path));
+    for (const QString& entry : {folder.path(""), temporary.path("")})
+        ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0777), 0);
+    // Permissions do not stop root.
+    const ActingAsNobody nobody;
+    if (::geteuid() == 0 && !nobody.acting()) SKIP_OR_FAIL_IN_CI("running as root, unable to act as the user nobody");
+    ASSERT_TRUE(QDir().mkdir(place));
+    const TemporaryFolderNamed tmp(place);
+    const CheckHook hook([&](CheckStage stage) {
+        if (stage == CheckStage::CopyMade) EXPECT_EQ(::chmod(QFile::encodeName(place).constData(), 0300), 0);
+    });
+    EXPECT_FALSE(checkDatabaseFile(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0700), 0);
+    EXPECT_EQ(copyFolders(place), QStringList());
+}
+
 // A copy that fails its check while what it was copied from changed (another program committed to
 // the WAL meanwhile, or wrote to the file and put its time back, as a sync tool keeps times, so the
 // copy may be torn), or that could not be made because the WAL went as it was copied, blames
