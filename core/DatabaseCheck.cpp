@@ -12,10 +12,7 @@ namespace {
 // How often a file that another program changes while it is checked is checked again.
 constexpr int CheckAttempts = 3;
 
-std::function<void(CheckStage)>& checkHook() {
-    static std::function<void(CheckStage)> hook;
-    return hook;
-}
+std::function<void(CheckStage)> checkHook;
 
 // The first read of a connection: the engine takes its shared lock, and, where it may write,
 // first applies a journal a crash left.
@@ -36,7 +33,7 @@ Inspection inspect(const QString& path, SQLDatabase& db, bool keep) {
     const QString& file = found.file;
     found.set << file;
     if ((found.fault = entryFault(file))) return found;
-    for (const QString& place : {temporaryFolder(), QFileInfo(file).absolutePath()}) removeLeftCopies(place);
+    removeLeftCopies(file);
     reach(CheckStage::Connecting);
     db.setDatabaseFile(file);
     SQLDatabase probe;  // reads only: the engine's answer whether a journal must be applied
@@ -66,13 +63,10 @@ Inspection inspect(const QString& path, SQLDatabase& db, bool keep) {
         probe.Rollback();
         if (found.fault) return found;
     }
-    if (db.fileMoved() || probe.fileMoved()) {
-        found.changed = true;
-        return found;
-    }
+    if ((found.changed = db.fileMoved() || probe.fileMoved())) return found;
     if (journalToApply) found.set << file + "-journal";
     if (QFileInfo::exists(wal)) found.set << wal;
-    for (const QString& member : found.set) found.identities << (member == file ? Identity{} : companionIdentity(member));
+    for (const QString& member : found.set) found.identities << (member == file ? QByteArray() : companionStamp(member));
     if (onCopy) {
         // The shared lock keeps any other connection from applying the journal, or committing,
         // while the set is copied.
@@ -81,7 +75,6 @@ Inspection inspect(const QString& path, SQLDatabase& db, bool keep) {
             return found;
         }
         checkOnCopy(found, probe);
-        probe.unlock();
         probe.Close();  // the engine takes the file for itself to apply a journal
         if (found.fault || found.changed || !keep) return found;
         if (found.appliesJournal && (found.fault = unwritableFault(found))) return found;
@@ -123,10 +116,10 @@ DatabaseFault check(SQLDatabase& db, const QString& path, bool keep) {
 }  // namespace
 
 void reach(CheckStage stage) {
-    if (checkHook()) checkHook()(stage);
+    if (checkHook) checkHook(stage);
 }
 
-void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook) { checkHook() = std::move(hook); }
+void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook) { checkHook = std::move(hook); }
 
 DatabaseFault checkDatabaseFile(const QString& path) {
     SQLDatabase db;

@@ -43,24 +43,21 @@ QString noFileAt(const QString& path);
 // The tables every database file holds, in the order they are checked.
 const QStringList& requiredTables();
 
-// The whole check of the file at `path`, writing nothing to it. Every link in the path is followed,
-// and what lies beside the file it leads to belongs to it, as the engine takes them. The checks of
-// the content run in one read transaction, as the engine's readers read: a file another program
-// keeps locked past the busy wait is said to be in use. Where the engine says that a journal beside
-// the file must be applied (a read-only connection answers SQLITE_READONLY_ROLLBACK), or where a
-// file in WAL mode lacks its -wal or -shm (which opening it would make), the set is checked first on
-// a private copy, after the engine has applied the journal or the WAL to the copy. The copy is made
-// in a private folder in the temporary folder ($TMPDIR, else /tmp), or beside the file where that
-// can not hold it; it is removed also when SIGTERM, SIGHUP or SIGINT, left to their standard
-// action, end the program meanwhile, and by the next check when the program was killed. A set that
-// changes while it is checked is checked again.
+// The whole check of the file at `path` (links followed, with what lies beside the file they lead
+// to), writing nothing to it: the checks of the content run in one read transaction, as the engine's
+// readers read, and a file another program keeps locked past the busy wait is in use. Where the
+// engine says that a journal beside the file must be applied (SQLITE_READONLY_ROLLBACK to a
+// connection that only reads), or where a file in WAL mode lacks its -wal or -shm (which reading it
+// would make), the set is checked first on a private copy, the journal or WAL applied to it. The
+// copy is made in a private folder in $TMPDIR (else /tmp), or beside the file where that can not hold
+// it; it goes also when SIGTERM, SIGHUP or SIGINT, left to their standard action, end the program
+// meanwhile, and with the next check when the program was killed. A set that changes while it is
+// checked is checked again.
 DatabaseFault checkDatabaseFile(const QString& path);
-// The one way the program opens its database file, at start and on a switch: `db` is connected to
-// the file (links followed), and the checks of the content run in one read transaction on that
-// connection, which is the one kept: the file used is the file checked. Where a journal must be
-// applied, it is applied by `db` only once the copy passed. A file whose name leads elsewhere once
-// checked (replaced meanwhile) is checked again. On a fault `db` stays unconnected, and closing it
-// moved nothing from a WAL into the file.
+// The one way the program opens its database file, at start and on a switch: the whole check, run
+// on `db`, which is connected to the file and kept: the file used is the file checked. A journal is
+// applied by `db` only once the copy passed. On a fault `db` stays unconnected, nothing moved from a
+// WAL into the file.
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path);
 
 // Where the check stands when it calls the hook that tests set (to end the program, or to put

@@ -24,67 +24,46 @@ QString engineFile(const QString& path);
 // What is at `file` (the engine's file), or beside it under the name of its journal or WAL, when
 // that is no file; a missing or unreadable entry. Nothing is opened.
 DatabaseFault entryFault(const QString& file);
-// Whether this process may delete `path`: it may write to the folder, and where the folder keeps
-// each user's files to their owner (its sticky bit, as /tmp has), the file or the folder is its own.
-bool deletable(const QString& path);
-
-// What shows, by name, that a journal or WAL beside the file was replaced or its content changed.
-// Not the time of its last change of status: the engine, run by root, gives a journal it opens the
-// owner of the database, which changes only that. One of 0 bytes holds nothing, and stands as none.
-struct Identity {
-    bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modified = 0;
-    bool operator==(const Identity&) const = default;
-};
-Identity companionIdentity(const QString& path);
+// What shows, by name, that a journal or WAL beside the file was replaced or its content changed;
+// empty for none, or one of 0 bytes, which holds nothing. Not the time of its last change of status:
+// the engine, run by root, gives a journal it opens the owner of the database, which changes only that.
+QByteArray companionStamp(const QString& path);
 
 // ---- the checks of the content (DatabaseContents.cpp)
 
-// What the header of a database file tells.
+// What the header of a database file tells: its mode, and the version of the engine that may write
+// to it (1 rollback, 2 WAL; above 2 the engine opens the file for reading only).
 struct Header {
     bool walMode = false;
-    int writeVersion = 1;  // 1 rollback, 2 WAL; above 2 the engine opens the file for reading only
+    int writeVersion = 1;
 };
-// The faults of the header of `db`'s file, read through the engine: an empty file, one that does
-// not begin as a database, one cut inside its header; with `wholeFile`, also one shorter than the
-// pages its header counts.
+// The faults of the header of `db`'s file, read through the engine: an empty file, one that is no
+// database, one cut inside its header; with `wholeFile`, one shorter than the pages it counts.
 DatabaseFault headerFault(SQLDatabase& db, bool wholeFile, Header& header);
 
 // ---- the private copy (DatabaseCopy.cpp)
 
-// What checking a file found: the fault; whether the path is a link; the file the engine uses;
-// the set the engine takes as the file (the file, a journal it must apply, a WAL) with, for what
-// lies beside the file, the identity of each as it was when the set was taken and, when it was
-// checked on a copy, the print of each file's bytes; whether the engine applies a journal when it
-// opens the file (it writes to the file and deletes the journal); whether the file is in WAL mode
-// (the engine opens it only where it may make its -shm and -wal beside it); and whether the set
-// changed while it was checked, when what the check found tells nothing of it.
+// What checking a file found.
 struct Inspection {
     DatabaseFault fault;
-    bool link = false;
-    QString file;
-    QStringList set;
-    QList<Identity> identities;
-    QList<QByteArray> prints;
-    bool appliesJournal = false;
-    bool walMode = false;
-    bool changed = false;
+    bool link = false;              // the path is a link
+    QString file;                   // the file the engine uses
+    QStringList set;                // the file, the journal the engine applies, the WAL
+    QList<QByteArray> identities;   // of what lies beside the file, when the set was taken
+    QList<QByteArray> prints;       // of the bytes of each, when it was copied
+    bool appliesJournal = false;    // the engine writes to the file, and deletes the journal
+    bool walMode = false;           // the engine opens it only where it may make its -shm and -wal
+    bool changed = false;           // the set changed while it was checked: what was found tells nothing
 };
 
-// Removes from `place` the private folders of checks whose program is gone (ended by SIGKILL, or
-// by a power cut); one that a running check holds locked is left.
-void removeLeftCopies(const QString& place);
-// The temporary folder, as named: $TMPDIR, else /tmp.
-QString temporaryFolder();
-// Checks `found`'s set on a private copy, the file read through `source` (which holds the engine's
-// shared lock on it): found.fault tells what the check of the copy found, or why no copy could be
-// made; found.changed, that the set changed meanwhile.
+// Removes the private folders of checks whose program is gone (ended by SIGKILL, or by a power cut)
+// from the temporary folder and from beside `file`; one that a running check holds locked is left.
+void removeLeftCopies(const QString& file);
+// Checks `found`'s set on a private copy, the file read through `source`, which holds the engine's
+// shared lock on it: found.fault, what the check of the copy found or why no copy could be made.
 void checkOnCopy(Inspection& found, SQLDatabase& source);
-// Whether the set differs from what was copied: a file replaced, a journal or WAL changed, or, in
-// the same tick of the file system's clock, bytes that differ from those copied.
+// Whether the set differs from what was copied: a file replaced, a journal or WAL changed, or bytes
+// that differ from those copied in the same tick of the file system's clock.
 bool setChanged(const Inspection& found, SQLDatabase& source);
 // The journal the engine began to apply to the file (read through `db`) and could not finish, or
 // nothing: the journal is still there as it was, and the file's bytes changed.

@@ -8,6 +8,7 @@
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -84,10 +85,7 @@ DatabaseFault checkInTransaction(SQLDatabase& db) {
     // In WAL mode, pages the WAL holds need not be in the file yet (a checkpoint writes them back,
     // page 1 first): the file's size tells only where the WAL is empty. A page that reads as zeros
     // is found by quick_check.
-    auto mode = db.SQLSelect("PRAGMA journal_mode");
-    const bool walFrames = mode && !mode->isEOF() &&
-                           mode->IdxField(1).StringValue().compare("wal", Qt::CaseInsensitive) == 0 &&
-                           db.journalSize() > 0;
+    const bool walFrames = QFileInfo(db.DatabaseFile() + "-wal").size() > 0;
     Header header;
     if (DatabaseFault fault = headerFault(db, !walFrames, header)) return fault;
     if (DatabaseFault fault = checkDatabaseSound(db)) return fault;

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <cerrno>
-#include <climits>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -30,67 +30,113 @@ namespace {
 bool readSet(const QStringList& set, SQLDatabase& source, QList<QByteArray>& prints, QString& error,
              const QStringList& copies = {}) {
     prints.clear();
-    constexpr qint64 Chunk = 1 << 20;
     for (qsizetype i = 0; i < set.size(); ++i) {
-        // A print to tell a change by, not to stand against an adversary: Qt's hash of each chunk.
-        QByteArray print;
         QFile companion(set[i]), copy(copies.value(i));
         const qint64 size = i == 0 ? source.fileSize() : companion.open(QIODevice::ReadOnly) ? companion.size() : -1;
-        if (size < 0) {
-            error = i == 0 ? QString("the file could not be read") : companion.errorString();
+        if (size < 0 || (!copies.isEmpty() && !copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered))) {
+            error = size >= 0 ? copy.errorString() : i == 0 ? QString("it could not be read") : companion.errorString();
             return false;
         }
-        if (!copies.isEmpty() && !copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            error = copy.errorString();
-            return false;
-        }
-        print = QByteArray::number(size);
-        const auto next = [&](qint64 offset) { return i == 0 ? source.readFile(offset, Chunk) : companion.read(Chunk); };
-        QByteArray chunk;
+        // A print to tell a change by, not to stand against an adversary: Qt's hash of each chunk.
+        QByteArray print = QByteArray::number(size), chunk;
+        const auto next = [&](qint64 offset) { return i == 0 ? source.readFile(offset, 1 << 20) : companion.read(1 << 20); };
         for (qint64 offset = 0; !(chunk = next(offset)).isEmpty(); offset += chunk.size()) {
             print += QByteArray::number(qHash(chunk, 0), 36) + ' ';
             // A write cut short is tried on: the next one tells why it stopped.
-            for (qint64 done = 0, wrote = 0; copy.isOpen() && done < chunk.size(); done += wrote) {
+            for (qint64 done = 0, wrote = 0; copy.isOpen() && done < chunk.size(); done += wrote)
                 if ((wrote = copy.write(chunk.constData() + done, chunk.size() - done)) <= 0) {
                     error = copy.error() != QFileDevice::NoError ? copy.errorString() : "the copy could not be written";
                     return false;
                 }
-            }
         }
-        if (i > 0 && companion.error() != QFileDevice::NoError) {
-            error = companion.errorString();
+        copy.close();
+        if (QFileDevice& failed = copy.error() != QFileDevice::NoError ? copy : companion;
+            failed.error() != QFileDevice::NoError) {
+            error = failed.errorString();
             return false;
-        }
-        if (copy.isOpen()) {
-            copy.close();
-            if (copy.error() != QFileDevice::NoError) {
-                error = copy.errorString();
-                return false;
-            }
         }
         prints << print;
     }
     return true;
 }
 
-// While a copy is checked, SIGTERM, SIGHUP and SIGINT (a logout, an interrupt) first remove it,
-// then end the program as they would have. Only a signal whose action is the standard one, which
-// would end the program and leave the copy, is taken: one the program ignores stays ignored, and
-// a handler of its own stays in charge. The handler only unlinks names made before it may run.
-class CopyRemoval {
+// The name every private folder of a check begins with; six characters follow.
+const char* const CopyFolderPrefix = ".yarrowen-check-";
+
+// The names in the folder open on `folder`, but . and ..
+QList<QByteArray> entriesOf(int folder) {
+    QList<QByteArray> names;
+    const int listing = ::dup(folder);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries && listing >= 0) ::close(listing);
+    while (const dirent* entry = entries ? ::readdir(entries) : nullptr)
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names << entry->d_name;
+    if (entries) ::closedir(entries);
+    return names;
+}
+
+// Empties the folder open on `folder` of its files, then removes `name` from the folder open on
+// `place`. A folder that holds anything else is left.
+void removeCopyFolder(int place, const QByteArray& name, int folder) {
+    for (const QByteArray& entry : entriesOf(folder)) ::unlinkat(folder, entry.constData(), 0);
+    ::unlinkat(place, name.constData(), AT_REMOVEDIR);
+}
+
+// A private folder for a copy, in `place`, which goes with what the check put in it (the copy and
+// what the engine makes beside it) on every path: it is found again by the descriptors held from
+// the start, not by name. It is locked for as long as it lives, so that no other check takes it for
+// one left behind. While it lives, SIGTERM, SIGHUP and SIGINT (a logout, an interrupt) first remove
+// it, then end the program as they would have. Only a signal whose action is the standard one, which
+// would end the program and leave the copy, is taken: one the program ignores stays ignored, and a
+// handler of its own stays in charge.
+class CopyFolder {
 public:
-    CopyRemoval() = default;
-    CopyRemoval(const CopyRemoval&) = delete;
-    CopyRemoval& operator=(const CopyRemoval&) = delete;
-    // From now on, until destroyed: the files `copy`, `copy`-journal, -wal and -shm, then `folder`.
-    void arm(const QString& folder, const QString& copy) {
-        const QByteArray base = QFile::encodeName(copy);
-        const QByteArray names[] = {base, base + "-journal", base + "-wal", base + "-shm", QFile::encodeName(folder)};
-        for (const QByteArray& name : names)
-            if (name.size() >= PATH_MAX) return;
-        int count = 0;
-        for (const QByteArray& name : names) std::memcpy(paths[count++], name.constData(), name.size() + 1);
-        pathCount = count;
+    static constexpr const char* Copy = "copy";
+    explicit CopyFolder(const QString& place) {
+        if ((parent = ::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0)
+            error = systemError(errno);
+        // Another check may take a new folder for one left behind before it is locked, and remove
+        // it (a folder removed has no link left): another is made.
+        for (int attempt = 0; parent >= 0 && descriptor < 0 && attempt < 3; ++attempt) {
+            QByteArray made = QFile::encodeName(place) + "/" + CopyFolderPrefix + "XXXXXX";
+            if (!::mkdtemp(made.data())) {
+                error = systemError(errno);
+                return;
+            }
+            name = made.mid(made.lastIndexOf('/') + 1);
+            descriptor = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat held {};
+            if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &held) == 0 &&
+                held.st_nlink > 0) {
+                folder = QFile::decodeName(made);
+                takeSignals();
+                return;
+            }
+            error = descriptor < 0 ? systemError(errno) : QString("the folder was taken away as it was made");
+            ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+            if (descriptor >= 0) ::close(descriptor);
+            descriptor = -1;
+        }
+    }
+    ~CopyFolder() {
+        if (descriptor >= 0) removeCopyFolder(parent, name, descriptor);
+        for (int i = 0; i < SignalCount; ++i)
+            if (taken[i]) sigaction(Signals[i], &previous[i], nullptr);
+        armedFolder = -1;
+        if (descriptor >= 0) ::close(descriptor);
+        if (parent >= 0) ::close(parent);
+    }
+    CopyFolder(const CopyFolder&) = delete;
+    CopyFolder& operator=(const CopyFolder&) = delete;
+    bool isValid() const { return descriptor >= 0; }
+    QString copyPath() const { return QDir(folder).filePath(Copy); }
+    QString errorString() const { return error; }
+
+private:
+    void takeSignals() {
+        std::memcpy(armedName, name.constData(), std::min<qsizetype>(name.size() + 1, sizeof armedName));
+        armedParent = parent;
+        armedFolder = descriptor;
         struct sigaction action {};
         action.sa_handler = removeAndEnd;
         sigemptyset(&action.sa_mask);
@@ -101,168 +147,67 @@ public:
                        current.sa_handler == SIG_DFL && sigaction(Signals[i], &action, &previous[i]) == 0;
         }
     }
-    ~CopyRemoval() {
-        for (int i = 0; i < SignalCount; ++i)
-            if (taken[i]) sigaction(Signals[i], &previous[i], nullptr);
-        pathCount = 0;
-    }
-
-private:
-    static constexpr int SignalCount = 3;
-    static constexpr int Signals[SignalCount] = {SIGTERM, SIGHUP, SIGINT};
+    // Only calls safe in a signal handler, on what was set before the handler could run.
     static void removeAndEnd(int signal) {
-        const int count = pathCount;
-        for (int i = 0; i + 1 < count; ++i) ::unlink(paths[i]);
-        if (count > 0) ::rmdir(paths[count - 1]);
+        if (const int folder = armedFolder; folder >= 0) {
+            for (const char* file : {"copy", "copy-journal", "copy-wal", "copy-shm"}) ::unlinkat(folder, file, 0);
+            ::unlinkat(armedParent, armedName, AT_REMOVEDIR);
+        }
         struct sigaction standard {};
         standard.sa_handler = SIG_DFL;
         sigemptyset(&standard.sa_mask);
         sigaction(signal, &standard, nullptr);
         ::raise(signal);  // delivered with its standard action once this handler returns
     }
-    static inline char paths[5][PATH_MAX] = {};
-    static inline volatile sig_atomic_t pathCount = 0;
+    static constexpr int SignalCount = 3;
+    static constexpr int Signals[SignalCount] = {SIGTERM, SIGHUP, SIGINT};
+    static inline volatile sig_atomic_t armedFolder = -1, armedParent = -1;
+    static inline char armedName[32] = {};
     struct sigaction previous[SignalCount] {};
     bool taken[SignalCount] = {};
-};
-
-// The name every private folder of a check begins with; six characters follow.
-const char* const CopyFolderPrefix = ".yarrowen-check-";
-
-// Empties the folder open on `folder` of its files, then removes `name` from the folder open on
-// `place`. A folder that holds anything else is left.
-void removeCopyFolder(int place, const QByteArray& name, int folder) {
-    const int listing = ::dup(folder);
-    if (DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
-        while (const dirent* entry = ::readdir(entries))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                ::unlinkat(folder, entry->d_name, 0);
-        ::closedir(entries);
-    } else if (listing >= 0) {
-        ::close(listing);
-    }
-    ::unlinkat(place, name.constData(), AT_REMOVEDIR);
-}
-
-// A private folder for a copy, in `place`. It is locked for as long as it lives, so that no other
-// check takes it for one left behind; it goes with what the check put in it, on every path: the
-// folder it lies in is held open from the start, so it is found again by that, not by name.
-class CopyFolder {
-public:
-    explicit CopyFolder(const QString& place) {
-        parent = ::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (parent < 0) {
-            error = systemError(errno);
-            return;
-        }
-        // Another check may take a folder for one left behind in the moment before it is locked:
-        // it then removes it, and another is made.
-        for (int attempt = 0; attempt < 3 && descriptor < 0; ++attempt) {
-            QByteArray name = QFile::encodeName(place) + "/" + CopyFolderPrefix + "XXXXXX";
-            if (!::mkdtemp(name.data())) {
-                error = systemError(errno);
-                return;
-            }
-            const QByteArray base = name.mid(name.lastIndexOf('/') + 1);
-            const int opened = ::openat(parent, base.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (opened < 0) {
-                error = systemError(errno);
-                ::unlinkat(parent, base.constData(), AT_REMOVEDIR);
-                continue;
-            }
-            struct stat held {}, named {};
-            if (::flock(opened, LOCK_EX | LOCK_NB) != 0) {
-                // Taken by another check, which removes it.
-                error = systemError(errno);
-                ::close(opened);
-                continue;
-            }
-            if (::fstat(opened, &held) == 0 && ::fstatat(parent, base.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-                descriptor = opened;
-                folder = QFile::decodeName(name);
-                this->name = base;
-                return;
-            }
-            // Removed by another check and its name taken since: what is left of it goes.
-            error = "the folder was taken away as it was made";
-            removeCopyFolder(-1, {}, opened);
-            ::close(opened);
-        }
-        if (error.isEmpty()) error = "the folder was taken away as it was made";
-    }
-    ~CopyFolder() {
-        if (descriptor >= 0) {
-            removeCopyFolder(parent, name, descriptor);
-            ::close(descriptor);
-        }
-        if (parent >= 0) ::close(parent);
-    }
-    CopyFolder(const CopyFolder&) = delete;
-    CopyFolder& operator=(const CopyFolder&) = delete;
-    bool isValid() const { return descriptor >= 0; }
-    QString path() const { return folder; }
-    QString errorString() const { return error; }
-
-private:
     QString folder, error;
     QByteArray name;
     int parent = -1, descriptor = -1;
 };
 
 // Why no private folder for a copy that needs `room` bytes can be made in `place`: it is missing,
-// it is no folder, it can not be written to, or it lacks room; none when one may be.
-enum class PlaceProblem { None, Missing, NoFolder, NotWritable, Room };
-
-PlaceProblem placeProblem(const QString& place, qint64 room, QString& said) {
+// it is no folder, it can not be written to, or it lacks room; empty when one may be. `remedy` is
+// what the user can do about it, were it the temporary folder.
+QString placeProblem(const QString& place, qint64 room, QString& remedy) {
+    const QString shown = QDir::toNativeSeparators(place);
+    const QString orElse = " (or set TMPDIR to a folder with room), and try again.";
+    remedy = "Make room in " + shown + orElse;
     struct stat entry {};
     if (::stat(QFile::encodeName(place).constData(), &entry) != 0) {
-        said = errno == ENOENT ? QString("it does not exist") : systemError(errno);
-        return errno == ENOENT ? PlaceProblem::Missing : PlaceProblem::NotWritable;
+        const int error = errno;
+        remedy = error == ENOENT ? "Make the folder " + shown + orElse : "Make " + shown + " writable" + orElse;
+        return error == ENOENT ? QString("it does not exist") : systemError(error);
     }
     if (!S_ISDIR(entry.st_mode)) {
-        said = "it is not a folder";
-        return PlaceProblem::NoFolder;
+        remedy = shown + " is not a folder: set TMPDIR to a folder with room, and try again.";
+        return "it is not a folder";
     }
     if (::faccessat(AT_FDCWD, QFile::encodeName(place).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
-        said = "it can not be written to (" + systemError(errno) + ")";
-        return PlaceProblem::NotWritable;
+        const int error = errno;
+        remedy = "Make " + shown + " writable" + orElse;
+        return "it can not be written to (" + systemError(error) + ")";
     }
     const QStorageInfo storage(place);
-    if (storage.isValid() && storage.bytesAvailable() < room) {
-        said = QString("there is not room: %1 bytes are free, and the check needs %2").arg(storage.bytesAvailable()).arg(room);
-        return PlaceProblem::Room;
-    }
-    return PlaceProblem::None;
-}
-
-// What the user can do about the temporary folder `place`, as what it lacks calls for.
-QString placeRemedy(const QString& place, PlaceProblem problem) {
-    const QString shown = QDir::toNativeSeparators(place);
-    switch (problem) {
-    case PlaceProblem::Missing:
-        return "Make the folder " + shown + " (or set TMPDIR to a folder with room), and try again.";
-    case PlaceProblem::NoFolder:
-        return shown + " is not a folder: set TMPDIR to a folder with room, and try again.";
-    case PlaceProblem::NotWritable:
-        return "Make " + shown + " writable (or set TMPDIR to a folder with room), and try again.";
-    default:
-        return "Make room in " + shown + " (or set TMPDIR to a folder with room), and try again.";
-    }
+    if (storage.isValid() && storage.bytesAvailable() < room)
+        return QString("there is not room: %1 bytes are free, and the check needs %2").arg(storage.bytesAvailable()).arg(room);
+    return {};
 }
 
 // Checks `found`'s set on a copy made in a private folder in `place`, after the engine applied
 // what lies beside the file to the copy: false with `problem` set when no whole copy could be made
 // there; otherwise found.fault tells what the check of the copy found.
 bool checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source, QString& problem) {
-    CopyRemoval removal;  // ends after the folder is gone
     CopyFolder folder(place);
     if (!folder.isValid()) {
         problem = folder.errorString();
         return false;
     }
-    const QString copy = QDir(folder.path()).filePath("copy");
-    removal.arm(folder.path(), copy);
+    const QString copy = folder.copyPath();
     QStringList copies;
     for (const QString& file : found.set) copies << copy + file.mid(found.set[0].size());
     reach(CheckStage::Copying);
@@ -283,19 +228,18 @@ bool checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source, Q
     return true;
 }
 
-}  // namespace
+// The temporary folder, as named: $TMPDIR, else /tmp.
+QString temporaryFolder() {
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(named.isEmpty() ? QString("/tmp") : named);
+}
 
-void removeLeftCopies(const QString& place) {
+// Removes from `place` the private folders of checks whose program is gone.
+void removeLeftCopiesIn(const QString& place) {
     const int folder = ::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
-    const int listing = ::dup(folder);
-    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!entries && listing >= 0) ::close(listing);
-    QList<QByteArray> names;
-    while (const dirent* entry = entries ? ::readdir(entries) : nullptr)
-        if (std::strncmp(entry->d_name, CopyFolderPrefix, std::strlen(CopyFolderPrefix)) == 0) names << entry->d_name;
-    if (entries) ::closedir(entries);
-    for (const QByteArray& name : names) {
+    for (const QByteArray& name : entriesOf(folder)) {
+        if (!name.startsWith(CopyFolderPrefix)) continue;
         const int left = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (left < 0) continue;
         if (::flock(left, LOCK_EX | LOCK_NB) == 0) removeCopyFolder(folder, name, left);
@@ -304,10 +248,12 @@ void removeLeftCopies(const QString& place) {
     ::close(folder);
 }
 
-QString temporaryFolder() {
-    const QString named = qEnvironmentVariable("TMPDIR");
-    return QDir::cleanPath(named.isEmpty() ? QString("/tmp") : named);
+}  // namespace
+
+void removeLeftCopies(const QString& file) {
+    for (const QString& place : {temporaryFolder(), QFileInfo(file).absolutePath()}) removeLeftCopiesIn(place);
 }
+
 
 // The copy is made in the temporary folder, or where that can not hold it beside the file, whose
 // folder must be writable anyway for the engine to apply a journal there. It needs room for the
@@ -324,31 +270,30 @@ void checkOnCopy(Inspection& found, SQLDatabase& source) {
     QStringList places{temporary};
     if (QFileInfo(beside).canonicalFilePath() != QFileInfo(temporary).canonicalFilePath()) places << beside;
     QStringList refusals;
-    PlaceProblem temporaryLacks = PlaceProblem::Room;
+    QString remedy;
     for (const QString& place : places) {
-        QString problem;
-        const PlaceProblem lacks = placeProblem(place, room, problem);
-        if (place == temporary && lacks != PlaceProblem::None) temporaryLacks = lacks;
-        if (lacks == PlaceProblem::None && checkCopyIn(place, found, source, problem)) {
+        QString otherRemedy;
+        QString lacks = placeProblem(place, room, place == temporary ? remedy : otherRemedy);
+        if (lacks.isEmpty() && checkCopyIn(place, found, source, lacks)) {
             // What was found of a set that changed meanwhile tells nothing of it.
             found.changed = found.fault && setChanged(found, source);
             return;
         }
         if ((found.changed = setChanged(found, source))) return;
-        refusals << "In " + QDir::toNativeSeparators(place) + ": " + problem + ".";
+        refusals << "In " + QDir::toNativeSeparators(place) + ": " + lacks + ".";
     }
     found.fault = fails("It could not be checked: no whole copy of it and of what lies beside it could be made, "
                         "in the temporary folder or beside it.",
                         refusals.join(CR), true);
-    found.fault.remedy = placeRemedy(temporary, temporaryLacks);
+    found.fault.remedy = remedy;
 }
 
 bool setChanged(const Inspection& found, SQLDatabase& source) {
     if (source.fileMoved()) return true;
     for (qsizetype i = 1; i < found.set.size(); ++i)
-        if (companionIdentity(found.set[i]) != found.identities.value(i)) return true;
+        if (companionStamp(found.set[i]) != found.identities.value(i)) return true;
     const QString wal = found.file + "-wal";
-    if (!found.set.contains(wal) && companionIdentity(wal).present) return true;
+    if (!found.set.contains(wal) && !companionStamp(wal).isEmpty()) return true;
     if (found.prints.size() != found.set.size()) return false;
     QList<QByteArray> now;
     QString error;

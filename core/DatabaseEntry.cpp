@@ -31,16 +31,6 @@ bool writable(const QString& path) {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
-bool deletable(const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    struct stat file {}, dir {};
-    if (!writable(folder) || ::stat(QFile::encodeName(path).constData(), &file) != 0 ||
-        ::stat(QFile::encodeName(folder).constData(), &dir) != 0)
-        return false;
-    const uid_t self = ::geteuid();
-    return !(dir.st_mode & S_ISVTX) || self == 0 || file.st_uid == self || dir.st_uid == self;
-}
-
 QString noFileAt(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat entry {};
@@ -89,10 +79,11 @@ DatabaseFault entryFault(const QString& file) {
     return {};
 }
 
-Identity companionIdentity(const QString& path) {
+QByteArray companionStamp(const QString& path) {
     struct stat entry {};
     if (::stat(QFile::encodeName(path).constData(), &entry) != 0 || (S_ISREG(entry.st_mode) && entry.st_size == 0))
         return {};
-    return {true, entry.st_dev, entry.st_ino, entry.st_size,
-            qint64(entry.st_mtim.tv_sec) * 1000000000 + entry.st_mtim.tv_nsec};
+    return QByteArray::number(quint64(entry.st_dev)) + ' ' + QByteArray::number(quint64(entry.st_ino)) + ' ' +
+           QByteArray::number(qint64(entry.st_size)) + ' ' + QByteArray::number(qint64(entry.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(entry.st_mtim.tv_nsec));
 }

@@ -4,7 +4,27 @@
 #include "platform/Types.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether this process may delete `path`: it may write to the folder, and where the folder keeps
+// each user's files to their owner (its sticky bit, as /tmp has), the file or the folder is its own.
+bool deletable(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat file {}, dir {};
+    if (!writable(folder) || ::stat(QFile::encodeName(path).constData(), &file) != 0 ||
+        ::stat(QFile::encodeName(folder).constData(), &dir) != 0)
+        return false;
+    const uid_t self = ::geteuid();
+    return !(dir.st_mode & S_ISVTX) || self == 0 || file.st_uid == self || dir.st_uid == self;
+}
+
+}  // namespace
 
 const char* const NotOpened = "The file could not be opened.";
 

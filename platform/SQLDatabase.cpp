@@ -3,6 +3,7 @@
 #include "platform/Types.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -183,9 +184,8 @@ bool SQLDatabase::Open() {
 }
 
 bool SQLDatabase::Connect() {
-    if (handle->db) return Open();
     // Opening is lazy; reading the schema proves the file is a database.
-    if (!Open() || SQLSelect("SELECT count(*) FROM sqlite_master")) return isConnected();
+    if (handle->db || (Open() && SQLSelect("SELECT count(*) FROM sqlite_master"))) return Open();
     Close();  // the engine's reason stays
     return false;
 }
@@ -206,23 +206,11 @@ qint64 SQLDatabase::fileSize() const {
 
 QByteArray SQLDatabase::readFile(qint64 offset, qint64 count) const {
     sqlite3_file* main = mainFile(handle->db);
-    const qint64 size = fileSize();
-    if (!main || size < 0 || offset >= size) return {};
-    QByteArray bytes(int(std::min(count, size - offset)), '\0');
-    // A read past the end (the file shrank meanwhile) comes back padded with zeros, and is cut.
-    const int rc = main->pMethods->xRead(main, bytes.data(), int(bytes.size()), offset);
-    if (rc == SQLITE_IOERR_SHORT_READ) bytes.truncate(int(std::max<qint64>(fileSize() - offset, 0)));
-    else if (rc != SQLITE_OK) return {};
+    QByteArray bytes(int(std::clamp<qint64>(fileSize() - offset, 0, count)), '\0');
+    // A read cut short, the file shrunk meanwhile, reads as nothing.
+    if (!main || bytes.isEmpty() || main->pMethods->xRead(main, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
+        return {};
     return bytes;
-}
-
-qint64 SQLDatabase::journalSize() const {
-    sqlite3_file* journal = nullptr;
-    sqlite3_int64 size = 0;
-    if (!handle->db || sqlite3_file_control(handle->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK ||
-        !journal || !journal->pMethods)
-        return 0;
-    return journal->pMethods->xFileSize(journal, &size) == SQLITE_OK ? size : 0;
 }
 
 bool SQLDatabase::fileMoved() const {
@@ -249,10 +237,6 @@ bool SQLDatabase::lockShared() {
     handle->code = rc;
     handle->busy = rc == SQLITE_BUSY;
     return false;
-}
-
-void SQLDatabase::unlock() {
-    if (sqlite3_file* main = mainFile(handle->db)) main->pMethods->xUnlock(main, SQLITE_LOCK_NONE);
 }
 
 bool SQLDatabase::isConnected() const { return handle->db != nullptr; }

@@ -61,9 +61,8 @@ public:
     // holds before it fails with the engine's "database is locked".
     bool Connect();
     static constexpr int BusyTimeoutMilliseconds = 2000;
-    // Opens the file as Connect does without reading it: the first statement is the first read,
-    // in which the engine applies a journal a crash left (or, read-only, refuses with
-    // SQLITE_READONLY_ROLLBACK).
+    // Opens the file as Connect does without reading it: the engine applies a journal a crash left
+    // at the first read (or, read-only, refuses with SQLITE_READONLY_ROLLBACK).
     bool Open();
     bool isConnected() const;
     // Ends the connection; a transaction still open is rolled back, never committed.
@@ -99,20 +98,17 @@ public:
     // into the file (SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE). On by default.
     void setCheckpointOnClose(bool on);
 
-    // The connected file, through the engine's own file object (sqlite3_io_methods), never
-    // opened again by name: closing any descriptor of a file drops the process's locks on it.
-    // Its size in bytes, -1 when unknown; up to `count` bytes from `offset` (fewer at its end).
+    // The connected file's size (-1 when unknown), and `count` bytes of it from `offset` (fewer at
+    // its end), through the engine's file object: closing a descriptor of a file opened again by
+    // name would drop the process's locks on it.
     qint64 fileSize() const;
     QByteArray readFile(qint64 offset, qint64 count) const;
-    // The size of the journal or WAL the engine holds open for the connection; 0 when none.
-    qint64 journalSize() const;
     // Whether the file's name no longer leads to the file the connection holds
     // (SQLITE_FCNTL_HAS_MOVED): it was renamed, deleted or replaced.
     bool fileMoved() const;
-    // The engine's shared lock on the file, taken without reading it, as a reader takes it; a
-    // writer's lock is waited out up to the busy wait (then ErrorIsBusy).
+    // The engine's shared lock on the file, taken without reading it, as a reader takes it, until
+    // Close; a writer's lock is waited out up to the busy wait (then ErrorIsBusy).
     bool lockShared();
-    void unlock();
 
     bool Error() const { return handle->error; }
     QString ErrorMessage() const { return handle->errorMessage; }
