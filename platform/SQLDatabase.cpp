@@ -215,7 +215,7 @@ QByteArray SQLDatabase::readFile(qint64 offset, qint64 count) const {
 
 bool SQLDatabase::fileMoved() const {
     int moved = 0;
-    return !handle->db || sqlite3_file_control(handle->db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved;
+    return handle->db && sqlite3_file_control(handle->db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
 bool SQLDatabase::lockShared() {

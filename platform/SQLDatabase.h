@@ -103,8 +103,8 @@ public:
     // name would drop the process's locks on it.
     qint64 fileSize() const;
     QByteArray readFile(qint64 offset, qint64 count) const;
-    // Whether the file's name no longer leads to the file the connection holds
-    // (SQLITE_FCNTL_HAS_MOVED): it was renamed, deleted or replaced.
+    // Whether the file's name no longer leads to the file the connection holds: it was renamed,
+    // deleted or replaced (SQLITE_FCNTL_HAS_MOVED; false where the engine's file system can not tell).
     bool fileMoved() const;
     // The engine's shared lock on the file, taken without reading it, as a reader takes it, until
     // Close; a writer's lock is waited out up to the busy wait (then ErrorIsBusy).

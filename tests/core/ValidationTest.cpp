@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -445,6 +446,34 @@ TEST(DatabaseCheck, ALinkIsCheckedWithWhatLiesBesideTheFileItLeadsTo) {
         EXPECT_EQ(QDir(links.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"i_virev_DB"});
     }
+}
+
+// A file in WAL mode whose WAL and index lie beside it (as another program leaves them, or one that
+// died) is checked where it lies; refused, the file and its WAL are left byte for byte as they were:
+// the connection that checked it, the last one to close, moves nothing from the WAL into the file.
+TEST(DatabaseCheck, AFileInWalModeRefusedWhereItLiesKeepsItsWal) {
+    TestFolder folder;
+    const QString path = folder.path("i_virev_DB");
+    ASSERT_TRUE(createDatabase(path, validDatabaseSql()));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; DROP TABLE Commentary; "
+                           "DELETE FROM TheTables WHERE table_name = 'Commentary';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
+    ASSERT_TRUE(QFile::exists(path + "-shm"));
+    const QByteArray file = fileBytes(path), wal = fileBytes(path + "-wal");
+    ASSERT_FALSE(wal.isEmpty());
+    SQLDatabase db;
+    const DatabaseFault fault = openDatabaseFile(db, path);
+    EXPECT_TRUE(fault.problem.startsWith(CommentaryMissing)) << fault.problem.toStdString();
+    EXPECT_EQ(fault.beside, QStringList{"i_virev_DB-wal"});
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_EQ(fileBytes(path), file);
+    EXPECT_EQ(fileBytes(path + "-wal"), wal);
 }
 
 // A device, a pipe and a folder are said as what they are, and so is a journal or WAL that is no
