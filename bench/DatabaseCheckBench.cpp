@@ -1,8 +1,8 @@
 // The check a database file gets each time it is opened (header, quick_check, required tables,
-// catalogue, columns, the settings row; then the connection for reading and writing), on a copy of
-// the shipped file and on a copy grown to about 50 MB by one large table, each also with a journal
-// beside it (an empty one, which SQLite leaves alone, and one a crash left, which SQLite applies:
-// the set is then checked on a private copy). Each figure is the median
+// catalogue, columns, the settings row, on the connection for reading and writing that is kept), on
+// a copy of the shipped file and on a copy grown to about 50 MB by one large table, each also with a
+// journal beside it (an empty one, which SQLite leaves alone, and one a crash left, which SQLite
+// applies: the set is then checked first on a private copy). Each figure is the median
 // of several runs, with the file in the system's cache (warm) and dropped from it first (cold; as
 // at the first start after a reboot).
 #include "Bench.h"

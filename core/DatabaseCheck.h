@@ -1,9 +1,14 @@
 #pragma once
 // Whether a file can serve as the program's database: an SQLite file whole and sound to the
 // engine, holding the required tables, a catalogue row for each of its tables, every column the
-// program reads or writes in the fixed and the default tables, and the settings row. The checks
-// write nothing to the file or beside it; what fails comes back as text for the caller to show,
-// so the same checks serve the start-up file and a file chosen to switch to.
+// program reads or writes in the fixed and the default tables, and the settings row. Nothing is
+// written to a file that fails, nor to what lies beside it; a check on a private copy may make
+// that copy beside the file (see checkDatabaseFile). What fails comes back as text for the caller
+// to show, so the same checks serve the start-up file and a file chosen to switch to.
+//
+// The stages live in their own files: the entry and its kind (DatabaseEntry.cpp), the private
+// copy (DatabaseCopy.cpp), the checks of the content (DatabaseContents.cpp), the messages
+// (DatabaseMessage.cpp); DatabaseCheck.cpp runs them in turn.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,54 +43,43 @@ QString noFileAt(const QString& path);
 // The tables every database file holds, in the order they are checked.
 const QStringList& requiredTables();
 
-// The file's header, before the engine sees it: a missing file, a 0-byte file, a file that does
-// not begin as an SQLite database (the engine would take a 0-byte file for an empty database, and
-// might write to it), and a file shorter than the pages its header counts (cut short: the engine
-// would read the missing bytes as zeros).
-DatabaseFault checkDatabaseHeader(const QString& path);
-
-// The whole check of the file at `path`, writing nothing to it or beside it. Every link in the path
-// is followed, and what lies beside the file it leads to belongs to it, as the engine takes them.
-// The check holds the engine's shared lock on the file, as its readers do, so that no save is
-// committed meanwhile; a file another program keeps locked past the busy wait is said to be in
-// use. A journal counts only as the engine counts it: not while its writer holds its lock. A file
-// with such a journal, or a WAL, beside it, or in WAL mode, is checked on a private copy of the
-// set, after the engine has applied the journal or the WAL to the copy as it would to the file.
-// The copy is made in a private folder in the temporary folder ($TMPDIR, else /tmp), or beside
-// the file where that can not hold it; it is removed also when SIGTERM, SIGHUP or SIGINT, left to
-// their standard action, end the program meanwhile, and by the next check when the program was
-// killed. A set that changes while it is checked is checked again.
+// The whole check of the file at `path` (links followed, with what lies beside the file they lead
+// to), writing nothing to it: the checks of the content run in one read transaction, as the engine's
+// readers read, and a file another program keeps locked past the busy wait is in use. Where the
+// engine says that a journal beside the file must be applied (SQLITE_READONLY_ROLLBACK to a
+// connection that only reads), or where a file in WAL mode lacks its -wal or -shm (which reading it
+// would make), the set is checked first on a private copy, the journal or WAL applied to it. The
+// copy is made in a private folder in $TMPDIR (else /tmp), or beside the file where that can not hold
+// it; it goes also when SIGTERM, SIGHUP or SIGINT, left to their standard action, end the program
+// meanwhile, and with the next check when the program was killed. A set that changes while it is
+// checked is checked again.
 DatabaseFault checkDatabaseFile(const QString& path);
-// The one way the program opens its database file, at start and on a switch: the whole check,
-// then `db` connected to the file checked (links followed; the engine then completes or undoes a
-// save a crash cut off, as it did on the copy). The lock is kept until the connection is made, and
-// the file the engine holds open is compared with the file checked: a file replaced or changed
-// meanwhile is checked again. On a fault `db` stays unconnected.
+// The one way the program opens its database file, at start and on a switch: the whole check, run
+// on `db`, which is connected to the file and kept: the file used is the file checked. A journal is
+// applied by `db` only once the copy passed. On a fault `db` stays unconnected, nothing moved from a
+// WAL into the file.
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path);
 
 // Where the check stands when it calls the hook that tests set (to end the program, or to put
 // another file in place of the one checked): the private copy is about to be made; it has been
-// made; the checks are done; the file has been found as it was checked and the connection is about
-// to be made. An empty function removes the hook.
+// made; the checks passed on the connection, whose name is about to be compared with the file it
+// holds; the connection is about to be opened. An empty function removes the hook.
 enum class CheckStage { Copying, CopyMade, Checked, Connecting };
 void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook);
 
-// Why the engine only reads the file at `path` though the file and its folder can be written to:
-// its header says that only a later version of the engine may write to it. Empty otherwise.
-QString headerReadOnlyReason(const QString& path);
+// Why the engine only reads the file `db` is connected to though the file and its folder can be
+// written to: its header says that only a later version of the engine may write to it. Empty
+// otherwise. Read through the connection, never by the file's name.
+QString headerReadOnlyReason(SQLDatabase& db);
 
-// The checks of a connected file, in this order; each reads only.
-// The engine's check of every page (quick_check).
-DatabaseFault checkDatabaseSound(SQLDatabase& db);
 // The required table `name` in the table list (TableSchema), its letter case ignored.
 DatabaseFault checkRequiredTable(RecordSet& tables, const QString& name);
-// Every table of the list has its row in TheTables.
-DatabaseFault checkCatalogue(SQLDatabase& db, RecordSet& tables);
-// Every column the program reads or writes in the fixed tables and in the default hexagram and
-// trigram tables (which it puts in use at start and after a switch; other text tables are checked
-// when put in use), and the first row of ProgramPrefs, which holds the settings.
-DatabaseFault checkTableColumns(SQLDatabase& db);
-// All of the above.
+// Every check of the content, in this order, in one read transaction (begun here when none is
+// open, and then ended here): the header's count of pages against the file's size, the engine's
+// check of every page (quick_check), the required tables, a catalogue row in TheTables for every
+// table, every column the program reads or writes in the fixed tables and in the default hexagram
+// and trigram tables (which it puts in use at start and after a switch; other text tables are
+// checked when put in use), and the first row of ProgramPrefs, which holds the settings.
 DatabaseFault checkDatabaseContents(SQLDatabase& db);
 
 // The one message that tells of a fault: `file` (a name or a path) and whether it could be read at

@@ -3,10 +3,9 @@
 #include "platform/Types.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QThread>
-#include <cstring>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 QString quoteIdentifier(const QString& name) {
     QString inner = name;
@@ -35,47 +34,32 @@ void DatabaseRecord::set(const QString& name, const QVariant& value) {
 void SQLiteHandle::setError(const QString& message) {
     error = true;
     busy = false;
+    code = 0;
     errorMessage = message;
 }
 
 void SQLiteHandle::setEngineError(sqlite3* from) {
     setError(from ? QString::fromUtf8(sqlite3_errmsg(from)) : QString("No database connection"));
-    busy = from && (sqlite3_errcode(from) & 0xFF) == SQLITE_BUSY;
+    code = from ? sqlite3_extended_errcode(from) : 0;
+    busy = (code & 0xFF) == SQLITE_BUSY;
 }
 
 void SQLiteHandle::clearError() {
     error = false;
     busy = false;
+    code = 0;
     errorMessage.clear();
 }
 
 namespace {
 
-// The unix file of the engine's default file system begins with its methods, its file system, its
-// record of the locks on the file, then the descriptor; the engine offers no call that gives it.
-struct UnixFileHead {
-    const sqlite3_io_methods* methods;
-    sqlite3_vfs* vfs;
-    void* inode;
-    int descriptor;
-};
-
-// The engine's file of the main database of `db`, on the unix file system; nothing otherwise.
+// The engine's file object of the main database of `db`; nothing when the file is not open.
 sqlite3_file* mainFile(sqlite3* db) {
     sqlite3_file* file = nullptr;
     if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
         return nullptr;
-    sqlite3_vfs* vfs = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !vfs ||
-        std::strncmp(vfs->zName, "unix", 4) != 0)
-        return nullptr;
     return file;
-}
-
-int mainDescriptor(sqlite3* db) {
-    const sqlite3_file* file = mainFile(db);
-    return file ? reinterpret_cast<const UnixFileHead*>(file)->descriptor : -1;
 }
 
 bool bindValues(sqlite3_stmt* statement, const QVariantList& values) {
@@ -174,7 +158,7 @@ SQLDatabase::SQLDatabase() : handle(std::make_shared<SQLiteHandle>()) {}
 
 SQLDatabase::~SQLDatabase() { Close(); }
 
-bool SQLDatabase::Connect() {
+bool SQLDatabase::Open() {
     if (handle->db) {
         handle->clearError();
         return true;
@@ -194,56 +178,66 @@ bool SQLDatabase::Connect() {
     }
     // A lock held briefly by another program (a backup, a sync tool) is waited out.
     sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
-    // Opening is lazy; reading the schema proves the file is a database.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        handle->setEngineError(db);
-        sqlite3_close(db);
-        return false;
-    }
     handle->db = db;
     handle->clearError();
     return true;
 }
 
-bool SQLDatabase::openedFileStatus(struct stat& status) const {
-    const int descriptor = mainDescriptor(handle->db);
-    return descriptor >= 0 && ::fstat(descriptor, &status) == 0;
+bool SQLDatabase::Connect() {
+    // Opening is lazy; reading the schema proves the file is a database.
+    if (handle->db || (Open() && SQLSelect("SELECT count(*) FROM sqlite_master"))) return Open();
+    Close();  // the engine's reason stays
+    return false;
 }
 
-SharedFileLock::SharedFileLock(const QString& path) {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString("Cannot open the database file");
-        return;
-    }
-    sqlite3_file* file = mainFile(db);
-    if (!file) {
-        error = "The database file could not be locked";
-        return;
+bool SQLDatabase::ErrorIsJournalToApply() const { return handle->code == SQLITE_READONLY_ROLLBACK; }
+
+bool SQLDatabase::inTransaction() const { return handle->db && !sqlite3_get_autocommit(handle->db); }
+
+void SQLDatabase::setCheckpointOnClose(bool on) {
+    if (handle->db) sqlite3_db_config(handle->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
+
+qint64 SQLDatabase::fileSize() const {
+    sqlite3_file* main = mainFile(handle->db);
+    sqlite3_int64 size = -1;
+    return main && main->pMethods->xFileSize(main, &size) == SQLITE_OK ? size : -1;
+}
+
+QByteArray SQLDatabase::readFile(qint64 offset, qint64 count) const {
+    sqlite3_file* main = mainFile(handle->db);
+    QByteArray bytes(int(std::clamp<qint64>(fileSize() - offset, 0, count)), '\0');
+    // A read cut short, the file shrunk meanwhile, reads as nothing.
+    if (!main || bytes.isEmpty() || main->pMethods->xRead(main, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
+        return {};
+    return bytes;
+}
+
+bool SQLDatabase::fileMoved() const {
+    int moved = 0;
+    return handle->db && sqlite3_file_control(handle->db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+bool SQLDatabase::lockShared() {
+    handle->clearError();
+    sqlite3_file* main = mainFile(handle->db);
+    if (!main) {
+        handle->setError("No database connection");
+        return false;
     }
     // As the busy wait of a connection: a writer finishing a save lets readers in again.
     QElapsedTimer waited;
     waited.start();
     int rc;
-    while ((rc = file->pMethods->xLock(file, SQLITE_LOCK_SHARED)) == SQLITE_BUSY &&
-           waited.elapsed() < SQLDatabase::BusyTimeoutMilliseconds)
-        QThread::msleep(2);
-    locked = rc == SQLITE_OK;
-    lockedOut = rc == SQLITE_BUSY;
-    if (!locked) error = QString::fromUtf8(sqlite3_errstr(rc));
+    while ((rc = main->pMethods->xLock(main, SQLITE_LOCK_SHARED)) == SQLITE_BUSY &&
+           waited.elapsed() < BusyTimeoutMilliseconds)
+        QThread::msleep(1);
+    if (rc == SQLITE_OK) return true;
+    handle->setError(QString::fromUtf8(sqlite3_errstr(rc)));
+    handle->code = rc;
+    handle->busy = rc == SQLITE_BUSY;
+    return false;
 }
-
-SharedFileLock::~SharedFileLock() {
-    if (sqlite3_file* file = locked ? mainFile(db) : nullptr) file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-    sqlite3_close_v2(db);
-}
-
-bool SharedFileLock::writerActive() const {
-    sqlite3_file* file = locked ? mainFile(db) : nullptr;
-    int reserved = 0;
-    return file && file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved;
-}
-
-int SharedFileLock::descriptor() const { return locked ? mainDescriptor(db) : -1; }
 
 bool SQLDatabase::isConnected() const { return handle->db != nullptr; }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 struct sqlite3;
-struct stat;
 class RecordSet;
 
 // "name" with every inner " doubled: the one way a table or column name enters a statement.
@@ -38,6 +37,7 @@ struct SQLiteHandle {
     sqlite3* db = nullptr;
     bool error = false;
     bool busy = false;
+    int code = 0;  // the engine's extended result code of the last failure; 0 for the program's own
     QString errorMessage;
     void setError(const QString& message);
     // The engine's message for its last failure on `from`, and whether that was SQLITE_BUSY.
@@ -61,6 +61,9 @@ public:
     // holds before it fails with the engine's "database is locked".
     bool Connect();
     static constexpr int BusyTimeoutMilliseconds = 2000;
+    // Opens the file as Connect does without reading it: the engine applies a journal a crash left
+    // at the first read (or, read-only, refuses with SQLITE_READONLY_ROLLBACK).
+    bool Open();
     bool isConnected() const;
     // Ends the connection; a transaction still open is rolled back, never committed.
     void Close();
@@ -89,45 +92,37 @@ public:
     bool Commit();
     bool Rollback();
 
+    // Whether a transaction is open.
+    bool inTransaction() const;
+    // While off, closing the last connection to a file in WAL mode moves nothing from the WAL
+    // into the file (SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE). On by default.
+    void setCheckpointOnClose(bool on);
+
+    // The connected file's size (-1 when unknown), and `count` bytes of it from `offset` (fewer at
+    // its end), through the engine's file object: closing a descriptor of a file opened again by
+    // name would drop the process's locks on it.
+    qint64 fileSize() const;
+    QByteArray readFile(qint64 offset, qint64 count) const;
+    // Whether the file's name no longer leads to the file the connection holds: it was renamed,
+    // deleted or replaced (SQLITE_FCNTL_HAS_MOVED; false where the engine's file system can not tell).
+    bool fileMoved() const;
+    // The engine's shared lock on the file, taken without reading it, as a reader takes it, until
+    // Close; a writer's lock is waited out up to the busy wait (then ErrorIsBusy).
+    bool lockShared();
+
     bool Error() const { return handle->error; }
     QString ErrorMessage() const { return handle->errorMessage; }
     // Whether the last failure was a lock that another connection held past the busy wait (the
     // engine's SQLITE_BUSY, "database is locked").
     bool ErrorIsBusy() const { return handle->busy; }
-    // The file the engine holds open for this connection, as its descriptor shows it (not by name,
-    // which may lead elsewhere by now); false without a connection.
-    bool openedFileStatus(struct stat& status) const;
+    // Whether the last failure was the engine's refusal, on a connection that only reads, to
+    // apply the journal of a save a crash cut off (SQLITE_READONLY_ROLLBACK).
+    bool ErrorIsJournalToApply() const;
 
 private:
     QString file;
     bool readOnly = false;
     std::shared_ptr<SQLiteHandle> handle;
-};
-
-// The engine's shared lock on a database file, taken as its readers take it but without reading
-// the file: no journal is applied and nothing is written. While it is held, no connection can
-// commit a save to the file in rollback mode, nor apply a journal to it.
-class SharedFileLock {
-public:
-    // Opens `path` for reading and waits up to the busy wait for the lock.
-    explicit SharedFileLock(const QString& path);
-    ~SharedFileLock();
-    SharedFileLock(const SharedFileLock&) = delete;
-    SharedFileLock& operator=(const SharedFileLock&) = delete;
-    bool held() const { return locked; }
-    // Not held because another connection kept the file locked past the busy wait.
-    bool busy() const { return lockedOut; }
-    QString errorMessage() const { return error; }
-    // Another connection holds a writer's lock (reserved or more) on the file: the journal beside
-    // it is that writer's own, live, and the engine leaves it alone.
-    bool writerActive() const;
-    // The descriptor the lock is held through, on the file as it was opened; -1 when not held.
-    int descriptor() const;
-
-private:
-    sqlite3* db = nullptr;
-    bool locked = false, lockedOut = false;
-    QString error;
 };
 
 // A field of the current row of a record set. A column that does not exist reads as empty text, 0

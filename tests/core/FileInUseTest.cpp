@@ -1,7 +1,12 @@
-// The file check while other programs are at work: a writer saving to the file in a loop, a link
+// The file check while other programs are at work: a writer saving to the file, a link
 // turned by another thread, a check killed outright or still at work, and the program's own
 // signal settings.
+#include "CheckSupport.h"
+#include "app/App.h"
 #include "core/DatabaseCheck.h"
+#include "core/M_globals.h"
+#include "core/ReadOnlyDatabase.h"
+#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 #include "support/TestSupport.h"
@@ -9,10 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,30 +32,29 @@ bool largeSoundFile(const QString& path) {
     return createDatabase(path, validDatabaseSql() + "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = printf('%.20000c', 'a');");
 }
 
-QString trigram3(SQLDatabase& db) {
-    auto name = db.SQLSelect("SELECT NAME FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN = 3");
-    return name && !name->isEOF() ? name->IdxField(1).StringValue() : QString();
-}
 
-// Another program saving to the file in a loop, each save one transaction over many pages with its
-// journal (or its WAL) live, until it is stopped. A process of its own: its locks are the locks
-// the engine takes between programs.
+// Another program saving to the file, each save one transaction over many pages with its journal
+// (or its WAL) live: one save each time it is cued, as the test's check goes on. A process of its
+// own: its locks are the locks the engine takes between programs. Cued, not in a loop: a reader
+// gets in between a writer's saves only when it is given the moment, and a loop on a loaded machine
+// may keep it out for longer than any wait.
 class SavingWriter {
 public:
     SavingWriter(const QString& path, bool wal) {
-        int ready[2], stop[2], count[2];
-        if (::pipe(ready) != 0 || ::pipe(stop) != 0 || ::pipe(count) != 0) return;
+        int ready[2], cues[2], count[2];
+        if (::pipe(ready) != 0 || ::pipe(cues) != 0 || ::pipe(count) != 0) return;
         child = ::fork();
         if (child == 0) {
             ::close(ready[0]);
-            ::close(stop[1]);
+            ::close(cues[1]);
             ::close(count[0]);
             sqlite3* db = nullptr;
             if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
-            sqlite3_busy_timeout(db, 10000);
+            sqlite3_busy_timeout(db, 60000);
             if (wal) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
             int saves = 0;
-            for (pollfd stopped{stop[0], POLLIN, 0}; ::poll(&stopped, 1, 0) == 0; ++saves) {
+            // The first save before it says it has started; then one on each cue, until the cues end.
+            for (char cue = 0; saves == 0 || ::read(cues[0], &cue, 1) == 1; ++saves) {
                 const QByteArray save = QString("BEGIN IMMEDIATE; UPDATE ENGLISH_DEFAULT SET DESCRIPTION = "
                                                 "printf('%.20000c', char(%1)); INSERT INTO HexChains VALUES "
                                                 "('saved%2', 'a chain', '1,2'); COMMIT;")
@@ -59,15 +63,14 @@ public:
                                             .toUtf8();
                 if (sqlite3_exec(db, save.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
                 if (saves == 0 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
-                ::usleep(1000);  // a moment between saves, in which readers get in
             }
             sqlite3_close(db);
             ::_exit(::write(count[1], &saves, sizeof saves) == sizeof saves ? 0 : 4);
         }
         ::close(ready[1]);
-        ::close(stop[0]);
+        ::close(cues[0]);
         ::close(count[1]);
-        stopFd = stop[1];
+        cueFd = cues[1];
         countFd = count[0];
         char r = 0;
         started = ::read(ready[0], &r, 1) == 1;
@@ -78,10 +81,14 @@ public:
     SavingWriter& operator=(const SavingWriter&) = delete;
 
     bool started = false;
-    // Stops it: the number of saves it made; -1 when it failed.
+    // One more save, begun at once while the caller goes on; none once stopped.
+    void cue() {
+        if (child > 0) EXPECT_EQ(::write(cueFd, "s", 1), 1);
+    }
+    // Stops it once its saves are made: the number of them; -1 when it failed.
     int stop() {
         if (child <= 0) return -1;
-        ::close(stopFd);
+        ::close(cueFd);
         int saves = -1, status = 0;
         if (::read(countFd, &saves, sizeof saves) != sizeof saves) saves = -1;
         ::close(countFd);
@@ -92,7 +99,7 @@ public:
 
 private:
     pid_t child = 0;
-    int stopFd = -1, countFd = -1;
+    int cueFd = -1, countFd = -1;
 };
 
 // What no message about a sound file says: that it is damaged, that it should be restored or what
@@ -111,18 +118,100 @@ QStringList copyFolders(const QString& folder) {
     return QDir(folder).entryList({CopyPrefix + "*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// The check's hook for the lifetime of the object.
-struct CheckHook {
-    explicit CheckHook(std::function<void(CheckStage)> hook) { setDatabaseCheckHook(std::move(hook)); }
-    ~CheckHook() { setDatabaseCheckHook(nullptr); }
-};
+
+// Whether another process finds a lock of this one on the bytes the engine locks in `path` (its
+// pending, reserved and shared bytes), as F_GETLK tells it.
+bool lockSeenByAnotherProcess(const QString& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int file = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock asked {};
+        asked.l_type = F_WRLCK;
+        asked.l_whence = SEEK_SET;
+        asked.l_start = 0x40000000;
+        asked.l_len = 512;
+        ::_exit(file < 0 || ::fcntl(file, F_GETLK, &asked) != 0 ? 2 : asked.l_type != F_UNLCK ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
 
 }  // namespace
 
-// While another program saves to the file in a loop, each start opens the file as its last save
-// left it, or says it is in use: the file is never called damaged, nor is the user told to restore
-// it or to move away the journal the other program holds. In WAL mode, where a writer does not wait
-// for readers, a start may find it changing; it is checked again, and said to be changing.
+// While the program reads the file it is connected to, holding the engine's lock on it, a check of
+// that same file (File > DataBase > Open... of the file in use) and the read-only notice leave the
+// lock in place: another program still finds it, so none writes under the program's reads.
+TEST(FileInUse, TheChecksOfTheFileInUseLeaveTheProgramsLockInPlace) {
+    struct Case {
+        const char* what;
+        bool wal, notice;
+    };
+    const Case cases[] = {
+        {"File > DataBase > Open... in rollback mode", false, false},
+        {"File > DataBase > Open... in WAL mode", true, false},
+        {"the read-only notice in rollback mode", false, true},
+        {"the read-only notice in WAL mode", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        const QString path = folder.path("i_virev_DB");
+        ASSERT_TRUE(createDatabase(path, validDatabaseSql() + (c.wal ? "PRAGMA journal_mode = WAL;" : "")));
+        if (c.notice) {
+            // Only a later version of the engine may write to it: it is opened for reading.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(18) && file.write(QByteArray(1, '\3')) == 1);
+        }
+        ScriptedDialogs dialogs;
+        M_globals::f_db = path;
+        ASSERT_TRUE(App::getdatabase()) << dialogs.messages.join("|").toStdString();
+        ASSERT_TRUE(M_globals::db->BeginTransaction() && M_globals::db->SQLSelect("SELECT count(*) FROM ProgramPrefs"));
+        EXPECT_TRUE(lockSeenByAnotherProcess(path));
+        if (c.notice) {
+            tellWhenReadOnly();
+            EXPECT_EQ(dialogs.messages.size(), 2);
+        } else {
+            SQLDatabase candidate;
+            candidate.setDatabaseFile(path);
+            chooseConnectionMode(candidate, path);
+            EXPECT_TRUE(App::checkDatabase(candidate));
+            EXPECT_TRUE(lockSeenByAnotherProcess(path));
+        }
+        EXPECT_TRUE(lockSeenByAnotherProcess(path));
+        M_globals::db->Close();
+        M_globals::db.reset();
+        M_globals::f_db.clear();
+    }
+}
+
+// In WAL mode a writer does not wait for readers: a table that another program drops as the
+// connection is opened is found by the check, which runs on that connection, and the file is
+// refused with nothing moved from its WAL into it.
+TEST(FileInUse, ATableDroppedInWalModeAsTheConnectionIsMadeIsFound) {
+    TestFolder folder;
+    const QString path = folder.path("i_virev_DB");
+    ASSERT_TRUE(createDatabase(path, validDatabaseSql() + "PRAGMA journal_mode = WAL;"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM ProgramPrefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool dropped = false;
+    const CheckHook hook([&](CheckStage stage) {
+        if (stage == CheckStage::Connecting && !dropped)
+            dropped = sqlite3_exec(other, "DROP TABLE Commentary; DELETE FROM TheTables WHERE table_name = 'Commentary';",
+                                   nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+    SQLDatabase db;
+    const DatabaseFault fault = openDatabaseFile(db, path);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(fault.problem.startsWith("Required Table Commentary not found.")) << fault.problem.toStdString();
+    EXPECT_FALSE(db.isConnected());
+}
+
+// While another program saves to the file, as each start begins and while its check reads, each
+// start opens the file as a save left it: the file is never called damaged, nor is the user told to
+// restore it or to move away the journal the other program holds. In WAL mode, where a writer does
+// not wait for readers, a start may find it changing; it is checked again, and said to be changing.
 TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
     for (const bool wal : {false, true}) {
         SCOPED_TRACE(wal ? "in WAL mode" : "with its journal");
@@ -133,8 +222,13 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
         SavingWriter writer(path, wal);
         ASSERT_TRUE(writer.started);
         int opened = 0;
+        // A save while the check reads: in rollback mode it waits for the check's read to end.
+        const CheckHook hook([&](CheckStage stage) {
+            if (stage == CheckStage::Checked) writer.cue();
+        });
         for (int start = 0; start < 40; ++start) {
             SQLDatabase db;
+            writer.cue();
             const DatabaseFault fault = openDatabaseFile(db, path);
             if (!fault) {
                 ++opened;
@@ -146,7 +240,7 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
             EXPECT_TRUE(wal && fault.problem.startsWith("It changed each time it was checked"))
                 << fault.problem.toStdString();
         }
-        EXPECT_GE(writer.stop(), 10);
+        EXPECT_GE(writer.stop(), 1 + 40 + opened);
         // Between programs that keep to the engine's locks, a file in rollback mode always opens.
         if (!wal) {
             EXPECT_EQ(opened, 40);
@@ -156,17 +250,46 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
     }
 }
 
-// A journal the engine leaves alone is no crash's journal: one whose writer holds its lock, one a
-// persistent journal mode keeps after its save, one of zeros that a crash left before it wrote its
-// header, an empty one. The file opens as its last save left it, the journal as it was, also when
-// the engine, run by root, gives the journal a new owner each time it opens it.
+// A journal the engine leaves alone is no crash's journal: one whose writer (in another program or
+// in this one) holds its lock, one a persistent journal mode keeps after its save, one of zeros that
+// a crash left before it wrote its header, an empty one. The file opens as its last save left it,
+// the journal as it was and not taken for part of the file, also when the engine, run by root,
+// gives the journal a new owner each time it opens it.
 TEST(FileInUse, ASoundFileBesideAJournalTheEngineDoesNotApplyOpens) {
     struct Case {
         const char* what;
         std::function<bool(const QString& path)> leave;  // the journal beside the sound file `path`
     };
     sqlite3* writer = nullptr;
+    pid_t other = 0;  // another program saving, until `release` is closed
+    int release = -1;
     const Case cases[] = {
+        {"the journal of a save under way in another program",
+         [&](const QString& path) {
+             int ready[2], hold[2];
+             if (::pipe(ready) != 0 || ::pipe(hold) != 0 || (other = ::fork()) < 0) return false;
+             if (other == 0) {
+                 ::close(ready[0]);
+                 ::close(hold[1]);
+                 sqlite3* db = nullptr;
+                 char byte = 0;
+                 if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                     // Unsynced, the journal begins with its header at once, not with zeros until the commit.
+                     sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN IMMEDIATE; UPDATE TRIGRAMS_DEFAULT SET NAME = "
+                                      "'unsaved';",
+                                  nullptr, nullptr, nullptr) != SQLITE_OK ||
+                     ::write(ready[1], "r", 1) != 1 || ::read(hold[0], &byte, 1) != 0)
+                     ::_exit(1);
+                 ::_exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2);
+             }
+             ::close(ready[1]);
+             ::close(hold[0]);
+             release = hold[1];
+             char byte = 0;
+             const bool saving = ::read(ready[0], &byte, 1) == 1;
+             ::close(ready[0]);
+             return saving && fileBytes(path + "-journal").startsWith(char(0xd9));
+         }},
         {"the journal of a save under way",
          [&](const QString& path) {
              return sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
@@ -202,12 +325,24 @@ TEST(FileInUse, ASoundFileBesideAJournalTheEngineDoesNotApplyOpens) {
         ASSERT_TRUE(createDatabase(path, validDatabaseSql()));
         ASSERT_TRUE(c.leave(path));
         const QByteArray journal = fileBytes(path + "-journal");
+        int copies = 0;
+        const CheckHook hook([&](CheckStage stage) { copies += stage == CheckStage::Copying; });
         SQLDatabase db;
         const DatabaseFault fault = openDatabaseFile(db, path);
         ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
         EXPECT_EQ(trigram3(db), "tri3");
         EXPECT_EQ(fileBytes(path + "-journal"), journal);
+        // Nothing beside the file is taken for part of it.
+        EXPECT_EQ(copies, 0);
         db.Close();
+        if (other > 0) {
+            // The other program's save goes on undisturbed.
+            ::close(release);
+            int status = 0;
+            EXPECT_EQ(::waitpid(other, &status, 0), other);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            other = 0;
+        }
         if (writer) {
             // The save under way goes on undisturbed.
             EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -357,6 +492,28 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
     }
 }
 
+// The private folder of a copy goes also when the folder it lies in can no longer be opened by its
+// name as the check ends (its read permission taken away meanwhile): it is found again by what the
+// check holds open, not by name.
+TEST(FileInUse, TheCopysFolderGoesWhenItsPlaceCanNoLongerBeOpenedByName) {
+    TestFolder folder, temporary;
+    const QString path = folder.path("i_virev_DB"), place = temporary.path("tmp");
+    ASSERT_TRUE(recoveredDatabases()[0].make(path));
+    for (const QString& entry : {folder.path(""), temporary.path("")})
+        ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0777), 0);
+    // Permissions do not stop root.
+    const ActingAsNobody nobody;
+    if (::geteuid() == 0 && !nobody.acting()) SKIP_OR_FAIL_IN_CI("running as root, unable to act as the user nobody");
+    ASSERT_TRUE(QDir().mkdir(place));
+    const TemporaryFolderNamed tmp(place);
+    const CheckHook hook([&](CheckStage stage) {
+        if (stage == CheckStage::CopyMade) EXPECT_EQ(::chmod(QFile::encodeName(place).constData(), 0300), 0);
+    });
+    EXPECT_FALSE(checkDatabaseFile(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0700), 0);
+    EXPECT_EQ(copyFolders(place), QStringList());
+}
+
 // A copy that fails its check while what it was copied from changed (another program committed to
 // the WAL meanwhile, or wrote to the file and put its time back, as a sync tool keeps times, so the
 // copy may be torn), or that could not be made because the WAL went as it was copied, blames
@@ -400,8 +557,9 @@ TEST(FileInUse, ACopyThatFailsWhileTheSetChangedIsCheckedAgain) {
         const QString path = folder.path("i_virev_DB");
         ASSERT_TRUE(recoveredDatabases()[1].make(path));
         const TemporaryFolderNamed tmp(temporary.path(""));
-        int copies = 0;
+        int copies = 0, checks = 0;
         const CheckHook hook([&](CheckStage stage) {
+            checks += stage == CheckStage::Connecting;
             if (stage != c.when || copies++ > 0) return;
             const QStringList made = copyFolders(temporary.path(""));
             ASSERT_EQ(made.size(), 1);
@@ -416,6 +574,7 @@ TEST(FileInUse, ACopyThatFailsWhileTheSetChangedIsCheckedAgain) {
         const DatabaseFault fault = openDatabaseFile(db, path);
         ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
         EXPECT_EQ(trigram3(db), c.trigram3);
-        EXPECT_EQ(copies, 2);
+        // Checked again, on a copy or, once the WAL's index is there, on the connection.
+        EXPECT_EQ(checks, 2);
     }
 }

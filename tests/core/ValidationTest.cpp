@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "CheckSupport.h"
 #include "core/DatabaseCheck.h"
 #include "core/M_globals.h"
 #include "core/TextTableColumns.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,9 +155,11 @@ TEST(DatabaseCheck, RefusesAFileShorterThanItsHeaderSays) {
             file.close();
         }
         ASSERT_TRUE(file.resize(c.cutBytes < 0 ? -c.cutBytes : whole - c.cutBytes));
-        const DatabaseFault fault = checkDatabaseHeader(path);
+        SQLDatabase db;
+        const DatabaseFault fault = openDatabaseFile(db, path);
         if (c.reason.isEmpty()) {
-            EXPECT_FALSE(fault) << fault.reason.toStdString();
+            // What else the engine finds in the last page is quick_check's to say.
+            EXPECT_FALSE(fault.reason.startsWith("It is cut short")) << fault.reason.toStdString();
             continue;
         }
         EXPECT_EQ(fault.problem, "The file is damaged.");
@@ -392,17 +396,7 @@ const char* const WalWithoutCommentary = "a file in WAL mode that lost a require
 const char* const JournalWithoutCommentary = "a file without a required table, with the journal of a writer that died";
 const QString CommentaryMissing = "Required Table Commentary not found. ";
 
-// The name of trigram 3 through a connected database.
-QString trigram3(SQLDatabase& db) {
-    auto name = db.SQLSelect("SELECT NAME FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN = 3");
-    return name && !name->isEOF() ? name->IdxField(1).StringValue() : QString();
-}
 
-// The check's hook for the lifetime of the object.
-struct CheckHook {
-    explicit CheckHook(std::function<void(CheckStage)> hook) { setDatabaseCheckHook(std::move(hook)); }
-    ~CheckHook() { setDatabaseCheckHook(nullptr); }
-};
 
 }  // namespace
 
@@ -452,6 +446,34 @@ TEST(DatabaseCheck, ALinkIsCheckedWithWhatLiesBesideTheFileItLeadsTo) {
         EXPECT_EQ(QDir(links.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"i_virev_DB"});
     }
+}
+
+// A file in WAL mode whose WAL and index lie beside it (as another program leaves them, or one that
+// died) is checked where it lies; refused, the file and its WAL are left byte for byte as they were:
+// the connection that checked it, the last one to close, moves nothing from the WAL into the file.
+TEST(DatabaseCheck, AFileInWalModeRefusedWhereItLiesKeepsItsWal) {
+    TestFolder folder;
+    const QString path = folder.path("i_virev_DB");
+    ASSERT_TRUE(createDatabase(path, validDatabaseSql()));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; DROP TABLE Commentary; "
+                           "DELETE FROM TheTables WHERE table_name = 'Commentary';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
+    ASSERT_TRUE(QFile::exists(path + "-shm"));
+    const QByteArray file = fileBytes(path), wal = fileBytes(path + "-wal");
+    ASSERT_FALSE(wal.isEmpty());
+    SQLDatabase db;
+    const DatabaseFault fault = openDatabaseFile(db, path);
+    EXPECT_TRUE(fault.problem.startsWith(CommentaryMissing)) << fault.problem.toStdString();
+    EXPECT_EQ(fault.beside, QStringList{"i_virev_DB-wal"});
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_EQ(fileBytes(path), file);
+    EXPECT_EQ(fileBytes(path + "-wal"), wal);
 }
 
 // A device, a pipe and a folder are said as what they are, and so is a journal or WAL that is no
