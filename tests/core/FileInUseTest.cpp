@@ -83,7 +83,9 @@ public:
     bool started = false;
     // One more save, begun at once while the caller goes on; none once stopped.
     void cue() {
-        if (child > 0) EXPECT_EQ(::write(cueFd, "s", 1), 1);
+        if (child > 0) {
+            EXPECT_EQ(::write(cueFd, "s", 1), 1);
+        }
     }
     // Stops it once its saves are made: the number of them; -1 when it failed.
     int stop() {
@@ -507,7 +509,9 @@ TEST(FileInUse, TheCopysFolderGoesWhenItsPlaceCanNoLongerBeOpenedByName) {
     ASSERT_TRUE(QDir().mkdir(place));
     const TemporaryFolderNamed tmp(place);
     const CheckHook hook([&](CheckStage stage) {
-        if (stage == CheckStage::CopyMade) EXPECT_EQ(::chmod(QFile::encodeName(place).constData(), 0300), 0);
+        if (stage == CheckStage::CopyMade) {
+            EXPECT_EQ(::chmod(QFile::encodeName(place).constData(), 0300), 0);
+        }
     });
     EXPECT_FALSE(checkDatabaseFile(path));
     ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0700), 0);
