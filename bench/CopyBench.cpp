@@ -38,10 +38,14 @@ void benchCopy() {
     for (const Case c : {Case{64, 250}, Case{1000, 1000}, Case{10000, 1000}}) {
         BenchProgram program;
         if (!program.started()) return;
-        displayWindow* display = displayWindow::instance();
-        display->DoLoadHexChain(M_globals::storedChainForm(0, 0, QString()) + walkChain(c.hexagrams));
-        settle();
         ScriptedDialogs dialogs;
+        displayWindow* display = displayWindow::instance();
+        display->DoLoadHexChain(M_globals::storedChainForm(0, 500, walkChain(c.hexagrams)));
+        settle();
+        if (display->virevcount != c.hexagrams) {
+            std::printf("the chain of %d hexagrams was not loaded: %s\n", c.hexagrams, qPrintable(dialogs.messages.join(" | ")));
+            continue;
+        }
         Clipboard().setText(QString());
         settle();
         const bool peakKnown = resetPeakMemory();
@@ -62,7 +66,7 @@ void benchCopy() {
             std::printf("copied %d x %d\n", copy.width(), copy.height());
         else
             std::printf("%s\n", dialogs.messages.isEmpty() ? "nothing copied, no message"
-                                                          : qPrintable("said: " + dialogs.messages.join(" | ")));
+                                                          : qPrintable("said: " + dialogs.messages.join(" | ").replace(CR, " / ")));
         std::fflush(stdout);
     }
 }
