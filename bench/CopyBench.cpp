@@ -2,6 +2,7 @@
 // texts: the time of the command and the memory it takes above what the program held before.
 #include "Bench.h"
 
+#include "chains/ChainPage.h"
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
 #include "platform/Clipboard.h"
@@ -67,6 +68,23 @@ void benchCopy() {
         else
             std::printf("%s\n", dialogs.messages.isEmpty() ? "nothing copied, no message"
                                                           : qPrintable("said: " + dialogs.messages.join(" | ").replace(CR, " / ")));
+        std::fflush(stdout);
+
+        // The chain page of the same chain, and its Copy.
+        dialogs.messages.clear();
+        resetPeakMemory();
+        const double beforePage = statusMB("VmRSS");
+        const double pageMs = timeMs([&] {
+            display->_OptionsChainWindow_Action();
+            settle();
+        });
+        const double pageCopyMs = timeMs([&] {
+            ChainPage::instance()->_editcopy_Action();
+            settle();
+        });
+        std::printf("  chain page of %d hexagrams: opened in %.0f ms, copied in %.0f ms, peak %.0f MB above; %s\n",
+                    c.hexagrams, pageMs, pageCopyMs, statusMB("VmHWM") - beforePage,
+                    dialogs.messages.isEmpty() ? "copied" : qPrintable("said: " + dialogs.messages.join(" | ").left(60)));
         std::fflush(stdout);
     }
 }
