@@ -232,7 +232,7 @@ bool displayWindow::_editcopy_Action() {
                         : M_globals::pictureTooLargeMessage(
                               "The chain", width, height,
                               "Select a hexagram to copy it with its transition, print the chain (File > Print...), or "
-                              "see all its figures in the chain window (Options > Show Chain Window)."));
+                              "see all its figures in the chain window (Options > Chain Window)."));
     };
     if (width > kLargestPictureSide) {
         refuse(drawbuffer->Height());
