@@ -294,6 +294,24 @@ TEST(DisplayCommandTables, CopyOfAChainWiderThanThePicturesCopiedSaysWhatToDoIns
     }
 }
 
+// A selected column whose texts run higher than the pictures copied is refused the same way.
+TEST_F(DisplayCommands, CopyOfAColumnHigherThanThePicturesCopiedSaysWhatToDoInstead) {
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = replace(hex(zeroblob(20000)), '00', 'word ') "
+                               "WHERE NUMBER_BOOLEAN = 5;"));
+    build({5, 10});
+    ASSERT_GT(display->drawbuffer->Height(), kLargestPictureSide);
+    clickAt(100);  // the first hexagram, with its long description
+    Clipboard().setText("before");
+    ASSERT_TRUE(choose("EditCopy"));
+    ASSERT_EQ(program.dialogs.messages.size(), 1);
+    const QString message = program.dialogs.messages.front();
+    EXPECT_TRUE(message.startsWith("The selected column is too large to copy as one picture: it would be 430 "))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(CR + "Print the chain")) << message.toStdString();
+    EXPECT_EQ(Clipboard().Text(), "before");
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // An allocation that fails gives null, as without the sanitizer: the test of a copy without the
 // memory for its picture needs that.
