@@ -19,6 +19,34 @@ QString withoutLineEnds(const QString& text) {
     return visible;
 }
 
+// Whether the PDF file ends as a whole one does: "startxref", the offset of its cross-reference
+// table, "%%EOF"; and the table stands at that offset.
+bool wholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (!file.seek(std::max<qint64>(0, size - 64))) return false;
+    static const QRegularExpression tail("startxref\\s+(\\d+)\\s+%%EOF\\s*$");
+    const QRegularExpressionMatch match = tail.match(QString::fromLatin1(file.readAll()));
+    if (!match.hasMatch()) return false;
+    bool ok = false;
+    const qint64 table = match.captured(1).toLongLong(&ok);
+    return ok && table < size && file.seek(table) && file.read(4) == "xref";
+}
+
+QImage::Format pictureFormat(int depth) {
+    return depth == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+// Pixels of the size and the depth's format filled with `fill`; a null image when the size is not
+// allowed or the memory can not be had.
+QImage filledPixels(QSize size, int depth, const QColor& fill) {
+    if (!pictureSizeAllowed(size.width(), size.height())) return QImage();
+    QImage pixels(size, pictureFormat(depth));
+    if (!pixels.isNull()) pixels.fill(fill);
+    return pixels;
+}
+
 }  // namespace
 
 QFont textFont(const QString& name, int size, bool bold, bool italic, bool underline) {
@@ -136,25 +164,6 @@ void Graphics::NextPage() {
     if (printer && paint.isActive()) printer->newPage();
 }
 
-namespace {
-
-// Whether the PDF file ends as a whole one does: "startxref", the offset of its cross-reference
-// table, "%%EOF"; and the table stands at that offset.
-bool wholePdf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = file.size();
-    if (!file.seek(std::max<qint64>(0, size - 64))) return false;
-    static const QRegularExpression tail("startxref\\s+(\\d+)\\s+%%EOF\\s*$");
-    const QRegularExpressionMatch match = tail.match(QString::fromLatin1(file.readAll()));
-    if (!match.hasMatch()) return false;
-    bool ok = false;
-    const qint64 table = match.captured(1).toLongLong(&ok);
-    return ok && table < size && file.seek(table) && file.read(4) == "xref";
-}
-
-}  // namespace
-
 bool Graphics::finish() {
     if (written) return *written;
     const bool ended = !paint.isActive() || paint.end();
@@ -167,23 +176,6 @@ bool Graphics::finish() {
 QString Graphics::outputFile() const {
     return printer && printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
 }
-
-namespace {
-
-QImage::Format pictureFormat(int depth) {
-    return depth == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-}
-
-// Pixels of the size and the depth's format filled with `fill`; a null image when the size is not
-// allowed or the memory can not be had.
-QImage filledPixels(QSize size, int depth, const QColor& fill) {
-    if (!pictureSizeAllowed(size.width(), size.height())) return QImage();
-    QImage pixels(size, pictureFormat(depth));
-    if (!pixels.isNull()) pixels.fill(fill);
-    return pixels;
-}
-
-}  // namespace
 
 Picture::Picture(int width, int height, int depth) : size(qMax(width, 0), qMax(height, 0)), depth(depth) {
     if (depth == 0) {
