@@ -19,6 +19,7 @@ void benchLongChain();   // stored chains of tens of thousands of links, loaded
 void benchManyChains();  // the saved-chains window over a hundred thousand chains
 void benchHugeComment(); // the saved-chains window over a chain with a huge comment
 void benchHugeName();    // start-up and a switch of file with a huge trigram name
+void benchCopy();        // Edit > Copy of the whole chain, 64 to 10,000 hexagrams
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {

@@ -290,12 +290,17 @@ void ChainPage::Event_EnableMenuItems() {
 }
 
 bool ChainPage::_editcopy_Action() {
-    if (thepic) {
-        Clipboard clip;
-        clip.setPicture(*thepic);
-        clip.Close();
-    } else {
+    if (!thepic) {
         MsgBox("No picture to copy.");
+    } else if (!pictureSizeAllowed(thepic->Width(), thepic->Height())) {
+        MsgBox(M_globals::pictureTooLargeMessage(
+            "The chain page", thepic->Width(), thepic->Height(),
+            "Copy its figures one at a time from the display window (select a hexagram, then Edit > Copy symbol), "
+            "or print the chain there (File > Print...)."));
+    } else {
+        Clipboard clip;
+        if (!clip.setPicture(*thepic)) MsgBox(M_globals::pictureNotMadeMessage(thepic->Width(), thepic->Height()));
+        clip.Close();
     }
     return false;
 }

@@ -6,7 +6,10 @@
 #include "core/StyledTextDrawing.h"
 #include "core/TrigramLookup.h"
 #include "platform/Dialogs.h"
+#include "platform/Graphics.h"
 #include "platform/Printing.h"
+
+#include <QFile>
 
 namespace M_globals {
 
@@ -97,6 +100,14 @@ void printfile(const QString& chain) {
         if (page.R < 20) page.newPage();
         page.print(flow);
     }
+    if (!g->finish()) MsgBox(printNotWrittenMessage(g->outputFile()));
+}
+
+QString printNotWrittenMessage(const QString& file) {
+    if (file.isEmpty()) return "The print could not be finished.";
+    const QString named = QChar(0x201C) + file + QChar(0x201D);
+    return "The print could not be written whole to " + named + ": the disk may be full." + CR +
+           (QFile::exists(file) ? "The file is incomplete; delete it." : "The incomplete file was removed.");
 }
 
 }  // namespace M_globals

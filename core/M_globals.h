@@ -135,6 +135,8 @@ void checkmenus(int mode);
 // Prints the chain string (links "code,mask" joined by ";") through the printer dialog, with the
 // page setup Printer_ps.
 void printfile(const QString& chain);
+// The one message of a print that could not be written whole, naming its file (none: a printer).
+QString printNotWrittenMessage(const QString& file);
 
 // Rebuilds every open display window, chain page and text window after the tables in use changed.
 void updatewindows();
@@ -145,5 +147,12 @@ int findWhiteSpaceTop(const Picture& p, const Color& background = RGB(255, 255, 
 int findWhiteSpaceRight(const Picture& p, const Color& background = RGB(255, 255, 255));
 // Cuts the picture to 10 rows below its lowest inked row, when that makes it shorter.
 void trimpicture(std::shared_ptr<Picture>& p, const Color& background = RGB(255, 255, 255));
+
+// The one message of a copy refused for its size: what was to be copied ("The chain"), the size
+// its picture would have, the largest picture made, and then, on a line of its own, what to do
+// instead.
+QString pictureTooLargeMessage(const QString& what, int width, int height, const QString& instead);
+// The one message of a copy whose picture could not be made for want of memory.
+QString pictureNotMadeMessage(int width, int height);
 
 }  // namespace M_globals

@@ -4,6 +4,7 @@
 #include "core/M_globals.h"
 #include "platform/Graphics.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <algorithm>
 
@@ -14,6 +15,9 @@ namespace {
 // The picture's pixels as opaque RGB values, each row a run of QRgb; what is transparent shows the
 // background.
 QImage opaquePixels(const Picture& p, const Color& background) {
+    // A vector picture that nothing was drawn on has no pixels: all of it is background.
+    if (p.image().isNull()) return QImage();
+    if (p.image().format() == QImage::Format_RGB32) return p.image();
     if (!p.image().hasAlphaChannel()) return p.image().convertToFormat(QImage::Format_RGB32);
     QImage flat(p.image().size(), QImage::Format_RGB32);
     flat.fill(background);
@@ -22,6 +26,10 @@ QImage opaquePixels(const Picture& p, const Color& background) {
 }
 
 bool isInk(QRgb pixel, QRgb background) { return (pixel | 0xFF000000u) != background; }
+
+QString grouped(qint64 number) { return QLocale(QLocale::English).toString(number); }
+
+QString pictureSize(int width, int height) { return grouped(width) + " " + QChar(0x00D7) + " " + grouped(height); }
 
 }  // namespace
 
@@ -51,12 +59,26 @@ int findWhiteSpaceRight(const Picture& p, const Color& background) {
 }
 
 void trimpicture(std::shared_ptr<Picture>& p, const Color& background) {
+    if (!p) return;
     const int height = findWhiteSpaceTop(*p, background) + 10;
     if (height >= p->Height()) return;
+    // A shorter copy that can not be made leaves the picture whole.
     auto trimmed = NewPicture(p->Width(), height, 32);
-    if (!trimmed) return;
-    trimmed->graphics()->DrawPicture(*p, 0, 0);
+    Graphics* g = trimmed ? trimmed->graphics() : nullptr;
+    if (!g) return;
+    g->DrawPicture(*p, 0, 0);
     p = trimmed;
+}
+
+QString pictureTooLargeMessage(const QString& what, int width, int height, const QString& instead) {
+    return what + " is too large to copy as one picture: it would be " + pictureSize(width, height) +
+           " pixels, and a picture is at most " + grouped(kLargestPictureSide) + " pixels on a side and " +
+           grouped(kLargestPicturePixels) + " pixels in all." + CR + instead;
+}
+
+QString pictureNotMadeMessage(int width, int height) {
+    return QString("No picture is available!") + CR + "There is not enough memory for a picture of " +
+           pictureSize(width, height) + " pixels.";
 }
 
 }  // namespace M_globals

@@ -140,13 +140,15 @@ void ChainPicture::draw(Graphics& g, int x, int y, const QRect& area) const {
 }
 
 std::shared_ptr<Picture> ChainPicture::compose(int left, int stripWidth, int stripHeight) const {
-    auto picture = NewPicture(stripWidth, stripHeight, 16);
-    if (!picture) return nullptr;
-    Graphics& g = *picture->graphics();
-    g.painter().fillRect(QRect(0, 0, stripWidth, stripHeight), paper);
-    const QRect area = QRect(left, 0, stripWidth, stripHeight).intersected(QRect(0, 0, width, height));
-    drawSegments(g, -left, 0, area, stripOf(area.left()) - kNeighbours, stripOf(area.right()) + kNeighbours);
-    return picture;
+    QImage pixels = NewPixels(stripWidth, stripHeight, paper);
+    if (pixels.isNull()) return nullptr;
+    {
+        // The drawing ends with this context, so the picture hands its pixels on uncopied.
+        Graphics g(pixels);
+        const QRect area = QRect(left, 0, stripWidth, stripHeight).intersected(QRect(0, 0, width, height));
+        drawSegments(g, -left, 0, area, stripOf(area.left()) - kNeighbours, stripOf(area.right()) + kNeighbours);
+    }
+    return std::make_shared<Picture>(std::move(pixels), 16);
 }
 
 QImage ChainPicture::toImage() const {

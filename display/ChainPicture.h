@@ -40,7 +40,8 @@ public:
 
     // Paints the part `area` (drawing coordinates) with the drawing's top left at (x, y).
     void draw(Graphics& g, int x, int y, const QRect& area) const;
-    // The strip from x = left, `stripWidth` wide and `stripHeight` high, as a picture.
+    // The strip from x = left, `stripWidth` wide and `stripHeight` high, as a picture; nullptr when
+    // no picture of that size can be made.
     std::shared_ptr<Picture> compose(int left, int stripWidth, int stripHeight) const;
     // The whole drawing's pixels.
     QImage toImage() const;

@@ -210,29 +210,48 @@ bool displayWindow::_OptionsChainWindow_Action() {
 }
 
 // The drawing, or the selected hexagram's column with the transition after it, without the
-// selection frame and cut to 10 rows below the lowest inked row.
+// selection frame and cut to 10 rows below the lowest inked row. A picture past the largest one
+// made is refused with what to do instead, before anything is drawn.
 bool displayWindow::_editcopy_Action() {
     if (virevcount < 1) return false;
     if (!drawbuffer) {
         MsgBox(noPicture);
         return false;
     }
+    const bool selected = hasValidSelection(recordtoeditis6and9);
     int left = 0;
     int width = drawbuffer->Width();
-    if (hasValidSelection(recordtoeditis6and9)) {
+    if (selected) {
         left = ChainLogic::columnX(recordtoedit);
         width = recordtoedit == virevcount ? ChainLogic::ColumnWidth : ChainLogic::Pitch;
     }
+    auto refuse = [&](int height) {
+        MsgBox(selected ? M_globals::pictureTooLargeMessage(
+                              "The selected column", width, height,
+                              "Print the chain (File > Print...), or read its texts in the text window (Options > Text).")
+                        : M_globals::pictureTooLargeMessage(
+                              "The chain", width, height,
+                              "Select a hexagram to copy it with its transition, print the chain (File > Print...), or "
+                              "see all its figures in the chain window (Options > Chain Window)."));
+    };
+    if (width > kLargestPictureSide) {
+        refuse(drawbuffer->Height());
+        return false;
+    }
     // Only the rows the trim keeps are drawn.
     const int height = std::min(drawbuffer->Height(), drawbuffer->inkBottom(left, width) + 10);
+    if (!pictureSizeAllowed(width, height)) {
+        refuse(height);
+        return false;
+    }
     std::shared_ptr<Picture> copy = drawbuffer->compose(left, width, height);
     if (!copy) {
-        MsgBox(noPicture);
+        MsgBox(M_globals::pictureNotMadeMessage(width, height));
         return false;
     }
     M_globals::trimpicture(copy, drawbuffer->background());
     Clipboard clipboard;
-    clipboard.setPicture(*copy);
+    if (!clipboard.setPicture(*copy)) MsgBox(M_globals::pictureNotMadeMessage(copy->Width(), copy->Height()));
     clipboard.Close();
     return false;
 }
@@ -243,13 +262,14 @@ bool displayWindow::_Copysymbol_Action() {
     const Hexagram& hexagram = *virev[static_cast<size_t>(recordtoedit - 1)];
     std::shared_ptr<Picture> figure = NewPicture(
         M_globals::Used_yangLength, 6 * M_globals::Used_HexWidth + 5 * M_globals::Used_HexSpacing, 16);
-    if (!figure) {
+    Graphics* g = figure ? figure->graphics() : nullptr;
+    if (!g) {
         MsgBox(noPicture);
         return false;
     }
-    if (hexagram.thepic) figure->graphics()->DrawObject(*hexagram.thepic, 0, 0);
+    if (hexagram.thepic) g->DrawObject(*hexagram.thepic, 0, 0);
     Clipboard clipboard;
-    clipboard.setPicture(*figure);
+    if (!clipboard.setPicture(*figure)) MsgBox(noPicture);
     clipboard.Close();
     return false;
 }

@@ -162,7 +162,9 @@ bool TRIGRAMINPUT::saveRow() {
 
 void TRIGRAMINPUT::drawtrigram(int n) {
     tripic = NewPicture(Canvas1->Width(), Canvas1->Height(), 16);
-    Graphics& g = *tripic->graphics();
+    Graphics* context = tripic ? tripic->graphics() : nullptr;
+    if (!context) return;  // a canvas without room shows nothing
+    Graphics& g = *context;
     g.ClearRect(0, 0, tripic->Width(), tripic->Height());
     g.ForeColor = RGB(50, 50, 5);
     for (int line = 3; line >= 1; --line) EditorRows::drawLineBar(g, (n >> (line - 1)) & 1, 10 + (3 - line) * 6);

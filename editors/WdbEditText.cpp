@@ -279,7 +279,9 @@ void WdbEditText::loadCheckStrings() {
 
 void WdbEditText::drawhexagram(int n) {
     if (!hexpic) hexpic = NewPicture(Canvas1->Width(), Canvas1->Height(), 16);
-    Graphics& g = *hexpic->graphics();
+    Graphics* context = hexpic ? hexpic->graphics() : nullptr;
+    if (!context) return;  // a canvas without room shows nothing
+    Graphics& g = *context;
     g.ClearRect(0, 0, hexpic->Width(), hexpic->Height());
     // Line 6 at the top, 6 pixels apart; the upper trigram in magenta, the lower in cyan.
     for (int line = 6; line >= 1; --line) {

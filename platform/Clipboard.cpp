@@ -20,7 +20,12 @@ QImage Clipboard::Picture() const { return QGuiApplication::clipboard()->image()
 
 void Clipboard::setPicture(const QImage& picture) { QGuiApplication::clipboard()->setImage(picture); }
 
-void Clipboard::setPicture(const ::Picture& picture) { setPicture(picture.toImage()); }
+bool Clipboard::setPicture(const ::Picture& picture) {
+    const QImage image = picture.toImage();
+    if (image.isNull()) return false;
+    setPicture(image);
+    return true;
+}
 
 bool Clipboard::PictureAvailable() const {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -12,7 +12,9 @@ public:
     bool TextAvailable() const;
     QImage Picture() const;
     void setPicture(const QImage& picture);
-    void setPicture(const ::Picture& picture);  // what the picture shows, shapes included
+    // What the picture shows, shapes included; false, the clipboard untouched, when the memory for
+    // it can not be had.
+    bool setPicture(const ::Picture& picture);
     bool PictureAvailable() const;
     void Close() {}
 };

@@ -2,9 +2,11 @@
 
 #include "platform/VectorShapes.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -15,6 +17,34 @@ QString withoutLineEnds(const QString& text) {
     visible.remove(QChar('\r'));
     visible.remove(QChar('\n'));
     return visible;
+}
+
+// Whether the PDF file ends as a whole one does: "startxref", the offset of its cross-reference
+// table, "%%EOF"; and the table stands at that offset.
+bool wholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (!file.seek(std::max<qint64>(0, size - 64))) return false;
+    static const QRegularExpression tail("startxref\\s+(\\d+)\\s+%%EOF\\s*$");
+    const QRegularExpressionMatch match = tail.match(QString::fromLatin1(file.readAll()));
+    if (!match.hasMatch()) return false;
+    bool ok = false;
+    const qint64 table = match.captured(1).toLongLong(&ok);
+    return ok && table < size && file.seek(table) && file.read(4) == "xref";
+}
+
+QImage::Format pictureFormat(int depth) {
+    return depth == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+// Pixels of the size and the depth's format filled with `fill`; a null image when the size is not
+// allowed or the memory can not be had.
+QImage filledPixels(QSize size, int depth, const QColor& fill) {
+    if (!pictureSizeAllowed(size.width(), size.height())) return QImage();
+    QImage pixels(size, pictureFormat(depth));
+    if (!pixels.isNull()) pixels.fill(fill);
+    return pixels;
 }
 
 }  // namespace
@@ -114,7 +144,8 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y, double w,
                            double sourceY, double sourceWidth, double sourceHeight) {
     if (!paint.isActive() || w <= 0 || h <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
     const QRectF target(x, y, w, h);
-    paint.drawImage(target, picture.image(), QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+    if (!picture.image().isNull())
+        paint.drawImage(target, picture.image(), QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
     if (picture.Objects && picture.Objects->Count() > 0) {
         paint.save();
         paint.setClipRect(target, Qt::IntersectClip);
@@ -133,36 +164,67 @@ void Graphics::NextPage() {
     if (printer && paint.isActive()) printer->newPage();
 }
 
-Picture::Picture(int width, int height, int depth)
-    : pixels(qMax(width, 0), qMax(height, 0),
-             depth == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32),
-      depth(depth) {
+bool Graphics::finish() {
+    if (written) return *written;
+    const bool ended = !paint.isActive() || paint.end();
+    const QString file = outputFile();
+    written = ended && (file.isEmpty() || wholePdf(file));
+    if (!*written && !file.isEmpty()) QFile::remove(file);
+    return *written;
+}
+
+QString Graphics::outputFile() const {
+    return printer && printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+}
+
+Picture::Picture(int width, int height, int depth) : size(qMax(width, 0), qMax(height, 0)), depth(depth) {
     if (depth == 0) {
-        pixels.fill(Qt::transparent);
         Objects = std::make_shared<Group2D>();
     } else {
-        pixels.fill(Qt::white);
+        pixels = filledPixels(size, depth, QColor(Qt::white));
     }
 }
+
+Picture::Picture(QImage image, int depth) : size(image.size()), pixels(std::move(image)), depth(depth) {}
 
 Picture::~Picture() = default;
 
 Graphics* Picture::graphics() {
+    if (size.isEmpty()) return nullptr;
+    if (pixels.isNull() && depth == 0) pixels = filledPixels(size, depth, QColor(Qt::transparent));
     if (pixels.isNull()) return nullptr;
     if (!context) context = std::make_unique<Graphics>(pixels);
     return context.get();
 }
 
+Color Picture::Pixel(int x, int y) const {
+    if (pixels.isNull()) return QColor(Qt::transparent);
+    return QColor::fromRgba(pixels.pixel(x, y));
+}
+
 QImage Picture::toImage() const {
-    QImage copy = pixels.copy();
-    if (Objects && Objects->Count() > 0) {
+    const bool shapes = Objects && Objects->Count() > 0;
+    // A painter that is still active writes to the pixels it began on, shared or not.
+    if (!context && !shapes && !pixels.isNull()) return pixels;
+    QImage copy = pixels.isNull() ? filledPixels(size, depth, QColor(Qt::transparent)) : pixels.copy();
+    if (copy.isNull()) return copy;
+    if (shapes) {
         QPainter painter(&copy);
         Objects->draw(painter, 0, 0);
     }
     return copy;
 }
 
+QImage NewPixels(int width, int height, const QColor& fill) { return filledPixels(QSize(width, height), 16, fill); }
+
+bool pictureSizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide &&
+           qint64(width) * height <= kLargestPicturePixels;
+}
+
 std::shared_ptr<Picture> NewPicture(int width, int height, int depth) {
     if (width <= 0 || height <= 0) return nullptr;
-    return std::make_shared<Picture>(width, height, depth);
+    auto picture = std::make_shared<Picture>(width, height, depth);
+    if (depth != 0 && picture->image().isNull()) return nullptr;
+    return picture;
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class Object2D;
@@ -77,48 +78,75 @@ public:
 
     // Ends the printed page and starts the next one; nothing on a picture.
     void NextPage();
+    // Ends the print job; false when it was not written whole. A PDF file is read back to its
+    // cross-reference table, which the writer places by the bytes it meant to write, so a file cut
+    // short or with a part missing fails; such a file is removed. True on a picture.
+    bool finish();
+    // The file the print job writes; empty for a printer or a picture.
+    QString outputFile() const;
 
     QPainter& painter() { return paint; }
 
 private:
     std::unique_ptr<QPrinter> printer;
     QPainter paint;
+    std::optional<bool> written;  // set by finish()
     int width = 0;
     int height = 0;
 };
 
 class Picture {
 public:
-    // Depth 0 is a vector picture: transparent pixels under the shapes of Objects. Every other
-    // depth is a bitmap filled with white that keeps exact colours (the depth is only recorded).
+    // Depth 0 is a vector picture: transparent pixels under the shapes of Objects, which take no
+    // memory until something is drawn on them. Every other depth is a bitmap filled with white that
+    // keeps exact colours (the depth is only recorded); its pixels are null when they could not be
+    // had.
     Picture(int width, int height, int depth);
+    // A bitmap picture of depth `depth` (not 0) holding `pixels`, which are not copied.
+    Picture(QImage pixels, int depth);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    int Width() const { return pixels.width(); }
-    int Height() const { return pixels.height(); }
+    int Width() const { return size.width(); }
+    int Height() const { return size.height(); }
     int Depth() const { return depth; }
 
-    // The picture's drawing context, made at first use; nullptr when the picture has no pixels.
+    // The picture's drawing context, made at first use; nullptr when its pixels can not be had.
     Graphics* graphics();
 
     // The colour at column x, row y from the top left (the program's RGBSurface.Pixel).
-    Color Pixel(int x, int y) const { return QColor::fromRgba(pixels.pixel(x, y)); }
+    Color Pixel(int x, int y) const;
 
     // The shapes of a vector picture, drawn over its pixels.
     std::shared_ptr<Group2D> Objects;
 
-    // The pixels as they are (without the shapes of Objects).
+    // The pixels as they are (without the shapes of Objects); null while a vector picture has none.
     const QImage& image() const { return pixels; }
-    // What the picture shows, shapes included, as a copy that later drawing does not reach.
+    // What the picture shows, shapes included, as a copy that later drawing does not reach; a null
+    // image when the memory for it can not be had. A bitmap not drawn on through graphics() gives
+    // its pixels shared, not copied: drawing on either later copies them first.
     QImage toImage() const;
 
 private:
+    QSize size;
     QImage pixels;
     int depth;
     std::unique_ptr<Graphics> context;
 };
 
-// A new picture, or nullptr when the width or the height is not positive.
+// The largest picture the program makes: no side longer than 32,767 pixels, which common programs
+// take, and no more than 2^25 pixels (128 MB) in all.
+constexpr int kLargestPictureSide = 32767;
+constexpr qint64 kLargestPicturePixels = qint64(1) << 25;
+// Whether a picture of width x height, both positive, lies within those bounds.
+bool pictureSizeAllowed(int width, int height);
+
+// Pixels of width x height in a bitmap picture's format, filled with `fill`; a null image when the
+// size is not allowed or the memory can not be had.
+QImage NewPixels(int width, int height, const QColor& fill);
+
+// A new picture, or nullptr when the width or the height is not positive, or when a bitmap's size
+// is not allowed or its pixels can not be had. A vector picture of any size is made; its pixels
+// are bounded when they are drawn on or copied.
 std::shared_ptr<Picture> NewPicture(int width, int height, int depth);

@@ -21,6 +21,7 @@ PicturePtr GetPicture(int id) {
     const QImage image(QString(":/resources/PICT/%1").arg(id));
     if (image.isNull()) return nullptr;
     PicturePtr picture = NewPicture(image.width(), image.height(), 32);
+    if (!picture) return nullptr;
     picture->graphics()->painter().drawImage(0, 0, image);
     return picture;
 }

@@ -273,6 +273,41 @@ TEST_F(ChainPageTest, LayoutAtItsOwnSize) {
     }
 }
 
+// The page of a long chain shows all its figures; Copy takes it while it is no higher than the
+// largest picture copied (455 rows of 72 pixels), and past that says what to do instead.
+TEST_F(ChainPageTest, CopyOfAPageHigherThanThePicturesCopiedSaysWhatToDoInstead) {
+    struct Case {
+        int hexagrams;
+        bool copied;
+    } cases[] = {{455 * 8, true}, {455 * 8 + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hexagrams);
+        QStringList links;
+        for (int i = 0; i < c.hexagrams; ++i) links << (i % 2 ? "63," : "0,") + QString(i + 1 < c.hexagrams ? "63" : "0");
+        display->DoLoadHexChain(M_globals::storedChainForm(0, 500, links.join(';')));
+        ASSERT_EQ(display->virevcount, c.hexagrams);
+        ASSERT_TRUE(ChooseMenuItem(display, "OptionsChainWindow"));
+        StartedProgram::settle();
+        ChainPage* page = findWindow<ChainPage>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->thepic);
+        EXPECT_EQ(page->thepic->Objects->Count(), c.hexagrams);
+        program.dialogs.messages.clear();
+        Clipboard().setText("before");
+        EXPECT_TRUE(ChooseMenuItem(page, "EditCopy"));
+        if (c.copied) {
+            EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join("|").toStdString();
+            EXPECT_EQ(Clipboard().Picture().size(), QSize(576, 455 * 72));
+        } else {
+            ASSERT_EQ(program.dialogs.messages.size(), 1);
+            EXPECT_TRUE(program.dialogs.messages.front().startsWith(
+                "The chain page is too large to copy as one picture: it would be 576 " + QString(QChar(0x00D7)) + " 32,832 pixels"))
+                << program.dialogs.messages.front().toStdString();
+            EXPECT_EQ(Clipboard().Text(), "before");
+        }
+    }
+}
+
 TEST_F(ChainPageTest, MenuCommands) {
     ChainPage* page = openFromDisplay({0, 42});
     Clipboard().setText("before");

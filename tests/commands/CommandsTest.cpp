@@ -16,12 +16,18 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -257,6 +263,125 @@ TEST_F(DisplayCommands, CopyPutsTheDrawingOrTheSelectedColumnOnTheClipboardWitho
     }
 }
 
+// A chain as wide as the widest picture copied, and one hexagram more.
+TEST(DisplayCommandTables, CopyOfAChainWiderThanThePicturesCopiedSaysWhatToDoInstead) {
+    struct Case {
+        int hexagrams;
+        bool copied;
+    } cases[] = {{76, true}, {77, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hexagrams);
+        StartedProgram program(commandsDatabase());
+        displayWindow* display = displayWindow::instance();
+        StartedProgram::closeInputWindow();
+        const int codes[] = {5, 10, 20};
+        for (int i = 0; i < c.hexagrams; ++i) display->newhex(codes[i % 3], true);
+        ASSERT_EQ(display->virevcount, c.hexagrams);
+        const int width = display->drawbuffer->Width();
+        Clipboard().setText("before");
+        ASSERT_TRUE(ChooseMenuItem(display, "EditCopy"));
+        if (c.copied) {
+            EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join("|").toStdString();
+            EXPECT_EQ(clipboardPicture().width(), width);
+        } else {
+            ASSERT_EQ(program.dialogs.messages.size(), 1);
+            const QString message = program.dialogs.messages.front();
+            EXPECT_TRUE(message.startsWith("The chain is too large to copy as one picture: it would be 32,930 "))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(CR + "Select a hexagram")) << message.toStdString();
+            EXPECT_EQ(Clipboard().Text(), "before");
+        }
+    }
+}
+
+// A selected column whose texts run higher than the pictures copied is refused the same way.
+TEST_F(DisplayCommands, CopyOfAColumnHigherThanThePicturesCopiedSaysWhatToDoInstead) {
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = replace(hex(zeroblob(20000)), '00', 'word ') "
+                               "WHERE NUMBER_BOOLEAN = 5;"));
+    build({5, 10});
+    ASSERT_GT(display->drawbuffer->Height(), kLargestPictureSide);
+    clickAt(100);  // the first hexagram, with its long description
+    Clipboard().setText("before");
+    ASSERT_TRUE(choose("EditCopy"));
+    ASSERT_EQ(program.dialogs.messages.size(), 1);
+    const QString message = program.dialogs.messages.front();
+    EXPECT_TRUE(message.startsWith("The selected column is too large to copy as one picture: it would be 430 "))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(CR + "Print the chain")) << message.toStdString();
+    EXPECT_EQ(Clipboard().Text(), "before");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// An allocation that fails gives null, as without the sanitizer: the test of a copy without the
+// memory for its picture needs that.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
+namespace {
+
+// A figure of the process's memory in bytes, as /proc/self/status gives it ("VmSize", "VmData");
+// 0 when it can not be read.
+qint64 memoryBytes(const QByteArray& name) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name + ':')) return line.mid(name.size() + 1).trimmed().split(' ')[0].toLongLong() * 1024;
+    return 0;
+}
+
+// Lets the process map, and make writable, only `room` bytes more than it has: its address space
+// and its data, which counts memory that a thread's heap takes within the space it reserved.
+bool limitMemory(qint64 room) {
+    for (const auto& [resource, name] : {std::pair{RLIMIT_AS, "VmSize"}, std::pair{RLIMIT_DATA, "VmData"}}) {
+        const qint64 held = memoryBytes(name);
+        const rlimit limit{static_cast<rlim_t>(held + room), static_cast<rlim_t>(held + room)};
+        if (held == 0 || ::setrlimit(resource, &limit) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Copy in a process that may map only a few megabytes more than it holds, as on a computer without
+// the memory for the picture: it ends the copy with one message, the clipboard untouched, and the
+// program goes on.
+TEST_F(DisplayCommands, CopyWithoutTheMemoryForItsPictureEndsWithAMessage) {
+    // A description long enough that the copy is larger than any block a thread's heap of the
+    // allocator holds (64 MB), so it must be mapped afresh.
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = replace(hex(zeroblob(700)), '00', 'word ') "
+                               "WHERE NUMBER_BOOLEAN = 5;"));
+    for (int i = 0; i < 40; ++i) display->newhex(i % 2 ? 5 : 10, true);
+    const int width = display->drawbuffer->Width(), height = display->drawbuffer->inkBottom() + 10;
+    ASSERT_TRUE(pictureSizeAllowed(width, height)) << height;
+    ASSERT_GT(qint64(width) * height * 4, qint64(64) << 20) << height;
+    Clipboard().setText("before");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Large blocks are mapped afresh, not taken from memory the process freed before.
+        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        ::malloc_trim(0);
+        if (!limitMemory(qint64(8) << 20)) ::_exit(3);
+        display->_editcopy_Action();
+        const QStringList& said = program.dialogs.messages;
+        const bool saidOnce = said.size() == 1 && said.front().startsWith("No picture is available!" + CR +
+                                                                          "There is not enough memory for a picture of ");
+        if (!saidOnce) std::fprintf(stderr, "messages: %s\n", qPrintable(said.join("|")));
+        // The program goes on: the next command works.
+        display->newhex(20, true);
+        const bool goesOn = display->virevcount == 41 && Clipboard().Text() == "before";
+        std::fflush(nullptr);
+        ::_exit(saidOnce && goesOn ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the copy ended the program, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(DisplayCommands, CopySymbolGivesTheFigureAtTheDrawingSettings) {
     build({63, 0});
     clickAt(100);
@@ -317,6 +442,45 @@ TEST_F(DisplayCommands, PrintAsksForThePageSetupUntilOneIsConfirmed) {
     EXPECT_EQ(program.dialogs.pageSetupsShown.size(), 2);
     EXPECT_EQ(program.dialogs.printerDialogsShown, 2);
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// Print to a PDF file on a disk that fills up: with no room at all, and with room for only its
+// beginning. The file is named in one message and does not stay cut off.
+TEST_F(DisplayCommands, APrintThatCouldNotBeWrittenWholeIsSaidAndItsFileRemoved) {
+    build({5, 10, 20});
+    M_globals::isprintersetup = true;
+    // The whole print, for its size.
+    const QString whole = program.folderPath() + "/whole.pdf";
+    program.dialogs.printTargets = {whole};
+    ASSERT_TRUE(choose("FilePrint"));
+    ASSERT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join("|").toStdString();
+    const qint64 size = QFileInfo(whole).size();
+    struct Case {
+        const char* name;
+        qint64 room;  // bytes left free on the disk
+    } cases[] = {{"no room at all", 0}, {"room for its beginning", size / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const QString disk = folder.path("disk");
+        ASSERT_TRUE(QDir().mkdir(disk));
+        const SmallFileSystem small(disk, 64 + int(size / 1024));
+        if (!small.skipReason().isEmpty()) SKIP_OR_FAIL_IN_CI(small.skipReason().toStdString());
+        // A file fills the disk up to the room left.
+        QFile filler(disk + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {}
+        filler.close();
+        ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - c.room)));
+        const QString pdf = disk + "/chain.pdf";
+        program.dialogs.messages.clear();
+        program.dialogs.printTargets = {pdf};
+        ASSERT_TRUE(choose("FilePrint"));
+        EXPECT_EQ(program.dialogs.messages, QStringList{M_globals::printNotWrittenMessage(pdf)});
+        EXPECT_TRUE(program.dialogs.messages.value(0).contains(pdf));
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }
 
 TEST_F(DisplayCommands, TheSettingsWindowIsASheetAndTheChainIsRedrawnHoweverItCloses) {

@@ -56,6 +56,38 @@ TEST(Picture, StartsWhiteAndKeepsExactColoursAtEveryDepth) {
     EXPECT_EQ(target->Pixel(5, 5), RGB(255, 255, 255));  // the overlay's own pixels are clear
 }
 
+// A bitmap past the largest picture made is not made; a vector picture of any size is, and its
+// shapes show in what it gives within that bound, and past it it gives no image.
+TEST(Picture, NoPixelsPastTheLargestPictureMade) {
+    struct Case {
+        int width, height;
+        bool made;
+    } cases[] = {
+        {kLargestPictureSide, 16, true},
+        {kLargestPictureSide + 1, 16, false},
+        {16, kLargestPictureSide + 1, false},
+        {8192, 4096, true},   // 2^25 pixels
+        {8192, 4097, false},  // one row more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(NewPicture(c.width, c.height, 16) != nullptr, c.made);
+        EXPECT_EQ(pictureSizeAllowed(c.width, c.height), c.made);
+        auto vector = NewPicture(c.width, c.height, 0);
+        ASSERT_NE(vector, nullptr);
+        EXPECT_EQ(vector->Width(), c.width);
+        auto box = std::make_shared<RectShape>();
+        box->X = 4, box->Y = 4, box->Width = 8, box->Height = 8, box->FillColor = Black;
+        vector->Objects->Append(box);
+        const QImage shown = vector->toImage();
+        EXPECT_EQ(shown.isNull(), !c.made);
+        if (c.made) {
+            EXPECT_EQ(shown.size(), QSize(c.width, c.height));
+            EXPECT_EQ(QColor(shown.pixel(4, 4)).rgb(), Black.rgb());
+        }
+    }
+}
+
 TEST(PictureTrim, FindsTheLowestRowAndRightMostColumnOfInk) {
     struct Case {
         const char* name;
