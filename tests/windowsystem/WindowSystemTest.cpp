@@ -446,6 +446,8 @@ TEST_F(WindowSystemFixture, OtherProgramsAreServedWhileAWindowGoes) {
         actAsTheUser();
         QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        // Connected before: a server held grabbed takes no new connection either.
+        ASSERT_TRUE(serverAnswersAnotherClient(5000));
         filter.watched = sheet;
         filter.hidden = filter.served = 0;
         if (closed) sheet->Close();

@@ -21,7 +21,7 @@ std::vector<unsigned> stackingOrder();
 // The window that has the X input focus.
 unsigned inputFocus();
 // The server answers another client within `patience` milliseconds: no client (the program among
-// them) holds it grabbed.
+// them) holds it grabbed. The other client connects on the first call.
 bool serverAnswersAnotherClient(int patience);
 // The window is mapped and has the input focus, and the program counts it as the active window;
 // waited for generously while events are handled.
