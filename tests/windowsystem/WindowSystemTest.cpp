@@ -369,13 +369,14 @@ TEST_F(WindowSystemFixture, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWi
 }
 
 // The window manager gives a window it maps the keyboard, dated by its clock, which may come as the
-// program closes the window (here the test's own manager goes on, after answering late, at moments
-// that vary against the closing of a sheet): the keyboard goes to the window the sheet blocked, never
-// to no window, and a key typed as the sheet goes reaches that window.
+// program closes the window: the keyboard goes to the window the sheet blocked, never to no window,
+// and a key typed as the sheet goes reaches that window. Sheets are closed at once, once managed, and
+// once they have the keyboard; under the test's own manager, which then answers late and goes on at
+// moments that vary against the closing.
 TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked) {
-    REQUIRE_OWN_WINDOW_MANAGER();
+    TestWindowManager* const ownManager = TestWindowManager::running();
     ParentWindow* parent = windowInstance<ParentWindow>();
-    enum class Closed { AsTheManagerGoesOn, OnceManaged, WithTheKeyboardWhileTheManagerIsLate };
+    enum class Closed { AtOnce, OnceManaged, WithTheKeyboard };
     for (int cycle = 0; cycle < 30; ++cycle) {
         const auto when = static_cast<Closed>(cycle % 3);
         SCOPED_TRACE(cycle);
@@ -386,26 +387,26 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
         const KeyboardWatch keyboard;
         QPointer<SheetWindow> sheet;
         {
-            TestWindowManager::Late late(*ownManager);
+            std::optional<TestWindowManager::Late> late;
+            if (ownManager) late.emplace(*ownManager);
             sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
-            if (when == Closed::AsTheManagerGoesOn) {
-                // It goes on while the program waits for it to take the sheet on.
+            if (when == Closed::AtOnce) {
+                // The manager goes on while the program waits for it to take the sheet on.
                 std::thread goOn([&late, cycle] {
                     std::this_thread::sleep_for(std::chrono::microseconds(200 * (cycle % 7)));
-                    late.goOn();
+                    if (late) late->goOn();
                 });
                 sheet->Close();
                 goOn.join();
-            } else {
-                late.goOn();
             }
         }
         if (when == Closed::OnceManaged) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*sheet); }, 10000));
             sheet->Close();
-        } else if (when == Closed::WithTheKeyboardWhileTheManagerIsLate) {
+        } else if (when == Closed::WithTheKeyboard) {
             ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
-            const TestWindowManager::Late late(*ownManager);
+            std::optional<TestWindowManager::Late> late;
+            if (ownManager) late.emplace(*ownManager);
             sheet->Close();
         }
         const KeyReceivers keys;
