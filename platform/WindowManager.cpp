@@ -29,6 +29,9 @@ constexpr int WaitLimit = 1000;  // milliseconds
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+// The kind of an event, whether the server sent it or a client.
+int kindOf(const xcb_generic_event_t& event) { return event.response_type & ~0x80; }
+
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
@@ -45,7 +48,7 @@ void noteServerTime(quint32 time) {
 
 // The server's time an event carries, if it carries one.
 void noteServerTimeOf(const xcb_generic_event_t* event) {
-    switch (event->response_type & ~0x80) {
+    switch (kindOf(*event)) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
     case XCB_BUTTON_PRESS:
@@ -154,7 +157,7 @@ public:
     quint32 stampTime() {
         quint32 time = 0;
         awaitEvent([&](const xcb_generic_event_t& event) {
-            if ((event.response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+            if (kindOf(event) != XCB_PROPERTY_NOTIFY) return false;
             const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
             if (change.window != clock) return false;
             time = change.time;
@@ -239,29 +242,19 @@ uint8_t mapState(Server& server, xcb_window_t window) {
     return reply ? reply->map_state : static_cast<uint8_t>(XCB_MAP_STATE_UNMAPPED);
 }
 
-// The kind of an event, and the window it tells of, for the events a watched window brings.
-int kindOf(const xcb_generic_event_t& event) { return event.response_type & ~0x80; }
-
 // Waits until `settled` holds for the window, at most `limit` milliseconds: it is asked again after
-// each event of `kind` about the window (and once the window is destroyed, when it is answered as
-// the window is then). False when the limit ran out first.
-bool awaitWindow(Server& server, xcb_window_t window, int kind, qint64 limit,
-                 const std::function<bool()>& settled) {
+// each event about the window that `tells` picks, and once the window is destroyed. False when the
+// limit ran out first.
+bool awaitWindow(Server& server, xcb_window_t window, qint64 limit,
+                 const std::function<bool(const xcb_generic_event_t&)>& tells, const std::function<bool()>& settled) {
     server.watch(window);
     const QDeadlineTimer deadline(limit);
-    while (!settled()) {
-        const bool heard = server.awaitEvent([&](const xcb_generic_event_t& event) {
-            const int type = kindOf(event);
-            if (type == XCB_DESTROY_NOTIFY)
-                return reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window;
-            if (type != kind) return false;
-            if (type == XCB_PROPERTY_NOTIFY)
-                return reinterpret_cast<const xcb_property_notify_event_t&>(event).window == window;
-            if (type == XCB_MAP_NOTIFY) return reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window;
-            return false;
-        }, deadline);
-        if (!heard) return settled();
-    }
+    const auto heard = [&](const xcb_generic_event_t& event) {
+        return tells(event) || (kindOf(event) == XCB_DESTROY_NOTIFY &&
+                                reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window);
+    };
+    while (!settled())
+        if (deadline.hasExpired() || !server.awaitEvent(heard, deadline)) return settled();
     return true;
 }
 
@@ -273,7 +266,12 @@ void awaitManaged(xcb_window_t native, bool wanted) {
     if (!server || !native) return;
     xcb_flush(connection());
     if (!windowManagerRuns(*server)) return;
-    awaitWindow(*server, native, XCB_PROPERTY_NOTIFY, WaitLimit, [&] { return managed(*server, native) == wanted; });
+    const xcb_atom_t state = atom(*server, "WM_STATE");
+    const auto stateChanged = [&](const xcb_generic_event_t& event) {
+        const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        return kindOf(event) == XCB_PROPERTY_NOTIFY && change.window == native && change.atom == state;
+    };
+    awaitWindow(*server, native, WaitLimit, stateChanged, [&] { return managed(*server, native) == wanted; });
 }
 
 }  // namespace
@@ -294,7 +292,10 @@ bool lostFromScreen(const QWidget& window, qint64 shownFor) {
     xcb_flush(connection());
     // With no manager the server maps a window at once; a manager may take a moment.
     const qint64 limit = windowManagerRuns(*server) ? std::max<qint64>(0, WaitLimit - shownFor) : 0;
-    return !awaitWindow(*server, native, XCB_MAP_NOTIFY, limit,
+    const auto mapped = [&](const xcb_generic_event_t& event) {
+        return kindOf(event) == XCB_MAP_NOTIFY && reinterpret_cast<const xcb_map_notify_event_t&>(event).window == native;
+    };
+    return !awaitWindow(*server, native, limit, mapped,
                         [&] { return mapState(*server, native) != XCB_MAP_STATE_UNMAPPED; });
 }
 
@@ -361,7 +362,7 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE) return false;
+        if (kindOf(*event) != XCB_CLIENT_MESSAGE) return false;
         xcb_connection_t* c = connection();
         const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (!c || request->type != atom("_NET_ACTIVE_WINDOW")) return false;
@@ -406,7 +407,7 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+        if (kindOf(*event) != XCB_PROPERTY_NOTIFY) return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         const auto found = waiting.find(change->window);
         if (found == waiting.end() || change->atom != atom(MarkName)) return false;
