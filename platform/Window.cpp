@@ -33,6 +33,8 @@ public:
     std::vector<Window*> order;  // front to back
     std::vector<QPointer<Window>> waiting;
     std::vector<QPointer<Window>> showQueue;
+    // Windows closed and not yet deleted (see Window::Close).
+    std::vector<QPointer<Window>> closing;
     int openDepth = 0;
     // The window our own showing made active; activations of others are the window system
     // catching up until this one is active or the user acts.
@@ -131,6 +133,9 @@ public:
         for (const QPointer<Window>& window : waiting)
             if (window) window->deleteLater();
         waiting.clear();
+        for (const QPointer<Window>& window : closing)
+            if (window) window->deleteLater();
+        closing.clear();
         lastActivated = nullptr;
         expectedActive = nullptr;
     }
@@ -570,13 +575,13 @@ bool Window::isJustShownFor(const QInputEvent& key) const {
     constexpr qint64 limit = 500;  // milliseconds
     if (!mapped.isValid()) return false;
     if (mapped.elapsed() <= limit) return true;
-    // Read before the server's answer to the stamp the window was shown with, the key was typed
-    // before it.
-    if (!serverTimeWhenMapped) return true;
+    // Before the server's answer to the stamp the window was shown with, the last server time the
+    // program knew then (the user's event that brought the window up among them) stands for it.
+    const quint32 shownAt = serverTimeWhenMapped.value_or(serverTimeKnownWhenMapped);
     // The window system's times are milliseconds that wrap at 32 bits; 0 is no time.
     const auto typed = static_cast<quint32>(key.timestamp());
-    if (typed == 0 || *serverTimeWhenMapped == 0) return false;
-    return static_cast<qint32>(typed - *serverTimeWhenMapped) <= limit;
+    if (typed == 0 || shownAt == 0) return false;
+    return static_cast<qint32>(typed - shownAt) <= limit;
 }
 
 void Window::ShowModalWithin(Window* parent) {
@@ -705,6 +710,7 @@ void Window::mapOnScreen() {
 void Window::startMapped() {
     mapped.start();
     serverTimeWhenMapped.reset();
+    serverTimeKnownWhenMapped = lastServerTime();
     const int stamp = ++mapStamps;
     QPointer<Window> self(this);
     afterEventsSoFar(*this, [self, stamp](quint32 time) {
@@ -781,7 +787,10 @@ bool Window::Close() {
     if (list.lastActivated == this) list.lastActivated = nullptr;
     finishClosing(list.nextShown(this));
     // Memory once the event loop is back and the program has read the keys the user typed on the
-    // window before it went: they go on to the window in front (see SheetGuard).
+    // window before it went: they go on to the window in front (see SheetGuard). Closing all windows
+    // deletes it also when that has not come yet.
+    std::erase_if(list.closing, [](const QPointer<Window>& window) { return !window; });
+    list.closing.push_back(this);
     afterEventsSoFar(*this, [this](quint32) { deleteLater(); });
     if (wasFront) list.activateNext();
     return true;

@@ -118,8 +118,9 @@ public:
     void setPlacement(Placement value) { placement = value; }
     // The key, typed on the window this one blocks, came while this window was on its way: before or
     // half a second at most after the program put it on screen, by the program's clock or by the
-    // window system's (the key's time against the server's time of the showing), so that a key typed
-    // ahead stays the window's when the program is slow to read it.
+    // window system's (the key's time against the server's time of the showing, or the last server
+    // time the program knew then, while the server has not answered), so that a key typed ahead stays
+    // the window's when the program is slow to read it.
     bool isJustShownFor(const class QInputEvent& key) const;
     // Shows the window as a sheet over `parent` and returns once it has closed or hidden.
     void ShowModalWithin(Window* parent);
@@ -172,9 +173,11 @@ private:
     bool closingByProgram = false;
     bool placed = false;  // has had its place on screen
     QElapsedTimer mapped;  // since the program last put the window on screen
-    // The window system's time then: none until the server has answered the stamp made then; 0
-    // where there is no server's clock.
+    // The window system's time then: none until the server has answered the stamp made then (or,
+    // with no answer within the wait's limit, the last time the program knew then); 0 where there
+    // is no server's clock. Meanwhile the last server time the program knew then stands for it.
     std::optional<quint32> serverTimeWhenMapped;
+    quint32 serverTimeKnownWhenMapped = 0;
     int mapStamps = 0;
     Placement placement = Placement::OverItsWindow;
     QSize minimumContent{64, 64}, maximumContent{32000, 32000};

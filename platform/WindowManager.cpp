@@ -2,12 +2,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QThread>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QWindow>
+#include <poll.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -27,36 +29,197 @@ constexpr int WaitLimit = 1000;  // milliseconds
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+// The kind of an event, whether the server sent it or a client.
+int kindOf(const xcb_generic_event_t& event) { return event.response_type & ~0x80; }
+
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-// An atom is asked of the server once: the program keeps one connection for its life.
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+// The latest server time of the events the program has been sent (0 before the first): the X
+// server's clock is milliseconds that wrap at 32 bits.
+quint32 latestServerTime = 0;
+
+void noteServerTime(quint32 time) {
+    if (time != 0 && (latestServerTime == 0 || static_cast<qint32>(time - latestServerTime) > 0))
+        latestServerTime = time;
+}
+
+// The server's time an event carries, if it carries one.
+void noteServerTimeOf(const xcb_generic_event_t* event) {
+    switch (kindOf(*event)) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+        noteServerTime(reinterpret_cast<const xcb_key_press_event_t*>(event)->time);
+        break;
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+        noteServerTime(reinterpret_cast<const xcb_enter_notify_event_t*>(event)->time);
+        break;
+    case XCB_PROPERTY_NOTIFY:
+        noteServerTime(reinterpret_cast<const xcb_property_notify_event_t*>(event)->time);
+        break;
+    case XCB_SELECTION_CLEAR:
+        noteServerTime(reinterpret_cast<const xcb_selection_clear_event_t*>(event)->time);
+        break;
+    case XCB_SELECTION_REQUEST:
+        noteServerTime(reinterpret_cast<const xcb_selection_request_event_t*>(event)->time);
+        break;
+    case XCB_SELECTION_NOTIFY:
+        noteServerTime(reinterpret_cast<const xcb_selection_notify_event_t*>(event)->time);
+        break;
+    default:
+        break;
+    }
+}
+
+// Notes the time of every event that Qt reads.
+class ServerTimes : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t") noteServerTimeOf(static_cast<const xcb_generic_event_t*>(message));
+        return false;
+    }
+};
+
+// A connection of the program's own, beside Qt's, for what the program asks of the server and
+// waits for: a reply and an event are read from it with a limit (poll on its socket), and never
+// with Qt's events handled meanwhile. It hears of changes to the root window's properties (the
+// window manager's active window among them) and, once watched, of a window's properties and of it
+// being mapped and unmapped.
+class Server {
+public:
+    // nullptr where the program does not run on an X server, or the server takes no connection.
+    static Server* get() {
+        static std::unique_ptr<Server> server;
+        static bool tried = false;
+        if (!tried && connection()) {
+            tried = true;
+            xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(own)) xcb_disconnect(own);
+            else server.reset(new Server(own));
+        }
+        return server.get();
+    }
+    ~Server() { xcb_disconnect(c); }
+
+    xcb_connection_t* const c;
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+    // The reply to the request of `sequence`, or nothing when none came within the limit.
+    template <class T>
+    Reply<T> reply(unsigned int sequence) {
+        xcb_flush(c);
+        QDeadlineTimer deadline(WaitLimit);
+        for (;;) {
+            void* answer = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (xcb_poll_for_reply(c, sequence, &answer, &error)) {
+                std::free(error);
+                return Reply<T>(static_cast<T*>(answer), &std::free);
+            }
+            if (xcb_connection_has_error(c) || !readable(deadline)) {
+                xcb_discard_reply(c, sequence);
+                return Reply<T>(nullptr, &std::free);
+            }
+        }
+    }
+
+    // Reads events until one is `wanted` (true) or the deadline passes (false).
+    bool awaitEvent(const std::function<bool(const xcb_generic_event_t&)>& wanted, const QDeadlineTimer& deadline) {
+        xcb_flush(c);
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                const Reply<xcb_generic_event_t> owned(event, &std::free);
+                noteServerTimeOf(event);
+                if (wanted(*event)) return true;
+            }
+            if (xcb_connection_has_error(c) || !readable(deadline)) return false;
+        }
+    }
+
+    // Takes in the times of the events the server has sent so far.
+    void readEvents() {
+        awaitEvent([](const xcb_generic_event_t&) { return false; }, QDeadlineTimer(0));
+    }
+
+    // Stamps the server's clock: the time it gives a property change, requested now, comes with the
+    // answer (see stampTime). Requests sent after it are dealt with after it.
+    void stamp() {
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    }
+    // The server's time of the last stamp, read from the event it answers with; 0 when none came
+    // within the limit.
+    quint32 stampTime() {
+        quint32 time = 0;
+        awaitEvent([&](const xcb_generic_event_t& event) {
+            if (kindOf(event) != XCB_PROPERTY_NOTIFY) return false;
+            const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            if (change.window != clock) return false;
+            time = change.time;
+            return true;
+        }, QDeadlineTimer(WaitLimit));
+        return time;
+    }
+
+    // From now on events about the window reach this connection.
+    void watch(xcb_window_t window) {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    }
+
+private:
+    explicit Server(xcb_connection_t* own) : c(own), clock(xcb_generate_id(own)) {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, root(), XCB_CW_EVENT_MASK, &mask);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, clock, root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+    }
+
+    // A window of the connection's own, never mapped, whose property changes read the clock.
+    const xcb_window_t clock;
+
+    // Waits until the socket has something to read, or the deadline passes.
+    bool readable(const QDeadlineTimer& deadline) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0) return false;
+        pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
+        return ::poll(&socket, 1, static_cast<int>(left)) > 0;
+    }
+};
+
+// An atom is asked of the server once: atoms are the server's, the same on every connection.
+xcb_atom_t atom(Server& server, const char* name) {
     static std::map<std::string, xcb_atom_t> known;
     if (const auto found = known.find(name); found != known.end()) return found->second;
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    const auto cookie = xcb_intern_atom(server.c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    const auto reply = server.reply<xcb_intern_atom_reply_t>(cookie.sequence);
     if (!reply) return XCB_ATOM_NONE;
     return known[name] = reply->atom;
 }
 
+xcb_atom_t atom(const char* name) {
+    Server* server = Server::get();
+    return server ? atom(*server, name) : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
 // The first 32-bit value of a window's property, if it has one; nothing for a window that does not
-// exist (the error is taken here, not left to Qt to report).
-std::optional<uint32_t> property(xcb_connection_t* c, xcb_window_t window, const char* name) {
-    const auto cookie = xcb_get_property(c, 0, window, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &error), &std::free);
-    std::free(error);
+// exist.
+std::optional<uint32_t> property(Server& server, xcb_window_t window, const char* name) {
+    const auto cookie = xcb_get_property(server.c, 0, window, atom(server, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
+    const auto reply = server.reply<xcb_get_property_reply_t>(cookie.sequence);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
     return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-bool windowManagerRuns(xcb_connection_t* c) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::optional<uint32_t> check = property(c, root, "_NET_SUPPORTING_WM_CHECK");
-    return check && property(c, *check, "_NET_SUPPORTING_WM_CHECK") == check;
+bool windowManagerRuns(Server& server) {
+    const std::optional<uint32_t> check = property(server, server.root(), "_NET_SUPPORTING_WM_CHECK");
+    return check && property(server, *check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
 // The window's native window, when it has one on an X server.
@@ -68,55 +231,72 @@ xcb_window_t nativeWindow(const QWidget& window) {
 constexpr uint32_t WithdrawnState = 0;
 
 // The manager holds the window: its WM_STATE says normal or iconic.
-bool managed(xcb_connection_t* c, xcb_window_t window) {
-    const std::optional<uint32_t> state = property(c, window, "WM_STATE");
+bool managed(Server& server, xcb_window_t window) {
+    const std::optional<uint32_t> state = property(server, window, "WM_STATE");
     return state && *state != WithdrawnState;
 }
 
-uint8_t mapState(xcb_connection_t* c, xcb_window_t window) {
-    const auto cookie = xcb_get_window_attributes(c, window);
-    Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(c, cookie, nullptr), &std::free);
+uint8_t mapState(Server& server, xcb_window_t window) {
+    const auto cookie = xcb_get_window_attributes(server.c, window);
+    const auto reply = server.reply<xcb_get_window_attributes_reply_t>(cookie.sequence);
     return reply ? reply->map_state : static_cast<uint8_t>(XCB_MAP_STATE_UNMAPPED);
+}
+
+// Waits until `settled` holds for the window, at most `limit` milliseconds: it is asked again after
+// each event about the window that `tells` picks, and once the window is destroyed. False when the
+// limit ran out first.
+bool awaitWindow(Server& server, xcb_window_t window, qint64 limit,
+                 const std::function<bool(const xcb_generic_event_t&)>& tells, const std::function<bool()>& settled) {
+    server.watch(window);
+    const QDeadlineTimer deadline(limit);
+    const auto heard = [&](const xcb_generic_event_t& event) {
+        return tells(event) || (kindOf(event) == XCB_DESTROY_NOTIFY &&
+                                reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window);
+    };
+    while (!settled())
+        if (deadline.hasExpired() || !server.awaitEvent(heard, deadline)) return settled();
+    return true;
 }
 
 // Waits, at most WaitLimit milliseconds, until the window is managed (or not), as `wanted` says;
 // returns at once where there is nothing to wait for: no X server, no native window, or no window
-// manager.
-void awaitManaged(xcb_connection_t* c, xcb_window_t native, bool wanted) {
-    if (!c || !native) return;
-    xcb_flush(c);
-    if (!windowManagerRuns(c)) return;
-    QElapsedTimer waited;
-    waited.start();
-    while (managed(c, native) != wanted && waited.elapsed() < WaitLimit) QThread::msleep(2);
+// manager. Each change of the window's WM_STATE wakes the wait.
+void awaitManaged(xcb_window_t native, bool wanted) {
+    Server* server = Server::get();
+    if (!server || !native) return;
+    xcb_flush(connection());
+    if (!windowManagerRuns(*server)) return;
+    const xcb_atom_t state = atom(*server, "WM_STATE");
+    const auto stateChanged = [&](const xcb_generic_event_t& event) {
+        const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        return kindOf(event) == XCB_PROPERTY_NOTIFY && change.window == native && change.atom == state;
+    };
+    awaitWindow(*server, native, WaitLimit, stateChanged, [&] { return managed(*server, native) == wanted; });
 }
 
 }  // namespace
 
 bool windowManagerRuns() {
-    xcb_connection_t* c = connection();
-    return c && windowManagerRuns(c);
+    Server* server = Server::get();
+    return server && windowManagerRuns(*server);
 }
 
-void awaitManagement(const QWidget& window) { awaitManaged(connection(), nativeWindow(window), true); }
+void awaitManagement(const QWidget& window) { awaitManaged(nativeWindow(window), true); }
 
-void awaitWithdrawal(const QWidget& window) { awaitManaged(connection(), nativeWindow(window), false); }
+void awaitWithdrawal(const QWidget& window) { awaitManaged(nativeWindow(window), false); }
 
 bool lostFromScreen(const QWidget& window, qint64 shownFor) {
-    xcb_connection_t* c = connection();
+    Server* server = Server::get();
     const xcb_window_t native = nativeWindow(window);
-    if (!c || !native || window.isMinimized()) return false;
-    xcb_flush(c);
+    if (!server || !native || window.isMinimized()) return false;
+    xcb_flush(connection());
     // With no manager the server maps a window at once; a manager may take a moment.
-    const qint64 limit = windowManagerRuns(c) ? std::max<qint64>(0, WaitLimit - shownFor) : 0;
-    QElapsedTimer waited;
-    waited.start();
-    bool unmapped = mapState(c, native) == XCB_MAP_STATE_UNMAPPED;
-    while (unmapped && waited.elapsed() < limit) {
-        QThread::msleep(2);
-        unmapped = mapState(c, native) == XCB_MAP_STATE_UNMAPPED;
-    }
-    return unmapped;
+    const qint64 limit = windowManagerRuns(*server) ? std::max<qint64>(0, WaitLimit - shownFor) : 0;
+    const auto mapped = [&](const xcb_generic_event_t& event) {
+        return kindOf(event) == XCB_MAP_NOTIFY && reinterpret_cast<const xcb_map_notify_event_t&>(event).window == native;
+    };
+    return !awaitWindow(*server, native, limit, mapped,
+                        [&] { return mapState(*server, native) != XCB_MAP_STATE_UNMAPPED; });
 }
 
 void mapAgain(const QWidget& window) {
@@ -127,30 +307,44 @@ void mapAgain(const QWidget& window) {
     xcb_flush(c);
 }
 
+quint32 lastServerTime() {
+    if (Server* server = Server::get()) server->readEvents();
+    return latestServerTime;
+}
+
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
     xcb_connection_t* c = connection();
+    Server* server = Server::get();
     const xcb_window_t from = nativeWindow(leaving), to = next ? nativeWindow(*next) : 0;
-    if (!c || !from || !to || from == to) {
-        unmap();
-        return;
+    if (c && server && from && to && from != to) {
+        xcb_flush(c);
+        // Where the keyboard is at a time of the server's, and whether `next` can take it.
+        server->stamp();
+        const auto focusCookie = xcb_get_input_focus(server->c);
+        const auto attributesCookie = xcb_get_window_attributes(server->c, to);
+        const auto focus = server->reply<xcb_get_input_focus_reply_t>(focusCookie.sequence);
+        const auto attributes = server->reply<xcb_get_window_attributes_reply_t>(attributesCookie.sequence);
+        const quint32 time = server->stampTime();
+        // A client whose window has the keyboard may pass it to another of its own (ICCCM 4.1.7), at
+        // a time of the server's: the server drops a change dated before the last one, so a change
+        // the window manager or the user made after the look still counts. Not at the time of the
+        // user's event that closed the window: a manager that gave the window the keyboard after that
+        // event and dated the change by the server's clock then (fluxbox does) would keep it there,
+        // and the keyboard would fall to no window with the unmap. Where `next` has the keyboard
+        // already, the same request undoes a change dated before the look that a manager makes after
+        // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
+        // keyboard goes straight from the one window to the other.
+        const bool ours = focus && (focus->focus == from || focus->focus == to);
+        if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && time != 0) {
+            // An error (`next` gone meanwhile) is dropped here, not left to Qt to report.
+            xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, to, time).sequence);
+            xcb_unmap_window(c, from);
+            xcb_flush(c);
+        }
     }
-    // Held, the server serves no other client meanwhile: a window manager can not give `leaving` the
-    // keyboard between the look at the focus and the unmap; a request of its to do so that comes
-    // later finds `leaving` off screen, and fails.
-    xcb_grab_server(c);
-    const auto focusCookie = xcb_get_input_focus(c);
-    const auto attributesCookie = xcb_get_window_attributes(c, to);
-    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, focusCookie, nullptr), &std::free);
-    Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &std::free);
-    // A client whose window has the keyboard may pass it to another of its own (ICCCM 4.1.7). At the
-    // server's time: the manager gave the keyboard to `leaving` at its own, and the server drops a
-    // change dated before the last.
-    if (focus && focus->focus == from && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
+    // Qt's hiding then finds the window off screen (unmapping it again does nothing), and sends the
+    // window manager the withdrawal.
     unmap();
-    xcb_ungrab_server(c);
-    xcb_flush(c);
 }
 
 namespace {
@@ -168,16 +362,16 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE) return false;
+        if (kindOf(*event) != XCB_CLIENT_MESSAGE) return false;
         xcb_connection_t* c = connection();
         const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (!c || request->type != atom(c, "_NET_ACTIVE_WINDOW")) return false;
-        if (!windowManagerRuns(c) && isOwnWindow(request->window)) {
+        if (!c || request->type != atom("_NET_ACTIVE_WINDOW")) return false;
+        if (!::windowManagerRuns() && isOwnWindow(request->window)) {
             // At the request's own time, Qt's, so that Qt's later settings of the focus still count;
-            // checked, so that a window gone meanwhile costs no error report.
+            // the error for a window gone meanwhile is dropped, not left to Qt to report.
             const xcb_timestamp_t time = request->data.data32[1];
-            std::free(xcb_request_check(
-                c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, request->window, time)));
+            xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, request->window, time).sequence);
+            xcb_flush(c);
         }
         return true;
     }
@@ -192,68 +386,95 @@ private:
 };
 
 // The property changes that afterEventsSoFar makes, each answered by the server with a
-// PropertyNotify once every event before it was sent; the callbacks of each window in order.
+// PropertyNotify once every event before it was sent; the marks of each window in order. A mark
+// not answered within the limit runs its callback all the same, with the server time the program
+// knew when it was made, and is passed over when its answer comes late.
 class EventMarks : public QAbstractNativeEventFilter {
 public:
-    std::map<xcb_window_t, std::deque<std::pair<QPointer<QWidget>, std::function<void(quint32)>>>> waiting;
+    struct Mark {
+        QPointer<QWidget> window;
+        std::function<void(quint32)> then;
+        quint32 knownTime = 0;
+        bool done = false;
+        void run(quint32 time) {
+            if (done) return;
+            done = true;
+            if (window) then(time);
+        }
+    };
+    std::map<xcb_window_t, std::deque<std::shared_ptr<Mark>>> waiting;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+        if (kindOf(*event) != XCB_PROPERTY_NOTIFY) return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         const auto found = waiting.find(change->window);
-        if (found == waiting.end() || change->atom != atom(connection(), MarkName)) return false;
-        auto [window, then] = std::move(found->second.front());
+        if (found == waiting.end() || change->atom != atom(MarkName)) return false;
+        const std::shared_ptr<Mark> mark = std::move(found->second.front());
         found->second.pop_front();
         if (found->second.empty()) waiting.erase(found);
-        if (window) then(change->time);
+        mark->run(change->time);
         return true;
     }
 
+    void add(QWidget& window, xcb_window_t native, std::function<void(quint32)> then) {
+        watch(window);
+        auto mark = std::make_shared<Mark>(Mark{&window, std::move(then), lastServerTime()});
+        waiting[native].push_back(mark);
+        QTimer::singleShot(WaitLimit, &window, [mark] { mark->run(mark->knownTime); });
+    }
+
+    static constexpr const char* MarkName = "_YARROWEN_EVENTS_READ";
+
+private:
     // A window deleted first takes its marks with it: its native window's number may serve again.
     void watch(QWidget& window) {
         if (!watched.insert(&window).second) return;
         QObject::connect(&window, &QObject::destroyed, [this](QObject* gone) {
             watched.erase(gone);
             for (auto it = waiting.begin(); it != waiting.end();) {
-                std::erase_if(it->second, [gone](const auto& mark) { return !mark.first || mark.first == gone; });
+                std::erase_if(it->second, [gone](const auto& mark) { return !mark->window || mark->window == gone; });
                 it = it->second.empty() ? waiting.erase(it) : std::next(it);
             }
         });
     }
 
-    static constexpr const char* MarkName = "_YARROWEN_EVENTS_READ";
-
-private:
     std::set<const QObject*> watched;
 };
+
+// The program's own filters of the events Qt reads, installed once the application exists.
+struct Filters {
+    ActivationRequestInterceptor activations;
+    EventMarks marks;
+    ServerTimes times;
+};
+
+Filters* filters() {
+    static Filters* installed = nullptr;
+    if (!installed && qApp && connection()) {
+        installed = new Filters;
+        qApp->installNativeEventFilter(&installed->activations);
+        qApp->installNativeEventFilter(&installed->marks);
+        qApp->installNativeEventFilter(&installed->times);
+    }
+    return installed;
+}
 
 }  // namespace
 
 void afterEventsSoFar(QWidget& window, std::function<void(quint32)> then) {
     xcb_connection_t* c = connection();
     const xcb_window_t native = nativeWindow(window);
-    if (!c || !native || !qApp) {
+    Filters* installed = filters();
+    if (!c || !native || !installed) {
         then(0);
         return;
     }
-    static EventMarks* marks = nullptr;
-    if (!marks) {
-        marks = new EventMarks;
-        qApp->installNativeEventFilter(marks);
-    }
-    marks->watch(window);
-    marks->waiting[native].emplace_back(&window, std::move(then));
+    installed->marks.add(window, native, std::move(then));
     const uint32_t value = 1;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, atom(c, EventMarks::MarkName), XCB_ATOM_CARDINAL, 32, 1,
-                        &value);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, atom(EventMarks::MarkName), XCB_ATOM_CARDINAL, 32, 1, &value);
     xcb_flush(c);
 }
 
-void interceptActivationRequests() {
-    static ActivationRequestInterceptor* filter = nullptr;
-    if (filter || !qApp || !connection()) return;
-    filter = new ActivationRequestInterceptor;
-    qApp->installNativeEventFilter(filter);
-}
+void interceptActivationRequests() { filters(); }

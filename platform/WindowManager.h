@@ -6,7 +6,9 @@
 // window manager, still busy with the one change, takes the next for one it has done already, and
 // the window stays off screen while the program counts it as shown. So a window is hidden only
 // once the manager has taken it on, and shown again only once the manager has withdrawn it (the
-// rule for clients, ICCCM 4.1.4). Each wait has a generous limit, for a manager that never answers.
+// rule for clients, ICCCM 4.1.4). Each wait has a generous limit, for a manager that never answers:
+// the program asks and waits on a connection of its own, woken by the server's events, and handles
+// none of Qt's meanwhile. The program never grabs the server.
 #include <QWidget>
 #include <functional>
 
@@ -30,14 +32,20 @@ void mapAgain(const QWidget& window);
 // says, the keyboard goes straight to `next` (when that is on screen), so that it never falls to no
 // window. Unmapped with the keyboard, a window lets it fall to whatever lies under the pointer until
 // a window manager chooses (openbox gives it to a window of its own meanwhile), and the user's keys
-// are lost. The manager then finds the keyboard on a window it manages, and leaves it there.
+// are lost. The manager then finds the keyboard on a window it manages, and leaves it there. The
+// keyboard goes together with the unmap, dated by the server's clock at the look at where it is, so
+// that a change of the focus that a window manager makes after the look still counts.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
 // the user typed on `window` among them, with the server's time of the call; at once, with time 0,
 // where there is no X server or no native window, and not at all once `window` is gone. The server
 // answers a property change on the window, made now, after all those events, and stamps it with its
-// time.
+// time. When no answer has come within the wait's limit, `then` runs all the same, with the last
+// server time the program knew at the call (0 when it knew none).
 void afterEventsSoFar(QWidget& window, std::function<void(quint32 serverTime)> then);
+// The server's time of the latest event the program has been sent (the user's keys and clicks, and
+// the changes of its windows' and the root window's properties); 0 before the first.
+quint32 lastServerTime();
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

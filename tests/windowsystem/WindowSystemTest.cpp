@@ -1,6 +1,7 @@
 // Windows and sheets under a real X server with a window manager: what the user sees on screen,
 // asked of the server itself. Nothing here times anything: each step waits for the window
 // system's answer, with generous limits.
+#include "TestWindowManager.h"
 #include "XServer.h"
 
 #include "ShellSupport.h"
@@ -29,7 +30,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -130,33 +131,11 @@ bool killTheWindowManager() {
     return QTest::qWaitFor([] { return !windowManagerRuns() && qtAgreesWhereTheKeyboardIs(); }, 10000);
 }
 
-// The window manager stopped for the while, as a manager busy elsewhere acts on nothing. A manager
-// stopped while it holds the server grabbed (fluxbox grabs it at times) would leave every other
-// program's requests unanswered: it is let go on and stopped again until the server answers, also a
-// moment later (a request to grab that the manager sent just before it stopped may still wait to
-// be read).
-class StoppedWindowManager {
-public:
-    StoppedWindowManager() {
-        for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
-            kill(windowManagerProcess(), SIGSTOP);
-            stopped = QTest::qWaitFor([] {
-                std::ifstream status("/proc/" + std::to_string(windowManagerProcess()) + "/stat");
-                std::string pid, name, state;
-                status >> pid >> name >> state;
-                return state == "T";
-            }, 10000) && serverAnswers(1000) && (QThread::msleep(100), serverAnswers(1000));
-            if (!stopped) {
-                kill(windowManagerProcess(), SIGCONT);
-                QTest::qWait(50);
-            }
-        }
-    }
-    ~StoppedWindowManager() { kill(windowManagerProcess(), SIGCONT); }
-    StoppedWindowManager(const StoppedWindowManager&) = delete;
-    StoppedWindowManager& operator=(const StoppedWindowManager&) = delete;
-    bool stopped = false;
-};
+// The test's own window manager, that can answer late (see TestWindowManager): a manager busy
+// elsewhere, that holds no server meanwhile.
+#define REQUIRE_OWN_WINDOW_MANAGER()                                                                  \
+    TestWindowManager* const ownManager = TestWindowManager::running();                               \
+    if (!ownManager) GTEST_SKIP() << "needs the test's own window manager (with-window-manager.sh own)"
 
 // The windows that key presses reach, in order.
 class KeyReceivers : public QObject {
@@ -266,13 +245,13 @@ TEST_F(WindowSystemFixture, EachOpeningOfASheetMapsItsWindowOnce) {
     }
 }
 
-// A sheet with the keyboard goes, closed or hidden, while the window manager is busy (here it is
-// stopped): the keyboard is on the window the sheet blocked the moment the sheet has gone, as the
+// A sheet with the keyboard goes, closed or hidden, while the window manager is busy (here it answers
+// late): the keyboard is on the window the sheet blocked the moment the sheet has gone, as the
 // server says, not only once the manager has chosen a window, and never fell to no window on the
 // way. Keys typed in between would reach no window, or a window of the manager's (openbox gives
 // the keyboard to one of its own when it finds it fallen).
 TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) {
-    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* parent = windowInstance<ParentWindow>();
     for (const bool closed : {true, false}) {
         SCOPED_TRACE(closed ? "closed" : "hidden");
@@ -283,8 +262,7 @@ TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) 
             showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         {
-            const StoppedWindowManager manager;
-            ASSERT_TRUE(manager.stopped);
+            const TestWindowManager::Late late(*ownManager);
             const KeyboardWatch keyboard;
             if (closed) sheet->Close();
             else sheet->Hide();
@@ -391,32 +369,122 @@ TEST_F(WindowSystemFixture, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWi
     }
 }
 
-// The window manager gives a sheet the keyboard at a moment of its own, which may come as the
-// program closes the sheet (here another client moves the keyboard to and fro between the sheet
-// and the window it blocks, over and over): the keyboard still goes to the window the sheet blocked,
-// never to no window.
+// The window manager gives a window it maps the keyboard, dated by its clock, which may come as the
+// program closes the window: the keyboard goes to the window the sheet blocked, never to no window,
+// and a key typed as the sheet goes reaches that window. Sheets are closed at once, once managed, and
+// once they have the keyboard; under the test's own manager, which then answers late and goes on at
+// moments that vary against the closing.
 TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked) {
-    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    TestWindowManager* const ownManager = TestWindowManager::running();
     ParentWindow* parent = windowInstance<ParentWindow>();
-    for (int cycle = 0; cycle < 20; ++cycle) {
+    enum class Closed { AtOnce, OnceManaged, WithTheKeyboard };
+    for (int cycle = 0; cycle < 30; ++cycle) {
+        const auto when = static_cast<Closed>(cycle % 3);
         SCOPED_TRACE(cycle);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         actAsTheUser();
-        SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
-        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        // Keys typed while the keyboard is on no window would reach none.
+        pointAtNoWindow();
+        const KeyboardWatch keyboard;
+        QPointer<SheetWindow> sheet;
         {
-            const StoppedWindowManager manager;
-            ASSERT_TRUE(manager.stopped);
-            const KeyboardWatch keyboard;
-            {
-                const KeyboardMovedToAndFro toAndFro(static_cast<unsigned>(parent->winId()),
-                                                     static_cast<unsigned>(sheet->winId()));
+            std::optional<TestWindowManager::Late> late;
+            if (ownManager) late.emplace(*ownManager);
+            sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            if (when == Closed::AtOnce) {
+                // The manager goes on while the program waits for it to take the sheet on.
+                std::thread goOn([&late, cycle] {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200 * (cycle % 7)));
+                    if (late) late->goOn();
+                });
                 sheet->Close();
+                goOn.join();
             }
-            EXPECT_FALSE(keyboard.fellToNoWindow());
         }
+        if (when == Closed::OnceManaged) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*sheet); }, 10000));
+            sheet->Close();
+        } else if (when == Closed::WithTheKeyboard) {
+            ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+            std::optional<TestWindowManager::Late> late;
+            if (ownManager) late.emplace(*ownManager);
+            sheet->Close();
+        }
+        const KeyReceivers keys;
+        typeKey(KeyF5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !keys.windows.empty(); }, 10000)) << "the key reached no window";
+        if (!keys.windows.empty()) {
+            EXPECT_EQ(keys.windows.front(), parent);
+        }
+        EXPECT_FALSE(keyboard.fellToNoWindow());
+        ASSERT_TRUE(syncWithTheWindowManager());
         EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
         settle();
+    }
+}
+
+// Qt's hiding of a window runs the program's handlers of focus and activation and every event filter
+// of the application; meanwhile every other program on the desktop is served: the program holds no
+// grab of the server, so that nothing it does then (a wait, a message, a debugger's stop) can
+// freeze the desktop.
+TEST_F(WindowSystemFixture, OtherProgramsAreServedWhileAWindowGoes) {
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    class ServedWhileHidden : public QObject {
+    public:
+        QWidget* watched = nullptr;
+        int hidden = 0, served = 0;
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            if (receiver == watched && event->type() == QEvent::Hide) {
+                ++hidden;
+                if (serverAnswersAnotherClient(5000)) ++served;
+            }
+            return false;
+        }
+    } filter;
+    qApp->installEventFilter(&filter);
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "hidden");
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        // Connected before: a server held grabbed takes no new connection either.
+        ASSERT_TRUE(serverAnswersAnotherClient(5000));
+        filter.watched = sheet;
+        filter.hidden = filter.served = 0;
+        if (closed) sheet->Close();
+        else sheet->Hide();
+        EXPECT_EQ(filter.hidden, 1);
+        EXPECT_EQ(filter.served, 1);
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        if (sheet) sheet->Close();
+        settle();
+    }
+    qApp->removeEventFilter(&filter);
+}
+
+// The server's answer to the mark a closed window waits for never comes (here a filter of the test's
+// own takes it from the program): the window is deleted all the same, and also when all windows
+// close before the wait's limit.
+TEST_F(WindowSystemFixture, AClosedWindowIsDeletedAlsoWhenTheServerNeverAnswersItsMark) {
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    ASSERT_TRUE(waitUntilOnScreen(*parent));
+    const MarksNeverAnswered neverAnswered;
+    for (const bool closingAll : {false, true}) {
+        SCOPED_TRACE(closingAll ? "all windows closed" : "left to itself");
+        QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilOnScreen(*sheet));
+        sheet->Close();
+        if (closingAll) {
+            closeAllWindows();
+            settle();
+            EXPECT_TRUE(sheet.isNull());
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                settle();
+                return sheet.isNull();
+            }, 10000));
+        }
     }
 }
 
@@ -449,25 +517,24 @@ TEST_F(WindowSystemFixture, AKeyTypedBeforeItsSheetShowedIsTheSheetsAlsoWhenRead
     }
 }
 
-// A sheet closed before the window manager took it on, as when the manager is busy (here it is
-// stopped, and goes on while the sheet closes). The program lets the sheet go only once the manager
+// A sheet closed before the window manager took it on, as when the manager is busy (here it answers
+// late, and goes on while the sheet closes). The program lets the sheet go only once the manager
 // holds it. Otherwise the manager would map the closed sheet later and give it the keyboard, then
 // take the keyboard away to no window as it withdraws the sheet.
 TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed) {
-    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* parent = windowInstance<ParentWindow>();
     ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
     actAsTheUser();
     const MapCounter counter;
     unsigned sheet = 0, closedAt = 0;
     {
-        const StoppedWindowManager manager;
-        ASSERT_TRUE(manager.stopped);
+        TestWindowManager::Late late(*ownManager);
         SheetWindow* shown = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         sheet = static_cast<unsigned>(shown->winId());
-        std::thread goOn([] {
+        std::thread goOn([&late] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            kill(windowManagerProcess(), SIGCONT);
+            late.goOn();
         });
         shown->Close();
         closedAt = requestMark();
@@ -557,14 +624,13 @@ TEST_F(WindowSystemFixture, AWindowManagerIsTakenToRunOnlyWhileItsCheckWindowNam
 // Keys go where the server sends them: to the window with the keyboard, also after the program
 // asked the window manager to make another window active and before the manager acted.
 TEST_F(WindowSystemFixture, KeysReachTheWindowWithTheKeyboardUntilTheManagerActivatesAnother) {
-    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* first = windowInstance<ParentWindow>();
     SheetWindow* second = windowInstance<SheetWindow>();
     ASSERT_TRUE(waitUntilInFront(*second));
     ASSERT_TRUE(waitUntilShownWithTheKeyboard(*second));
     {
-        const StoppedWindowManager manager;
-        ASSERT_TRUE(manager.stopped);
+        const TestWindowManager::Late late(*ownManager);
         const KeyReceivers keys;
         first->Show();
         typeKey(KeyF5);
@@ -601,11 +667,12 @@ private:
 }  // namespace
 
 // A new sheet is on its way while the window manager has not given it the keyboard (here the manager
-// is stopped). A key typed at once on the window it blocks is the sheet's, as if typed on it, its
+// answers late). A key typed at once on the window it blocks is the sheet's, as if typed on it, its
 // shortcuts included, also when the program reads it late; typed past half a second, when the sheet
-// may be where the user does not see it, the key only brings the sheet forward, with a beep.
+// may be where the user does not see it, the key only brings the sheet forward, with a beep, also
+// when the program never reads the server's answer to the stamp it showed the sheet with.
 TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileTheSheetIsOnItsWay) {
-    if (windowManagerProcess() <= 0) GTEST_SKIP() << "the window manager's process is not known";
+    REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* parent = windowInstance<ParentWindow>();
     struct Case {
         const char* what;
@@ -613,12 +680,15 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
         bool control;
         int typedAfter, readAfter;  // milliseconds
         bool closes, prints, beeps;
+        bool stampNeverAnswered = false;
     } cases[] = {
         {"Escape at once", Escape, false, 0, 0, true, false, false},
         {"Ctrl+P at once", KeyP, true, 0, 0, false, true, false},
         {"Escape at once, read late", Escape, false, 0, 700, true, false, false},
         {"Escape late", Escape, false, 700, 0, false, false, true},
         {"Ctrl+P late", KeyP, true, 700, 0, false, false, true},
+        {"Escape at once, the stamp never answered", Escape, false, 0, 0, true, false, false, true},
+        {"Escape late, the stamp never answered", Escape, false, 700, 0, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -626,10 +696,10 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
         QPointer<CancellableSheet> sheet;
         const int beeps = beepCount();
         {
-            const StoppedWindowManager manager;
-            ASSERT_TRUE(manager.stopped);
-            // The user's command that brings up the sheet, just before it (stopping the manager may
-            // take a while on a loaded machine).
+            const TestWindowManager::Late late(*ownManager);
+            std::optional<MarksNeverAnswered> neverAnswered;
+            if (c.stampNeverAnswered) neverAnswered.emplace();
+            // The user's command that brings up the sheet, just before it.
             actAsTheUser();
             sheet = showWindow<CancellableSheet>([&](CancellableSheet& window) { window.setSheetParent(parent); });
             QTest::qWait(c.typedAfter);

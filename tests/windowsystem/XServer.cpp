@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
@@ -12,11 +13,10 @@
 #include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <thread>
+#include <poll.h>
 
 namespace {
 
@@ -115,24 +115,26 @@ unsigned inputFocus() {
     return reply ? reply->focus : 0;
 }
 
-bool serverAnswers(int patience) {
-    xcb_connection_t* c = connection();
-    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
-    xcb_flush(c);
-    QElapsedTimer waited;
-    waited.start();
-    do {
+bool serverAnswersAnotherClient(int patience) {
+    static xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(other)) return false;
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(other);
+    xcb_flush(other);
+    QDeadlineTimer deadline(patience);
+    for (;;) {
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
-        if (xcb_poll_for_reply(c, cookie.sequence, &reply, &error)) {
+        if (xcb_poll_for_reply(other, cookie.sequence, &reply, &error)) {
             std::free(reply);
             std::free(error);
             return true;
         }
-        QThread::msleep(5);
-    } while (waited.elapsed() < patience);
-    xcb_discard_reply(c, cookie.sequence);
-    return false;
+        pollfd socket{xcb_get_file_descriptor(other), POLLIN, 0};
+        if (deadline.hasExpired() || ::poll(&socket, 1, static_cast<int>(deadline.remainingTime())) <= 0) {
+            xcb_discard_reply(other, cookie.sequence);
+            return false;
+        }
+    }
 }
 
 bool waitUntilShownWithTheKeyboard(const QWidget& window) {
@@ -202,6 +204,14 @@ void pointAt(const QWidget& window) {
     xcb_flush(c);
 }
 
+void pointAtNoWindow() {
+    xcb_connection_t* c = connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(),
+                        static_cast<int16_t>(screen->width_in_pixels - 1), static_cast<int16_t>(screen->height_in_pixels - 1), 0);
+    xcb_flush(c);
+}
+
 void clickAsTheUser(const QWidget& window) {
     pointAt(window);
     xcb_connection_t* c = connection();
@@ -243,33 +253,6 @@ bool KeyboardWatch::fellToNoWindow() const {
         std::free(event);
     }
     return fell;
-}
-
-struct KeyboardMovedToAndFro::State {
-    std::atomic<bool> stop{false};
-    std::atomic<int> rounds{0};
-    std::thread thread;
-};
-
-KeyboardMovedToAndFro::KeyboardMovedToAndFro(unsigned first, unsigned second) : state(std::make_unique<State>()) {
-    state->thread = std::thread([first, second, state = state.get()] {
-        xcb_connection_t* own = xcb_connect(nullptr, nullptr);
-        for (bool toSecond = false; !xcb_connection_has_error(own) && !state->stop; toSecond = !toSecond) {
-            // One move at a time, each done before the next: the keyboard is on either window at any
-            // moment. The errors for a window off screen are dropped with the events.
-            xcb_set_input_focus(own, XCB_INPUT_FOCUS_POINTER_ROOT, toSecond ? second : first, XCB_CURRENT_TIME);
-            std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
-            while (xcb_generic_event_t* event = xcb_poll_for_event(own)) std::free(event);
-            ++state->rounds;
-        }
-        xcb_disconnect(own);
-    });
-    while (state->rounds < 2) std::this_thread::yield();
-}
-
-KeyboardMovedToAndFro::~KeyboardMovedToAndFro() {
-    state->stop = true;
-    state->thread.join();
 }
 
 void withdrawBehindTheProgramsBack(const QWidget& window) {
@@ -393,10 +376,11 @@ unsigned supportingWindowManagerCheck() {
 
 namespace {
 
+// Done once the server has dealt with it: the program may ask on a connection of its own.
 void setWindowProperty(xcb_window_t window, const char* name, uint32_t value) {
     xcb_connection_t* c = connection();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(name), XCB_ATOM_WINDOW, 32, 1, &value);
-    xcb_flush(c);
+    requestMark();
 }
 
 }  // namespace
@@ -419,7 +403,7 @@ unsigned makeHiddenWindow(bool namingItself) {
 void destroyWindow(unsigned window) {
     xcb_connection_t* c = connection();
     xcb_destroy_window(c, window);
-    xcb_flush(c);
+    requestMark();
 }
 
 namespace {
@@ -460,6 +444,22 @@ void syncWithTheProgram() {
         std::fprintf(stderr, "the program did not read the server's events\n");
     qApp->removeNativeEventFilter(&watcher);
 }
+
+struct MarksNeverAnswered::Filter : QAbstractNativeEventFilter {
+    xcb_atom_t mark = atom("_YARROWEN_EVENTS_READ");
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<xcb_generic_event_t*>(message);
+        return (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY &&
+               reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == mark;
+    }
+};
+
+// Installed after the program's own filters, it sees the events first.
+MarksNeverAnswered::MarksNeverAnswered() : filter(std::make_unique<Filter>()) {
+    qApp->installNativeEventFilter(filter.get());
+}
+MarksNeverAnswered::~MarksNeverAnswered() { qApp->removeNativeEventFilter(filter.get()); }
 
 struct MapCounter::Filter : QAbstractNativeEventFilter {
     std::map<xcb_window_t, std::vector<uint16_t>> maps;  // the sequence number each map came with

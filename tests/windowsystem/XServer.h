@@ -20,14 +20,17 @@ unsigned activeWindow();
 std::vector<unsigned> stackingOrder();
 // The window that has the X input focus.
 unsigned inputFocus();
-// The server answers the program within `patience` milliseconds: no other client holds it grabbed.
-bool serverAnswers(int patience);
+// The server answers another client within `patience` milliseconds: no client (the program among
+// them) holds it grabbed. The other client connects on the first call.
+bool serverAnswersAnotherClient(int patience);
 // The window is mapped and has the input focus, and the program counts it as the active window;
 // waited for generously while events are handled.
 bool waitUntilShownWithTheKeyboard(const QWidget& window);
 // Moves the pointer to the middle of the window, and clicks there, through the server's test
 // extension, as the user's mouse does.
 void pointAt(const QWidget& window);
+// Moves the pointer to the screen's bottom right corner, where no window of the tests lies.
+void pointAtNoWindow();
 void clickAsTheUser(const QWidget& window);
 // Unmaps the window from a connection of its own, as another program does (xdotool windowunmap).
 void unmapAsAnotherProgramDoes(const QWidget& window);
@@ -78,20 +81,18 @@ private:
     mutable bool fell = false;
 };
 
-// Another client that moves the keyboard to and fro between two windows, as fast as it can, from a
-// thread of its own while it lives (from when the keyboard has moved a few times), as a window
-// manager gives it at moments of its own choosing: the keyboard falls back to whatever lies under
-// the pointer when the window that has it goes.
-class KeyboardMovedToAndFro {
+// While one lives, the program reads no answer to the marks it makes on its windows to learn when it
+// has read every event before them: as a server that never answers them.
+class MarksNeverAnswered {
 public:
-    KeyboardMovedToAndFro(unsigned first, unsigned second);
-    ~KeyboardMovedToAndFro();
-    KeyboardMovedToAndFro(const KeyboardMovedToAndFro&) = delete;
-    KeyboardMovedToAndFro& operator=(const KeyboardMovedToAndFro&) = delete;
+    MarksNeverAnswered();
+    ~MarksNeverAnswered();
+    MarksNeverAnswered(const MarksNeverAnswered&) = delete;
+    MarksNeverAnswered& operator=(const MarksNeverAnswered&) = delete;
 
 private:
-    struct State;
-    std::unique_ptr<State> state;
+    struct Filter;
+    std::unique_ptr<Filter> filter;
 };
 
 // Counts what the server tells the program while it lives: how often a window was mapped and

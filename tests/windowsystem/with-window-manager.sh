@@ -2,19 +2,19 @@
 # Runs a command under a private X server (Xvfb) with a window manager (openbox or fluxbox, or none),
 # as on a desktop:  with-window-manager.sh MANAGER COMMAND [ARGS...]
 # The test itself waits until the window manager has taken the screen; it finds the manager's
-# process in WINDOW_MANAGER_PID.
+# process in WINDOW_MANAGER_PID. With MANAGER "own" the test program runs a window manager of its
+# own (YARROWEN_OWN_WINDOW_MANAGER).
 # Without Xvfb or the window manager it runs nothing and reports the test as skipped (exit 77).
 manager_name=$1
 shift
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-[ "$manager_name" = none ] || command -v "$manager_name" >/dev/null || { echo "no $manager_name: skipped"; exit 77; }
+[ "$manager_name" = none ] || [ "$manager_name" = own ] || command -v "$manager_name" >/dev/null || { echo "no $manager_name: skipped"; exit 77; }
 number=$(mktemp)
 home=$(mktemp -d)
-# Ends a process the script started and waits for it: SIGTERM (with SIGCONT, for a manager a test
-# stopped), and SIGKILL when it is still there after two seconds.
+# Ends a process the script started and waits for it: SIGTERM, and SIGKILL when it is still there
+# after two seconds.
 finish() {
   [ -n "$1" ] || return 0
-  kill -CONT "$1" 2>/dev/null
   kill "$1" 2>/dev/null
   i=0
   while [ -e "/proc/$1" ] && [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" != Z ] && [ $i -lt 100 ]; do
@@ -38,7 +38,9 @@ export DISPLAY=:$(head -n 1 "$number")
 # (its wallpaper tool would open a message window of its own).
 mkdir -p "$home/.fluxbox"
 echo "background: none" >"$home/.fluxbox/overlay"
-if [ "$manager_name" != none ]; then
+if [ "$manager_name" = own ]; then
+  export YARROWEN_OWN_WINDOW_MANAGER=1
+elif [ "$manager_name" != none ]; then
   HOME=$home "$manager_name" >/dev/null 2>&1 &
   manager=$!
   export WINDOW_MANAGER_PID=$manager
