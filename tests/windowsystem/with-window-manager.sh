@@ -26,8 +26,9 @@ finish() {
 # The manager first: it would take the server's end for an error of its own.
 trap 'finish "$manager"; finish "$server"; rm -rf "$number" "$home"' EXIT
 trap 'exit 1' HUP INT TERM
-# The server picks a free display itself and writes its number once it takes connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+# The server picks a free display itself and writes its number once it takes connections; it does not
+# reset when its last client leaves, which would refuse a test's next connection meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
 server=$!
 i=0
 until [ -s "$number" ]; do
