@@ -19,6 +19,7 @@ void benchLongChain();   // stored chains of tens of thousands of links, loaded
 void benchManyChains();  // the saved-chains window over a hundred thousand chains
 void benchHugeComment(); // the saved-chains window over a chain with a huge comment
 void benchHugeName();    // start-up and a switch of file with a huge trigram name
+void benchLongTexts();   // loading and reporting 10,000 hexagrams of long descriptions
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         {"manychains", benchManyChains},
         {"hugecomment", benchHugeComment},
         {"hugename", benchHugeName},
+        {"longtexts", benchLongTexts},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;
