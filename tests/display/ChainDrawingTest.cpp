@@ -392,6 +392,45 @@ TEST_F(ChainDrawing_, DoupdateRedrawsWithTheSettingsInForceAndRefitsTheScrollBar
     EXPECT_FALSE(hasInk(drawing(), 0, 0, 250, 500));
 }
 
+// The display keeps each column's laid-out texts by the read of its hexagram's row: a hexagram
+// read again after its record was edited, or from another table, shows its new texts.
+TEST_F(ChainDrawing_, AHexagramReadAgainShowsItsNewTextsNotALayoutKeptForItsOldOnes) {
+    build({1, 5});
+    const QString tall = QString("tall" + CR).repeated(100);
+    // Column k shows a tall description: the drawing grows to hold it, and its
+    // last lines are inked.
+    auto expectTall = [&](int k) {
+        const auto column = ChainDrawing::column(*display->virev[static_cast<size_t>(k - 1)], k);
+        ASSERT_GT(column.bottom(), 1000);
+        EXPECT_EQ(display->drawbuffer->Height(), column.bottom());
+        EXPECT_TRUE(hasInk(drawing(), column.textX, column.bottom() - 3 * 14, 230, 3 * 14));
+    };
+
+    // The record of hexagram 1 edited, then hexagram 1 added again.
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + tall + "' WHERE NUMBER_BOOLEAN = 1;"));
+    display->newhex(1, true);
+    ASSERT_EQ(display->virevcount, 3);
+    {
+        SCOPED_TRACE("after a record edit");
+        expectTall(3);
+    }
+
+    // Another table in use, in which hexagram 5 is tall.
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "CREATE TABLE ENGLISH_2 AS SELECT * FROM ENGLISH_DEFAULT; UPDATE ENGLISH_2 SET DESCRIPTION "
+                               "= 'short' WHERE NUMBER_BOOLEAN = 1; UPDATE ENGLISH_2 SET DESCRIPTION = '" +
+                                   tall + "' WHERE NUMBER_BOOLEAN = 5;"));
+    M_globals::TableHex = "ENGLISH_2";
+    M_globals::updatewindows();
+    display->newhex(5, true);
+    ASSERT_EQ(display->virevcount, 4);
+    {
+        SCOPED_TRACE("after a switch of table");
+        expectTall(4);
+    }
+}
+
 TEST_F(ChainDrawing_, ReplacingTheLastHexagramRedrawsOnlyFromItsGap) {
     build({63, 0, 21});
     const QImage before = drawing();
