@@ -6,6 +6,7 @@
 
 #include "chains/Wtext.h"
 #include "display/displayWindow.h"
+#include "platform/Dialogs.h"
 
 #include <QFile>
 #include <QTextDocument>
@@ -74,6 +75,7 @@ void benchLongTexts() {
         if (!c.description.isEmpty()) changes.push_back({"UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {c.description}});
         BenchProgram program(changes);
         if (!program.started()) return;
+        ScriptedDialogs dialogs;
         displayWindow* display = displayWindow::instance();
         std::printf("%s:\n", c.name);
         print("load", measure([&] {
@@ -82,7 +84,8 @@ void benchLongTexts() {
               }),
               loadGoalMs);
         if (display->virevcount != chainLength) {
-            std::printf("  the chain was not loaded: %d hexagrams shown\n", display->virevcount);
+            std::printf("  the chain was not loaded (%s): %d hexagrams shown\n",
+                        qPrintable(dialogs.messages.join(' ')), display->virevcount);
             continue;
         }
         print("text window", measure([&] {

@@ -8,6 +8,10 @@
 #include "display/ChainDrawing.h"
 #include "platform/VectorShapes.h"
 
+#include <QFile>
+#include <cstdlib>
+#include <sys/resource.h>
+
 namespace {
 
 const QColor Upper(30, 30, 200), Lower(30, 100, 100), White(255, 255, 255);
@@ -429,6 +433,46 @@ TEST_F(ChainDrawing_, AHexagramReadAgainShowsItsNewTextsNotALayoutKeptForItsOldO
         SCOPED_TRACE("after a switch of table");
         expectTall(4);
     }
+}
+
+// The program's address space in bytes.
+long long addressSpace() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ')[0].toLongLong() * 1024;
+    return 0;
+}
+
+// A chain whose texts need more memory to lay out than the program may have is not loaded: the
+// chain shown stays, and one message says why. The load runs in a child process whose address
+// space is capped a little above what it holds.
+TEST_F(ChainDrawing_, AChainTooBigForTheMemoryLeftIsRefusedAndTheChainShownStays) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    build({1, 63});
+    const QString shown = display->theHexChain;
+    const std::shared_ptr<ChainPicture> picture = display->drawbuffer;  // held, so its address cannot come back
+    // Two million empty lines: far more than 64 MB laid out.
+    ASSERT_TRUE(createDatabase(program.databasePath(), "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" +
+                                                           QString(2'000'000, QChar(13)) + "' WHERE NUMBER_BOOLEAN = 5;"));
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(addressSpace() + (qint64(64) << 20));
+            ::setrlimit(RLIMIT_AS, &limit);
+            display->DoLoadHexChain("0,500;1,4;5,0");
+            const bool kept = display->virevcount == 2 && display->theHexChain == shown &&
+                              display->drawbuffer == picture &&
+                              program.dialogs.messages ==
+                                  QStringList{"The chain is not loaded: laying out its texts needs more memory than "
+                                              "the program has."};
+            std::_Exit(kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ChainDrawing_, ReplacingTheLastHexagramRedrawsOnlyFromItsGap) {
