@@ -20,6 +20,7 @@ void benchManyChains();  // the saved-chains window over a hundred thousand chai
 void benchHugeComment(); // the saved-chains window over a chain with a huge comment
 void benchHugeName();    // start-up and a switch of file with a huge trigram name
 void benchCopy();        // Edit > Copy of the whole chain, 64 to 10,000 hexagrams
+void benchLongTexts();   // loading and reporting 10,000 hexagrams of long descriptions
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {

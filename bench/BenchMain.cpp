@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
         {"hugecomment", benchHugeComment},
         {"hugename", benchHugeName},
         {"copy", benchCopy},
+        {"longtexts", benchLongTexts},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

@@ -17,36 +17,94 @@ namespace {
 
 class Report {
 public:
+    explicit Report(qsizetype budget) : left(budget) {}
+
     QString text;
 
-    // Pieces are appended one by one: a text of megabytes is copied once, into the report.
-    void block(int k, const Hexagram& h) {
-        add({u"Hexagram ", QString::number(k), u":  ", h.name, CR, CR});
-        add({u"  above:  ", trigramLine(h.above, true), CR});
-        add({u"  below:  ", trigramLine(h.below, false), CR, CR});
-        add({u"  ", h.description, CR, u"  ", h.judgement, CR});
+    // Each answers false where the budget ran out within it: the report then ends with what fitted.
+    bool block(int k, const Hexagram& h) {
+        return add({u"Hexagram ", QString::number(k), u":  ", h.name, CR, CR}) &&
+               add({u"  above:  ", trigramLine(h.above, true), CR}) &&
+               add({u"  below:  ", trigramLine(h.below, false), CR, CR}) &&
+               add({u"  ", h.description, CR, u"  ", h.judgement, CR});
     }
 
-    void transition(const Hexagram& h, int mask) {
-        add({CR, u"  Transformations...", CR});
+    bool transition(const Hexagram& h, int mask) {
+        if (!add({CR, u"  Transformations...", CR})) return false;
         for (int line = 1; line <= 6; ++line) {
             if (!(mask & (1 << (line - 1)))) continue;
             const bool yang = h.N_Bool & (1 << (line - 1));
-            add({yang ? u"    nine in the " : u"    six in the ", M_globals::firsttosixth[line], u" place:", CR,
-                 h.placesSTR[static_cast<size_t>(line)], CR});
+            if (!add({yang ? u"    nine in the " : u"    six in the ", M_globals::firsttosixth[line], u" place:", CR,
+                      h.placesSTR[static_cast<size_t>(line)], CR}))
+                return false;
         }
-        add({CR});
+        return add({CR});
+    }
+
+    // The last line of a report cut short, after the line it was cut in.
+    void sayLeftOut(const QString& what) {
+        if (!text.isEmpty() && !text.endsWith(CR)) text += CR;
+        text += CR + "  The report stops here, at its size limit. Left out: " + what + "." + CR;
     }
 
 private:
     bool readFailed = false;
+    qsizetype left;
+    qsizetype word = 0;  // characters of the word the report ends in
+    qsizetype line = 0;  // characters of the line the report ends in
 
-    void add(std::initializer_list<QStringView> pieces) {
-        qsizetype size = text.size();
-        for (QStringView piece : pieces) size += piece.size();
-        // Room grows by half again, so that the report is copied a bounded number of times.
-        if (size > text.capacity()) text.reserve(std::max(size, text.capacity() + text.capacity() / 2));
-        for (QStringView piece : pieces) text.append(piece);
+    static bool isLineEnd(QChar c) {
+        return c == QChar(13) || c == QChar(10) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    }
+    // A place where the editor may wrap a line: a space, or an ideograph or syllable of the scripts
+    // written without spaces.
+    static bool isWrapPlace(QChar c) {
+        const char16_t u = c.unicode();
+        return c.isSpace() || (u >= 0x2E80 && u < 0xD800) || (u >= 0xF900 && u < 0xFB00) || (u >= 0xFF00 && u < 0xFFF0);
+    }
+
+    // How many characters of `piece` fit in the budget left, which is lowered by what they cost.
+    qsizetype fitting(QStringView piece) {
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const QChar c = piece[i];
+            qsizetype cost = 1;
+            if (isLineEnd(c)) {
+                cost += LineEndCost;
+                line = 0;
+            } else if (++line > LongLine) {
+                cost += LongLineCost;
+            }
+            if (isWrapPlace(c)) word = 0;
+            else cost += word++ / WordCostStep;
+            if (cost > left) return i;
+            left -= cost;
+        }
+        return piece.size();
+    }
+
+    // The end of the first `length` characters of `piece` at its last space or line end, where one
+    // lies near; else at `length`, a surrogate pair kept whole.
+    static qsizetype cutAt(QStringView piece, qsizetype length) {
+        for (qsizetype i = length; i > 0 && i > length - 1000; --i)
+            if (piece[i - 1].isSpace()) return i;
+        if (length > 0 && length < piece.size() && piece[length].isLowSurrogate()) --length;
+        return length;
+    }
+
+    bool add(std::initializer_list<QStringView> pieces) {
+        for (QStringView piece : pieces) {
+            const qsizetype fits = fitting(piece);
+            if (fits < piece.size()) {
+                text.append(piece.first(cutAt(piece, fits)));
+                left = 0;
+                return false;
+            }
+            // Room grows by half again, so that the report is copied a bounded number of times.
+            const qsizetype size = text.size() + piece.size();
+            if (size > text.capacity()) text.reserve(std::max(size, text.capacity() + text.capacity() / 2));
+            text.append(piece);
+        }
+        return true;
     }
 
     // Lines read in this report: a trigram's row is read once.
@@ -81,18 +139,33 @@ private:
     }
 };
 
+// Hexagrams from..to of the chain, as the last line of a cut report names them.
+QString hexagramsFrom(int from, int to) {
+    return from == to ? QString("hexagram %1").arg(to) : QString("hexagrams %1 to %2").arg(from).arg(to);
+}
+
 }  // namespace
 
-QString report(const std::vector<M_globals::ChainLink>& chain) {
+QString report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget) {
     // What cannot be read, hexagrams and trigrams alike, is said once for the report.
     ReadProblemsSaidOnce once;
-    Report report;
+    Report report(budget);
     const HexagramList hexagrams = readChainHexagrams(chain, false);
     const int count = static_cast<int>(chain.size());
     for (int k = 1; k <= count; ++k) {
         const Hexagram& hexagram = *hexagrams[static_cast<size_t>(k - 1)];
-        report.block(k, hexagram);
-        if (k < count) report.transition(hexagram, chain[static_cast<size_t>(k - 1)].mask);
+        const qsizetype start = report.text.size();
+        if (!report.block(k, hexagram)) {
+            report.sayLeftOut(report.text.size() == start ? hexagramsFrom(k, count)
+                              : k == count ? QString("the rest of hexagram %1").arg(k)
+                                           : QString("the rest of hexagram %1, and ").arg(k) + hexagramsFrom(k + 1, count));
+            break;
+        }
+        if (k < count && !report.transition(hexagram, chain[static_cast<size_t>(k - 1)].mask)) {
+            report.sayLeftOut(QString("the rest of the transformations after hexagram %1, and ").arg(k) +
+                              hexagramsFrom(k + 1, count));
+            break;
+        }
     }
     return report.text;
 }

@@ -9,6 +9,7 @@
 #include "display/displayWindow.h"
 #include "platform/Keyboard.h"
 
+#include <QTextDocument>
 #include <QTextEdit>
 
 Wtext* Wtext::instance() { return windowInstance<Wtext>(); }
@@ -72,11 +73,12 @@ void Wtext::AddMenuHandlers() {
     });
 }
 
-// Copy and Select All do what their keys do in the field: copy a selection, select a text.
+// Copy and Select All do what their keys do in the field: copy a selection, select a text. The
+// test for a text copies none of a long report.
 void Wtext::Event_EnableMenuItems() {
     OptionsChainWindow()->setEnabled(true);
     EditCopy()->setEnabled(EF1->SelLength() > 0);
-    EditSelectAll()->setEnabled(!EF1->Text().isEmpty());
+    EditSelectAll()->setEnabled(!EF1->textEdit()->document()->isEmpty());
 }
 
 bool Wtext::_OptionsChainWindow_Action() {

@@ -44,6 +44,8 @@ Hexagram::Hexagram(int nBool, bool isChainpage, Unsaid) : N_Bool(nBool), isChain
 }
 
 void Hexagram::readRow() {
+    static quint64 reads = 0;
+    readNumber = ++reads;
     if (!M_globals::db || !M_globals::db->Connect()) {
         problem = "No database connection!";
         return;

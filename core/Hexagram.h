@@ -32,6 +32,10 @@ public:
     // T." when the table holds no row for it, else the connection's or the engine's message.
     // Empty when it was read.
     const QString& readProblem() const { return problem; }
+    // Which read of a row the texts come from: every read has its own number, and a copy keeps its
+    // original's. So what is kept for these texts (their layout) is found by it, and never given
+    // to texts read afresh: after a record was edited, or from another table or file.
+    quint64 textsRead() const { return readNumber; }
 
     std::vector<std::shared_ptr<CurveShape>> Lines{nullptr};  // shapes from index 1
     std::shared_ptr<Group2D> thepic;
@@ -63,6 +67,7 @@ private:
     void readRow();
     bool loaded = false;
     bool rowMissing = false;
+    quint64 readNumber = 0;
     QString problem;
 };
 

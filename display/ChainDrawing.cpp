@@ -32,26 +32,31 @@ StyledText styled(const QString& text, const QString& font, int size) {
 // Row `row` of the drawing as a row of a text whose top lies at `origin`.
 int rowOf(int row, int origin) { return row == INT_MAX ? INT_MAX : row - origin; }
 
-TextLayouts::Laid laidOut(const QString& text, const QString& font, int size, int width, TextLayouts* layouts) {
-    if (layouts) return layouts->of(text, font, size, width);
+TextLayouts::Laid laidOut(const QString& text, const QString& font, int size, int width) {
     TextLayouts::Laid laid{styled(text, font, size), nullptr};
     laid.lines = std::make_shared<const StyledTextDrawing::LaidOutText>(laid.text, width);
     return laid;
 }
 
+TextLayouts::Laid laidOut(const Hexagram& hexagram, int part, const std::function<QString()>& text, const QString& font,
+                          int size, int width, TextLayouts* layouts) {
+    return layouts ? layouts->of(hexagram, part, text, font, size, width) : laidOut(text(), font, size, width);
+}
+
 }  // namespace
 
-TextLayouts::Laid TextLayouts::of(const QString& text, const QString& font, int size, int width) {
-    const Key key{text, font, size, width};
+TextLayouts::Laid TextLayouts::of(const Hexagram& hexagram, int part, const std::function<QString()>& text,
+                                  const QString& font, int size, int width) {
+    const Key key{hexagram.textsRead(), part, font, size, width};
     if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
     // A drawing of ever new texts keeps a bounded store.
     if (kept.size() >= 512) kept.clear();
-    return *kept.insert(key, laidOut(text, font, size, width, nullptr));
+    return *kept.insert(key, laidOut(text(), font, size, width));
 }
 
 QString TextLayouts::caption(const QString& text, const StringShape& shape) {
     // Captions are cut to one width; in its place the key tells bold from plain.
-    const Key key{text, shape.TextFont, shape.TextSize, shape.Bold ? 1 : 0};
+    const CaptionKey key{text, shape.TextFont, shape.TextSize, shape.Bold ? 1 : 0};
     if (const auto found = captions.constFind(key); found != captions.constEnd()) return *found;
     if (captions.size() >= 512) captions.clear();
     return *captions.insert(key, elidedLine(text, shape.font(), CaptionWidth));
@@ -76,8 +81,9 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     c.name = caption(hexagram.name, M_globals::font_title, centre, r.top + r.hexH + r.T + 5, layouts);
     c.figureX = x0 + Int((ChainLogic::ColumnWidth - M_globals::Used_yangLength) / 2.0);
     c.figureY = r.top;
-    auto laid = laidOut(hexagram.description + CR + CR + hexagram.judgement, M_globals::font_judgement, 12,
-                        Column::textWidth, layouts);
+    auto laid = laidOut(
+        hexagram, TextLayouts::ColumnPart, [&hexagram] { return hexagram.description + CR + CR + hexagram.judgement; },
+        M_globals::font_judgement, 12, Column::textWidth, layouts);
     c.text = std::move(laid.text);
     c.lines = std::move(laid.lines);
     c.textX = x0 + 10;
@@ -99,7 +105,8 @@ void drawColumnText(Graphics& g, const Column& column, int top, int bottom) {
 Transition transition(const Hexagram& from, int j, TextLayouts* layouts) {
     const Rhythm r = rhythm();
     Transition t;
-    auto laid = laidOut(ChainLogic::transitionText(from), M_globals::font_sixnines, 10, Transition::width, layouts);
+    auto laid = laidOut(from, from.changeMask(), [&from] { return ChainLogic::transitionText(from); },
+                        M_globals::font_sixnines, 10, Transition::width, layouts);
     t.text = std::move(laid.text);
     t.lines = std::move(laid.lines);
     t.height = t.lines->Height();

@@ -10,6 +10,7 @@
 #include "platform/VectorShapes.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 
 namespace ChainDrawing {
@@ -18,15 +19,21 @@ namespace ChainDrawing {
 // of the transition texts beside it.
 constexpr int CaptionWidth = ChainLogic::ColumnWidth;
 
-// Texts laid out for a drawing. Equal texts in the same font, size and width are laid out once, so
-// a chain that shows a hexagram many times holds its texts and their lines once.
+// Texts laid out for a drawing. A hexagram's column text, and its transition text for a change
+// mask, are laid out once for each read of its row and each font, size and width: a chain that
+// shows a hexagram many times holds its texts and their lines once. They are found by what
+// identifies them, never by their texts, which may be megabytes long.
 class TextLayouts {
 public:
     struct Laid {
         StyledText text;
         std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     };
-    Laid of(const QString& text, const QString& font, int size, int width);
+    // The text of `part` of the hexagram (ColumnPart, or a change mask for its transition), made
+    // by `text` only when it is not laid out yet.
+    static constexpr int ColumnPart = -1;
+    Laid of(const Hexagram& hexagram, int part, const std::function<QString()>& text, const QString& font, int size,
+            int width);
     // The caption's text as `shape` shows it: cut to CaptionWidth in the shape's font.
     QString caption(const QString& text, const StringShape& shape);
     void clear() {
@@ -36,13 +43,25 @@ public:
 
 private:
     struct Key {
-        QString text, font;
+        quint64 read;
+        int part;
+        QString font;
         int size, width;
         bool operator==(const Key&) const = default;
     };
-    friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.text, key.font, key.size, key.width); }
+    friend size_t qHash(const Key& key, size_t seed) {
+        return qHashMulti(seed, key.read, key.part, key.font, key.size, key.width);
+    }
+    struct CaptionKey {
+        QString text, font;
+        int size, bold;
+        bool operator==(const CaptionKey&) const = default;
+    };
+    friend size_t qHash(const CaptionKey& key, size_t seed) {
+        return qHashMulti(seed, key.text, key.font, key.size, key.bold);
+    }
     QHash<Key, Laid> kept;
-    QHash<Key, QString> captions;
+    QHash<CaptionKey, QString> captions;
 };
 
 // The vertical rhythm of the settings in force: the caption row height T, the figures' top and

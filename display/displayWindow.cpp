@@ -14,6 +14,8 @@
 #include "platform/VectorShapes.h"
 
 #include <algorithm>
+#include <new>
+#include <tuple>
 
 namespace {
 
@@ -374,14 +376,25 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     const int count = static_cast<int>(loaded.size());
     const int width = ChainLogic::chainWidth(count) + 20;
     const int height = std::min(stored->height, kTallestStart);
-    newPictures(width, height);
-    drawbuffer->reserve(count);
-    virev = std::move(loaded);
-    virevcount = count;
-    for (auto* shapes : {&abovestr, &belowstr, &namestr}) shapes->clear();
-    // The columns and transitions are drawn as a chain built hexagram by hexagram is, each
-    // transition from the mask stored in its link; the drawing grows to what is drawn.
-    drawChain();
+    // The chain shown, kept until the new one is drawn: texts whose layout needs more memory than
+    // the program is given leave it on screen, and the load ends with a message.
+    const auto shown = std::make_tuple(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr);
+    try {
+        newPictures(width, height);
+        drawbuffer->reserve(count);
+        virev = std::move(loaded);
+        virevcount = count;
+        for (auto* shapes : {&abovestr, &belowstr, &namestr}) shapes->clear();
+        // The columns and transitions are drawn as a chain built hexagram by hexagram is, each
+        // transition from the mask stored in its link; the drawing grows to what is drawn.
+        drawChain();
+    } catch (const std::bad_alloc&) {
+        layouts.clear();
+        std::tie(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr) = shown;
+        Canvas1->Refresh(true);
+        MsgBox("The chain is not loaded: laying out its texts needs more memory than the program has.");
+        return;
+    }
     theHexChain = stored->body;
     trimwindowpicheight();
     checkscrollbarH();

@@ -5,6 +5,7 @@
 #include "ChainsSupport.h"
 #include "core/M_globals.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,4 +85,134 @@ TEST(ChainReport, ATrigramTableThatCannotBeReadIsReportedOnce) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("no such table")) << messages[0].toStdString();
     EXPECT_TRUE(text.contains("Hexagram 2:  name8"));
+}
+
+namespace {
+
+// A chain of `count` links alternating between hexagrams `a` and `b`.
+std::vector<M_globals::ChainLink> alternating(int a, int b, int count) {
+    std::vector<M_globals::ChainLink> chain;
+    for (int k = 0; k < count; ++k) chain.push_back({k % 2 ? b : a, a ^ b});
+    return chain;
+}
+
+QString transitionOf(int code) {
+    QString text = CR + "  Transformations..." + CR;
+    for (const auto& [line, ordinal] : {std::pair{1, "1st"}, std::pair{4, "4th"}})
+        text += QString(code & (1 << (line - 1)) ? "    nine in the %1 place:" : "    six in the %1 place:").arg(ordinal) +
+                CR + QString("line%1.%2").arg(code).arg(line) + CR;
+    return text + CR;
+}
+
+QString leftOut(const QString& what) {
+    return CR + "  The report stops here, at its size limit. Left out: " + what + "." + CR;
+}
+
+// What a text without long words or lines costs of a report's budget.
+qsizetype units(const QString& text) { return text.size() + ChainReport::LineEndCost * text.count(CR); }
+
+// Words of nine letters, each followed by a space or, every `lineLength` characters, a CR.
+QString words(qsizetype size, qsizetype lineLength) {
+    QString text;
+    while (text.size() < size) text += (text.size() + 10) % lineLength == 0 ? "abcdefghi" + CR : QString("abcdefghi ");
+    return text;
+}
+
+}  // namespace
+
+TEST(ChainReport, PastItsBudgetItHoldsWhatFitsAndItsLastLineSaysWhatIsLeftOut) {
+    ProgramDatabase database({1, 8});
+    const std::vector<M_globals::ChainLink> chain = alternating(1, 8, 4);
+    const QString first = block(1, 1) + transitionOf(1);
+    const QString whole = first + block(2, 8) + transitionOf(8) + block(3, 1) + transitionOf(1) + block(4, 8);
+    const QString intoSecond = first + "Hexagram 2:  name8" + CR + CR + "  above:  " + trigram(1) + CR + "  below:  " +
+                               trigram(0) + CR + CR + "  des";
+    const QString intoTransition = block(1, 1) + CR + "  Transformations..." + CR + "    nine in the 1st place:";
+    struct Case {
+        const char* what;
+        qsizetype budget;
+        QString expected;
+    } cases[] = {
+        {"the whole report fits", units(whole), whole},
+        {"cut between two hexagrams", units(first), first + leftOut("hexagrams 2 to 4")},
+        {"cut in a hexagram", units(intoSecond),
+         intoSecond + CR + leftOut("the rest of hexagram 2, and hexagrams 3 to 4")},
+        {"cut in a transition", units(intoTransition),
+         intoTransition + CR + leftOut("the rest of the transformations after hexagram 1, and hexagrams 2 to 4")},
+        {"cut in the last hexagram", units(whole) - 2 - ChainReport::LineEndCost - 1,
+         whole.chopped(6) + "jud" + CR + leftOut("the rest of hexagram 4")},
+        {"no room at all", 0, leftOut("hexagrams 1 to 4")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(ChainReport::report(chain, c.budget), c.expected);
+    }
+}
+
+// A text costs of the budget what the text window's editor spends on it: a long word, many lines
+// or a long line cost more than their characters, and the report is cut at a space or line end.
+TEST(ChainReport, LongWordsLinesAndLineEndsCountAgainstTheBudget) {
+    ProgramDatabase database({1});
+    constexpr qsizetype budget = 30'000;
+    struct Case {
+        const char* what;
+        QString description;
+        bool whole;
+    } cases[] = {
+        {"25,000 characters of words on lines of 5,000", words(25'000, 5'000), true},
+        {"the same on one line", words(25'000, 1'000'000), false},
+        {"10,000 characters of words", words(10'000, 1'000'000), true},
+        {"a word of 10,000 letters", QString(10'000, QChar('x')), false},
+        {"10,000 characters on lines of 10", words(10'000, 10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database.exec("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + c.description + "'");
+        ScriptedDialogs dialogs;
+        const QString text = ChainReport::report({{1, 0}}, budget);
+        const qsizetype cut = text.indexOf(leftOut("the rest of hexagram 1"));
+        EXPECT_EQ(cut < 0, c.whole);
+        if (c.whole) continue;
+        EXPECT_EQ(cut + leftOut("the rest of hexagram 1").size(), text.size()) << "the last line";
+        // The description's kept part, and the end of its line.
+        const QString head = block(1, 1).section("desc1", 0, 0);
+        ASSERT_TRUE(text.startsWith(head));
+        const QString kept = text.mid(head.size(), cut - head.size());
+        ASSERT_TRUE(kept.endsWith(CR));
+        const QString part = kept.chopped(1);
+        EXPECT_TRUE(c.description.startsWith(part));
+        EXPECT_LT(part.size(), c.description.size());
+        if (c.description.contains(' '))
+            EXPECT_TRUE(part.endsWith(' ') || c.description[part.size()] == CR[0]) << "cut at a space or line end";
+    }
+}
+
+// The real budget: megabytes of descriptions are cut, while a chain of 10,000 hexagrams whose texts
+// are as long as the longest of the shipped texts is reported whole.
+TEST(ChainReport, TheBudgetCutsLongDescriptionsAndKeepsTheShippedTextsWhole) {
+    ProgramDatabase database({0, 1, 8, 63});
+    database.exec("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + words(400'000, 600) +
+                  "' WHERE NUMBER_BOOLEAN IN (1, 8)");
+    // The longest shipped hexagram has 595 characters of name, description and judgement, and 1215
+    // of its six lines.
+    database.exec("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + words(300, 1000) + "', JUDGEMENT = '" +
+                  words(290, 1000) + "', first = '" + words(203, 1000) + "', second = '" + words(203, 1000) +
+                  "', third = '" + words(203, 1000) + "', fourth = '" + words(203, 1000) + "', fifth = '" +
+                  words(203, 1000) + "', sixth = '" + words(203, 1000) + "' WHERE NUMBER_BOOLEAN IN (0, 63)");
+    ScriptedDialogs dialogs;
+
+    const QString cut = ChainReport::report(alternating(1, 8, 100));
+    EXPECT_LE(cut.size(), ChainReport::Budget);
+    const QRegularExpression lastLine("Left out: the rest of hexagram (\\d+), and hexagrams (\\d+) to 100\\.\r$");
+    const QRegularExpressionMatch match = lastLine.match(cut);
+    ASSERT_TRUE(match.hasMatch()) << cut.right(200).toStdString();
+    EXPECT_EQ(match.captured(1).toInt() + 1, match.captured(2).toInt());
+    EXPECT_GT(match.captured(1).toInt(), 80);
+
+    const QString whole = ChainReport::report(alternating(0, 63, 10'000));
+    EXPECT_TRUE(whole.endsWith("  " + words(290, 1000) + CR)) << whole.right(200).toStdString();
+    EXPECT_FALSE(whole.contains("The report stops here"));
+    EXPECT_TRUE(whole.contains(CR + "Hexagram 10000:  name63" + CR));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -8,6 +8,10 @@
 #include "display/ChainDrawing.h"
 #include "platform/VectorShapes.h"
 
+#include <QFile>
+#include <cstdlib>
+#include <sys/resource.h>
+
 namespace {
 
 const QColor Upper(30, 30, 200), Lower(30, 100, 100), White(255, 255, 255);
@@ -390,6 +394,85 @@ TEST_F(ChainDrawing_, DoupdateRedrawsWithTheSettingsInForceAndRefitsTheScrollBar
     EXPECT_EQ(display->drawbuffer->Width(), 250);
     EXPECT_EQ(display->drawbuffer->Height(), 500);
     EXPECT_FALSE(hasInk(drawing(), 0, 0, 250, 500));
+}
+
+// The display keeps each column's laid-out texts by the read of its hexagram's row: a hexagram
+// read again after its record was edited, or from another table, shows its new texts.
+TEST_F(ChainDrawing_, AHexagramReadAgainShowsItsNewTextsNotALayoutKeptForItsOldOnes) {
+    build({1, 5});
+    const QString tall = QString("tall" + CR).repeated(100);
+    // Column k shows a tall description: the drawing grows to hold it, and its
+    // last lines are inked.
+    auto expectTall = [&](int k) {
+        const auto column = ChainDrawing::column(*display->virev[static_cast<size_t>(k - 1)], k);
+        ASSERT_GT(column.bottom(), 1000);
+        EXPECT_EQ(display->drawbuffer->Height(), column.bottom());
+        EXPECT_TRUE(hasInk(drawing(), column.textX, column.bottom() - 3 * 14, 230, 3 * 14));
+    };
+
+    // The record of hexagram 1 edited, then hexagram 1 added again.
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + tall + "' WHERE NUMBER_BOOLEAN = 1;"));
+    display->newhex(1, true);
+    ASSERT_EQ(display->virevcount, 3);
+    {
+        SCOPED_TRACE("after a record edit");
+        expectTall(3);
+    }
+
+    // Another table in use, in which hexagram 5 is tall.
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "CREATE TABLE ENGLISH_2 AS SELECT * FROM ENGLISH_DEFAULT; UPDATE ENGLISH_2 SET DESCRIPTION "
+                               "= 'short' WHERE NUMBER_BOOLEAN = 1; UPDATE ENGLISH_2 SET DESCRIPTION = '" +
+                                   tall + "' WHERE NUMBER_BOOLEAN = 5;"));
+    M_globals::TableHex = "ENGLISH_2";
+    M_globals::updatewindows();
+    display->newhex(5, true);
+    ASSERT_EQ(display->virevcount, 4);
+    {
+        SCOPED_TRACE("after a switch of table");
+        expectTall(4);
+    }
+}
+
+// The program's address space in bytes.
+long long addressSpace() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ')[0].toLongLong() * 1024;
+    return 0;
+}
+
+// A chain whose texts need more memory to lay out than the program may have is not loaded: the
+// chain shown stays, and one message says why. The load runs in a child process whose address
+// space is capped a little above what it holds.
+TEST_F(ChainDrawing_, AChainTooBigForTheMemoryLeftIsRefusedAndTheChainShownStays) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    build({1, 63});
+    const QString shown = display->theHexChain;
+    const std::shared_ptr<ChainPicture> picture = display->drawbuffer;  // held, so its address cannot come back
+    // Two million empty lines: far more than 64 MB laid out.
+    ASSERT_TRUE(createDatabase(program.databasePath(), "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" +
+                                                           QString(2'000'000, QChar(13)) + "' WHERE NUMBER_BOOLEAN = 5;"));
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(addressSpace() + (qint64(64) << 20));
+            ::setrlimit(RLIMIT_AS, &limit);
+            display->DoLoadHexChain("0,500;1,4;5,0");
+            const bool kept = display->virevcount == 2 && display->theHexChain == shown &&
+                              display->drawbuffer == picture &&
+                              program.dialogs.messages ==
+                                  QStringList{"The chain is not loaded: laying out its texts needs more memory than "
+                                              "the program has."};
+            std::_Exit(kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ChainDrawing_, ReplacingTheLastHexagramRedrawsOnlyFromItsGap) {

@@ -1,0 +1,103 @@
+// Chains of 10,000 hexagrams whose descriptions are long, as a table of the user's own may hold
+// them: the chain loaded into the display window, and the text window's report of it. Each case
+// runs the program on its own copy of the shipped database, and gives each command's time and the
+// program's peak memory while the command ran.
+#include "Bench.h"
+
+#include "chains/Wtext.h"
+#include "display/displayWindow.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <cstdio>
+
+namespace {
+
+constexpr int chainLength = 10000;
+constexpr double loadGoalMs = 1000, reportGoalMs = 10000, memoryGoalMB = 1024;
+
+// The kernel's high-water mark of the process's resident memory starts again from what it holds now.
+void resetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// The process's resident memory, its peak since the last reset or its present size, in megabytes.
+double residentMB(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
+    return 0;
+}
+
+struct Measured {
+    double ms = 0, peakMB = 0, beforeMB = 0;
+};
+
+Measured measure(const std::function<void()>& command) {
+    Measured m;
+    m.beforeMB = residentMB("VmRSS:");
+    resetPeakMemory();
+    m.ms = timeMs(command);
+    m.peakMB = residentMB("VmHWM:");
+    return m;
+}
+
+void print(const char* what, const Measured& m, double goalMs) {
+    std::printf("  %-12s %8.0f ms  peak %6.0f MB (%5.0f MB before)  %s\n", what, m.ms, m.peakMB, m.beforeMB,
+                m.ms <= goalMs && m.peakMB <= memoryGoalMB ? "within the goal" : "PAST THE GOAL");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void benchLongTexts() {
+    std::printf("goal at %d hexagrams: loaded within %.0f ms, reported within %.0f ms, each within %.0f MB\n",
+                chainLength, loadGoalMs, reportGoalMs, memoryGoalMB);
+    // Every hexagram's description set to the text.
+    const QString word300(300 << 10, QChar('m')), lines300(300 << 10, QChar(13));
+    struct Case {
+        const char* name;
+        QString description;  // empty: the shipped texts
+    } cases[] = {
+        {"shipped texts", QString()},
+        {"40 KB descriptions", prose(40 << 10, 600)},
+        {"300 KB descriptions", prose(300 << 10, 600)},
+        {"300 KB descriptions of one paragraph", prose(300 << 10, qsizetype(1) << 40)},
+        {"300 KB descriptions of one word", word300},
+        {"300 KB descriptions of empty lines", lines300},
+    };
+    for (const Case& c : cases) {
+        std::vector<BoundStatement> changes;
+        if (!c.description.isEmpty()) changes.push_back({"UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {c.description}});
+        BenchProgram program(changes);
+        if (!program.started()) return;
+        ScriptedDialogs dialogs;
+        displayWindow* display = displayWindow::instance();
+        std::printf("%s:\n", c.name);
+        print("load", measure([&] {
+                  display->DoLoadHexChain("0,500;" + walkChain(chainLength));
+                  settle();
+              }),
+              loadGoalMs);
+        if (display->virevcount != chainLength) {
+            std::printf("  the chain was not loaded (%s): %d hexagrams shown\n",
+                        qPrintable(dialogs.messages.join(' ')), display->virevcount);
+            continue;
+        }
+        print("text window", measure([&] {
+                  display->_OptionsText_Action();
+                  // Laid out to its end, as the user scrolling to the end sees it.
+                  Wtext::instance()->EF1->textEdit()->document()->size();
+                  settle();
+              }),
+              reportGoalMs);
+        const QString report = Wtext::instance()->EF1->textEdit()->toPlainText();
+        std::printf("  report of %lld characters; its last line: %s\n", static_cast<long long>(report.size()),
+                    qPrintable(report.trimmed().section(QChar(10), -1).left(200)));
+        std::fflush(stdout);
+    }
+}
