@@ -183,8 +183,9 @@ TEST(ChainReport, LongWordsLinesAndLineEndsCountAgainstTheBudget) {
         const QString part = kept.chopped(1);
         EXPECT_TRUE(c.description.startsWith(part));
         EXPECT_LT(part.size(), c.description.size());
-        if (c.description.contains(' '))
+        if (c.description.contains(' ')) {
             EXPECT_TRUE(part.endsWith(' ') || c.description[part.size()] == CR[0]) << "cut at a space or line end";
+        }
     }
 }
 
