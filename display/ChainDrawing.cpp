@@ -33,9 +33,8 @@ StyledText styled(const QString& text, const QString& font, int size) {
 int rowOf(int row, int origin) { return row == INT_MAX ? INT_MAX : row - origin; }
 
 TextLayouts::Laid laidOut(const QString& text, const QString& font, int size, int width) {
-    TextLayouts::Laid laid{styled(text, font, size), nullptr};
-    laid.lines = std::make_shared<const StyledTextDrawing::LaidOutText>(laid.text, width);
-    return laid;
+    auto styledText = std::make_shared<const StyledText>(styled(text, font, size));
+    return {styledText, std::make_shared<const StyledTextDrawing::LaidOutText>(*styledText, width)};
 }
 
 TextLayouts::Laid laidOut(const Hexagram& hexagram, int part, const std::function<QString()>& text, const QString& font,

@@ -25,8 +25,9 @@ constexpr int CaptionWidth = ChainLogic::ColumnWidth;
 // identifies them, never by their texts, which may be megabytes long.
 class TextLayouts {
 public:
+    // Shared by every column or transition that shows it: a chain of thousands holds one copy.
     struct Laid {
-        StyledText text;
+        std::shared_ptr<const StyledText> text;
         std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     };
     // The text of `part` of the hexagram (ColumnPart, or a change mask for its transition), made
@@ -79,7 +80,7 @@ struct Column {
     std::shared_ptr<StringShape> above, below, name;
     double figureX = 0;
     int figureY = 0;
-    StyledText text;  // description, two line ends, judgement
+    std::shared_ptr<const StyledText> text;  // description, two line ends, judgement
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     int textX = 0, textY = 0;
     int textHeight = 0;
@@ -97,7 +98,7 @@ void drawColumnText(Graphics& g, const Column& column, int top = 0, int bottom =
 // The transition text after hexagram j, laid out in its gap with a margin on either side, so that
 // the frame of a selected hexagram or transition leaves it clear.
 struct Transition {
-    StyledText text;
+    std::shared_ptr<const StyledText> text;
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     int x = 0, y = 0;
     int height = 0;
