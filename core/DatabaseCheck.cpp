@@ -18,15 +18,14 @@ std::function<void(CheckStage)> checkHook;
 // first applies a journal a crash left.
 bool beginRead(SQLDatabase& db) { return db.BeginTransaction() && db.SQLSelect("PRAGMA schema_version"); }
 
-// One check of the file at `path` on `db`, which is left open on it. With `keep`, the content is
-// checked on `db` also after a check on a copy, as the journal or WAL is applied to the file;
-// without, the copy's verdict stands, and nothing is written to the file or beside it.
+// One check of the file at `path` on `db`, which is left open on it; after a check on a copy, the
+// content is checked again on `db`, as the journal or WAL is applied to the file.
 //
 // What the engine's snapshot can not answer is asked by name: whether `db` and the probe, both
 // opened by the name, hold the same file (the engine applies a journal only to the file `db`
 // holds), whether a set checked on a copy changed meanwhile, and whether the name still leads to
 // the file checked once the checks passed (the user chose the file by it).
-Inspection inspect(const QString& path, SQLDatabase& db, bool keep) {
+Inspection inspect(const QString& path, SQLDatabase& db) {
     Inspection found;
     found.link = QFileInfo(path).isSymLink();
     found.file = engineFile(path);
@@ -76,7 +75,7 @@ Inspection inspect(const QString& path, SQLDatabase& db, bool keep) {
         }
         checkOnCopy(found, probe);
         probe.Close();  // the engine takes the file for itself to apply a journal
-        if (found.fault || found.changed || !keep) return found;
+        if (found.fault || found.changed) return found;
         if (found.appliesJournal && (found.fault = unwritableFault(found))) return found;
     }
     // The probe's read lets no writer commit, nor a journal be applied, until `db` has begun its own.
@@ -97,22 +96,6 @@ Inspection inspect(const QString& path, SQLDatabase& db, bool keep) {
     return found;
 }
 
-// The check of the file at `path`, retried while it changes, on `db`, which is connected to it
-// only when it passes.
-DatabaseFault check(SQLDatabase& db, const QString& path, bool keep) {
-    db.Close();
-    for (int attempt = 0; attempt < CheckAttempts; ++attempt) {
-        const Inspection found = inspect(path, db, keep);
-        if (!found.changed && !found.fault && keep) {
-            db.setCheckpointOnClose(true);
-            return {};
-        }
-        db.Close();
-        if (!found.changed) return described(found);
-    }
-    return changedEachTime(path);
-}
-
 }  // namespace
 
 void reach(CheckStage stage) {
@@ -121,10 +104,17 @@ void reach(CheckStage stage) {
 
 void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook) { checkHook = std::move(hook); }
 
-DatabaseFault checkDatabaseFile(const QString& path) {
-    SQLDatabase db;
-    db.setReadOnly(true);
-    return check(db, path, false);
+// Checked again while the file changes.
+DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path) {
+    db.Close();
+    for (int attempt = 0; attempt < CheckAttempts; ++attempt) {
+        const Inspection found = inspect(path, db);
+        if (!found.changed && !found.fault) {
+            db.setCheckpointOnClose(true);
+            return {};
+        }
+        db.Close();
+        if (!found.changed) return described(found);
+    }
+    return changedEachTime(path);
 }
-
-DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path) { return check(db, path, true); }

@@ -3,7 +3,7 @@
 // engine, holding the required tables, a catalogue row for each of its tables, every column the
 // program reads or writes in the fixed and the default tables, and the settings row. Nothing is
 // written to a file that fails, nor to what lies beside it; a check on a private copy may make
-// that copy beside the file (see checkDatabaseFile). What fails comes back as text for the caller
+// that copy beside the file (see openDatabaseFile). What fails comes back as text for the caller
 // to show, so the same checks serve the start-up file and a file chosen to switch to.
 //
 // The stages live in their own files: the entry and its kind (DatabaseEntry.cpp), the private
@@ -43,21 +43,18 @@ QString noFileAt(const QString& path);
 // The tables every database file holds, in the order they are checked.
 const QStringList& requiredTables();
 
-// The whole check of the file at `path` (links followed, with what lies beside the file they lead
-// to), writing nothing to it: the checks of the content run in one read transaction, as the engine's
-// readers read, and a file another program keeps locked past the busy wait is in use. Where the
-// engine says that a journal beside the file must be applied (SQLITE_READONLY_ROLLBACK to a
-// connection that only reads), or where a file in WAL mode lacks its -wal or -shm (which reading it
-// would make), the set is checked first on a private copy, the journal or WAL applied to it. The
+// The one way the program opens its database file, at start and on a switch: the whole check of
+// the file at `path` (links followed, with what lies beside the file they lead to), run on `db`,
+// which is connected to the file and kept: the file used is the file checked. The checks of the
+// content run in one read transaction, as the engine's readers read, and a file another program
+// keeps locked past the busy wait is in use. Where the engine says that a journal beside the file
+// must be applied (SQLITE_READONLY_ROLLBACK to a connection that only reads), or where a file in WAL
+// mode lacks its -wal or -shm (which reading it would make), the set is checked first on a private
+// copy, the journal or WAL applied to it; `db` applies the journal only once the copy passed. The
 // copy is made in a private folder in $TMPDIR (else /tmp), or beside the file where that can not hold
 // it; it goes also when SIGTERM, SIGHUP or SIGINT, left to their standard action, end the program
 // meanwhile, and with the next check when the program was killed. A set that changes while it is
-// checked is checked again.
-DatabaseFault checkDatabaseFile(const QString& path);
-// The one way the program opens its database file, at start and on a switch: the whole check, run
-// on `db`, which is connected to the file and kept: the file used is the file checked. A journal is
-// applied by `db` only once the copy passed. On a fault `db` stays unconnected, nothing moved from a
-// WAL into the file.
+// checked is checked again. On a fault `db` stays unconnected, nothing moved from a WAL into the file.
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path);
 
 // Where the check stands when it calls the hook that tests set (to end the program, or to put

@@ -9,3 +9,8 @@ QString trigram3(SQLDatabase& db) {
 
 CheckHook::CheckHook(std::function<void(CheckStage)> hook) { setDatabaseCheckHook(std::move(hook)); }
 CheckHook::~CheckHook() { setDatabaseCheckHook(nullptr); }
+
+DatabaseFault openFault(const QString& path) {
+    SQLDatabase db;
+    return openDatabaseFile(db, path);
+}

@@ -17,3 +17,6 @@ struct CheckHook {
     CheckHook(const CheckHook&) = delete;
     CheckHook& operator=(const CheckHook&) = delete;
 };
+
+// The program's check of the file at `path`, on a connection closed again once it passed.
+DatabaseFault openFault(const QString& path);

@@ -247,7 +247,7 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
         if (!wal) {
             EXPECT_EQ(opened, 40);
         }
-        EXPECT_FALSE(checkDatabaseFile(path));
+        EXPECT_FALSE(openFault(path));
         EXPECT_EQ(copyFolders(temporary.path("")), QStringList());
     }
 }
@@ -414,7 +414,7 @@ TEST(FileInUse, TheCheckKeepsTheProgramsOwnSignalSettings) {
             setDatabaseCheckHook([&](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(c.signal);
             });
-            const bool sound = !checkDatabaseFile(path);
+            const bool sound = !openFault(path);
             struct sigaction after {};
             sigaction(c.signal, nullptr, &after);
             const bool kept = after.sa_handler == c.action;
@@ -436,7 +436,6 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
         TestFolder folder, temporary;
         const QString path = folder.path("i_virev_DB");
         ASSERT_TRUE(recoveredDatabases()[0].make(path));
-        const QStringList before = folderListing(folder.path(""));
         // Without a temporary folder the copy is made beside the file.
         const TemporaryFolderNamed tmp(beside ? temporary.path("missing") : temporary.path(""));
         const QString place = beside ? folder.path("") : temporary.path("");
@@ -447,7 +446,7 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
             setDatabaseCheckHook([](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(SIGKILL);
             });
-            checkDatabaseFile(path);
+            openFault(path);
             ::_exit(0);
         }
         int status = 0;
@@ -471,7 +470,7 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
                 if (stage == CheckStage::CopyMade && (::write(ready[1], "r", 1) != 1 || ::read(go[0], &byte, 1) < 0))
                     ::_exit(2);
             });
-            ::_exit(checkDatabaseFile(path) ? 1 : 0);
+            ::_exit(openFault(path) ? 1 : 0);
         }
         ::close(ready[1]);
         ::close(go[0]);
@@ -482,15 +481,19 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
         if (waiting) {
             EXPECT_EQ(atWork.size(), 1);
             EXPECT_FALSE(atWork.contains(left[0]));
-            // Another check meanwhile leaves the copy at work alone.
-            EXPECT_FALSE(checkDatabaseFile(path));
+            // Another check meanwhile leaves the copy at work alone; the check at work keeps the
+            // journal from being applied, so the file is in use.
+            const DatabaseFault other = openFault(path);
+            EXPECT_TRUE(other.problem.startsWith("It is in use")) << other.problem.toStdString();
             EXPECT_EQ(copyFolders(place), atWork);
         }
         ::close(go[1]);  // the check at work goes on
         ASSERT_EQ(::waitpid(working, &status, 0), working);
         EXPECT_TRUE(waiting && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(copyFolders(place), QStringList());
-        EXPECT_EQ(folderListing(folder.path("")), before);
+        // The check at work applied the journal; nothing else is left beside the file.
+        EXPECT_EQ(QDir(folder.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList("i_virev_DB"));
     }
 }
 
@@ -503,6 +506,9 @@ TEST(FileInUse, TheCopysFolderGoesWhenItsPlaceCanNoLongerBeOpenedByName) {
     ASSERT_TRUE(recoveredDatabases()[0].make(path));
     for (const QString& entry : {folder.path(""), temporary.path("")})
         ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0777), 0);
+    // Whoever checks it may apply its journal.
+    for (const QString& member : {path, path + "-journal"})
+        ASSERT_EQ(::chmod(QFile::encodeName(member).constData(), 0666), 0);
     // Permissions do not stop root.
     const ActingAsNobody nobody;
     if (::geteuid() == 0 && !nobody.acting()) SKIP_OR_FAIL_IN_CI("running as root, unable to act as the user nobody");
@@ -513,7 +519,8 @@ TEST(FileInUse, TheCopysFolderGoesWhenItsPlaceCanNoLongerBeOpenedByName) {
             EXPECT_EQ(::chmod(QFile::encodeName(place).constData(), 0300), 0);
         }
     });
-    EXPECT_FALSE(checkDatabaseFile(path));
+    const DatabaseFault fault = openFault(path);
+    EXPECT_FALSE(fault) << fault.problem.toStdString() << fault.reason.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0700), 0);
     EXPECT_EQ(copyFolders(place), QStringList());
 }

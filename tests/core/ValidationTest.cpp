@@ -366,7 +366,7 @@ TEST(StartupConnection, ASoundFileWithAJournalOrAWalStarts) {
         M_globals::f_db.clear();
         // The journal was applied; what the file holds now passes its check.
         EXPECT_FALSE(QFile::exists(path + "-journal"));
-        EXPECT_FALSE(checkDatabaseFile(path));
+        EXPECT_FALSE(openFault(path));
     }
 }
 
@@ -430,7 +430,7 @@ TEST(DatabaseCheck, ALinkIsCheckedWithWhatLiesBesideTheFileItLeadsTo) {
             EXPECT_EQ(trigram3(db), c.trigram3);
             db.Close();
             EXPECT_FALSE(QFile::exists(target + "-journal"));
-            EXPECT_FALSE(checkDatabaseFile(link));
+            EXPECT_FALSE(openFault(link));
         } else {
             EXPECT_FALSE(db.isConnected());
             EXPECT_TRUE(fault.problem.startsWith(c.says)) << fault.problem.toStdString();
@@ -664,7 +664,7 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
             setDatabaseCheckHook([=](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(signal);
             });
-            checkDatabaseFile(path);
+            openFault(path);
             ::_exit(0);
         }
         int status = 0;
@@ -681,7 +681,7 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
     sigemptyset(&own.sa_mask);
     struct sigaction earlier {};
     ASSERT_EQ(sigaction(SIGHUP, &own, &earlier), 0);
-    EXPECT_FALSE(checkDatabaseFile(folder.path("i_virev_DB")));
+    EXPECT_FALSE(openFault(folder.path("i_virev_DB")));
     ASSERT_EQ(sigaction(SIGHUP, &earlier, &after), 0);
     EXPECT_EQ(after.sa_handler, own.sa_handler);
 }
