@@ -19,6 +19,7 @@ namespace {
 struct Cursor {
     size_t run = 0;
     qsizetype offset = 0;
+    qsizetype pieceEnd = 0;  // where the piece at the cursor ends, once found: a run is searched once
 };
 
 // Whether text fits into the rest of the line, measured on the section.
@@ -262,11 +263,14 @@ qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int
 }
 
 // The rest of the run from the cursor on, up to and with its first line end.
-QStringView pieceAt(const FormattedText& ft, Cursor at) {
-    const QStringView rest = QStringView(ft.StyleRuns[at.run].Text).mid(at.offset);
-    const QString lineEnd = EndOfLine();
-    const qsizetype end = rest.indexOf(lineEnd);
-    return end < 0 ? rest : rest.first(end + lineEnd.size());
+QStringView pieceAt(const FormattedText& ft, Cursor& at) {
+    const QString& text = ft.StyleRuns[at.run].Text;
+    if (at.pieceEnd <= at.offset) {
+        const QString lineEnd = EndOfLine();
+        const qsizetype end = text.indexOf(lineEnd, at.offset);
+        at.pieceEnd = end < 0 ? text.size() : end + lineEnd.size();
+    }
+    return QStringView(text).sliced(at.offset, at.pieceEnd - at.offset);
 }
 
 // Moves the cursor `length` characters on within its run, to the next run from the run's end.
@@ -274,7 +278,7 @@ void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
     at.offset += length;
     if (at.offset == ft.StyleRuns[at.run].Text.size()) {
         ++at.run;
-        at.offset = 0;
+        at.offset = at.pieceEnd = 0;
     }
 }
 
