@@ -68,7 +68,11 @@ void benchLongTexts() {
         {"300 KB descriptions", prose(300 << 10, 600)},
         {"300 KB descriptions of one paragraph", prose(300 << 10, qsizetype(1) << 40)},
         {"300 KB descriptions of one word", word300},
+        {"300 KB descriptions of one word of varied letters", prose(300 << 10, qsizetype(1) << 40).remove(QChar(' '))},
         {"300 KB descriptions of empty lines", lines300},
+        {"300 KB descriptions of one-letter words", QStringLiteral("a ").repeated(150 << 10)},
+        {"300 KB descriptions of blanks", QString(300 << 10, QChar(' '))},
+        {"300 KB descriptions of one-letter lines", (QStringLiteral("a") + QChar(13)).repeated(150 << 10)},
     };
     for (const Case& c : cases) {
         std::vector<BoundStatement> changes;

@@ -24,7 +24,7 @@ StyleRun FormattedTextRun::ToStyleRun() const {
     return sr;
 }
 
-FormattedText::FormattedText(const StyledText& st) {
+FormattedText::FormattedText(const StyledText& st, bool splitLines) {
     const QString lineEnd = EndOfLine();
     const QChar LF(10);
     int start = 0;          // of style run i in st
@@ -43,11 +43,18 @@ FormattedText::FormattedText(const StyledText& st) {
         sr.Text = ReplaceLineEndings(sr.Text, lineEnd);
         // Every piece but the last keeps its line end; a text ending with one leaves an empty last
         // piece in the run's style.
-        const QStringList fields = sr.Text.split(lineEnd);
-        for (qsizetype k = 0; k < fields.size(); ++k) {
+        QStringList fields;
+        if (splitLines) {
+            fields = sr.Text.split(lineEnd);
+            for (qsizetype k = 0; k + 1 < fields.size(); ++k) fields[k] += lineEnd;
+        } else {
+            fields = {sr.Text};
+            if (sr.Text.endsWith(lineEnd)) fields.append(QString());
+        }
+        for (const QString& field : fields) {
             FormattedTextRun run(sr);
             run.Alignment = alignment;
-            run.Text = k + 1 < fields.size() ? fields[k] + lineEnd : fields[k];
+            run.Text = field;
             StyleRuns.push_back(run);
         }
     }

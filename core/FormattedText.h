@@ -35,8 +35,10 @@ public:
     FormattedText() = default;
     // The queue of st's style runs, split after every line end; each piece carries the alignment of
     // the paragraph that holds its style run's first character. A CR LF split between two style
-    // runs is one line end, as it is one paragraph end of st.
-    explicit FormattedText(const StyledText& st);
+    // runs is one line end, as it is one paragraph end of st. With splitLines false, a run keeps
+    // all its line ends and only the empty piece after a final one is split off: the same pieces in
+    // far fewer runs, for a layout that reads a piece up to its line end.
+    explicit FormattedText(const StyledText& st, bool splitLines = true);
 
     // A deep copy: the two queues change independently.
     FormattedText MakeCopy() const { return *this; }

@@ -19,6 +19,7 @@ namespace {
 struct Cursor {
     size_t run = 0;
     qsizetype offset = 0;
+    qsizetype pieceEnd = 0;  // where the piece at the cursor ends, once found: a run is searched once
 };
 
 // Whether text fits into the rest of the line, measured on the section.
@@ -30,9 +31,31 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 // The widths of the words of a text, each word measured once in a layout call, in the style of the
 // section that first asks. A run of words is as wide as its words are together, but for the
 // kerning of a blank with the word after it, which is measured once for each first character; near
-// the edge of a line the text is measured whole.
+// the edge of a line the text is measured whole. A word longer than a line is estimated a character
+// at a time, in the same way.
 class WordWidths {
 public:
+    // What a character adds to a text ending in `before`: its width and its kerning with `before`,
+    // measured once for each pair. Negative for a character whose shape may depend on more than
+    // the character before it (outside the scripts of simple shaping, a mark, a control), which
+    // is not estimated.
+    double step(DrawnSection& section, QChar before, QChar c) {
+        Style& style = styleOf(section);
+        const quint32 key = (quint32(before.unicode()) << 16) | c.unicode();
+        const auto found = style.steps.constFind(key);
+        if (found != style.steps.constEnd()) return *found;
+        if (style.steps.size() >= (1 << 16)) style.steps.clear();
+        double width = -1;
+        if (simplyShaped(c)) {
+            const QChar pair[] = {before, c};
+            width = before.isNull() ? style.measure->width(QStringView(&c, 1))
+                                    : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
+        }
+        style.steps.insert(key, width);
+        return width;
+    }
+
+
     // The width of `word`, a word with its trailing blank or the last word of a text; `afterBlank`
     // when a blank stands before it on the line.
     double of(DrawnSection& section, QStringView word, bool afterBlank) {
@@ -56,13 +79,38 @@ private:
         std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
         QHash<QString, double> words;
         QHash<QString, double> kerns;  // of a blank with the first character of a word
+        QHash<quint32, double> steps;  // of a character after another, by the pair
     };
+
+    // Whether a character is one whose width, within a word, is its own and its kerning with the
+    // character before: it is one character in itself, and its script is not shaped by context.
+    static bool simplyShaped(QChar c) {
+        if (c.isSurrogate() || c.isMark()) return false;
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Letter_Modifier:
+            return false;
+        default:
+            break;
+        }
+        switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Han:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     Style& styleOf(DrawnSection& section) {
         const TextMeasure& measure = section.measure();
         for (Style& s : styles)
             if (s.measure.get() == &measure) return s;
-        styles.push_back({section.Measure, {}, {}});
+        styles.push_back({section.Measure, {}, {}, {}});
         return styles.back();
     }
 
@@ -94,11 +142,31 @@ bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, in
 struct Fit {
     qsizetype kept = 0;      // the longest run of leading words that fits, each with its blank
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
+    qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
 qsizetype wholeCharacters(QStringView text, qsizetype length) {
     return length > 0 && length < text.size() && text[length - 1].isHighSurrogate() ? length + 1 : length;
+}
+
+// The rest of the line met by a long word that starts at `start`, the text before it estimated `sum`
+// wide: its beginnings are estimated a character at a time, each near the edge measured whole, so
+// a line costs about as much as its characters. Nothing when the word holds a blank or a character
+// that is not estimated, left to the measuring of the word's beginnings.
+std::optional<Fit> longWordFit(DrawnSection& section, QStringView text, qsizetype start, double sum, int runningWidth,
+                               int width, WordWidths& words) {
+    const QString lineEnd = EndOfLine();
+    const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
+    double estimate = sum;
+    for (qsizetype i = start; i < end; ++i) {
+        if (text[i] == u' ') return std::nullopt;
+        const double step = words.step(section, i > 0 ? text[i - 1] : QChar(), text[i]);
+        if (step < 0) return std::nullopt;
+        estimate += step;
+        if (!fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width)) return Fit{start, i + 1, i};
+    }
+    return Fit();  // the line end takes no room
 }
 
 // Words are added to the line from their widths, so a line costs about as much as its words. A
@@ -129,6 +197,8 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         sum = estimate;
         fit.kept = searched = end;
     }
+    if (const std::optional<Fit> estimated = longWordFit(section, text, fit.kept, sum, runningWidth, width, words))
+        return *estimated;
     for (qsizetype window = step;;) {
         const qsizetype end = std::min(text.size(), searched + window);
         const qsizetype blank = text.first(end).indexOf(u' ', searched);
@@ -183,22 +253,48 @@ qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int
     const qsizetype blank = text.first(fit.overflow).indexOf(u' ');
     if (blank == 0) return 1;
     if (blank > 0 && fits(section, text.first(blank), runningWidth, width)) return blank + 1;
-    const qsizetype broken = charactersThatFit(section, text, blank > 0 ? blank : fit.overflow, runningWidth, width);
+    const qsizetype broken = blank < 0 && fit.fitting > 0
+                                 ? fit.fitting
+                                 : charactersThatFit(section, text, blank > 0 ? blank : fit.overflow, runningWidth, width);
     // A word taken whole (a single character at a width of 0 or less) keeps its blank, and a line
     // end, taking no room, stays with the characters before it.
     if (broken == blank) return blank + 1;
     return text.sliced(broken) == EndOfLine() ? text.size() : broken;
 }
 
-// Takes the next line of ft from the cursor on and moves the cursor past it.
-DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
+// The rest of the run from the cursor on, up to and with its first line end.
+QStringView pieceAt(const FormattedText& ft, Cursor& at) {
+    const QString& text = ft.StyleRuns[at.run].Text;
+    if (at.pieceEnd <= at.offset) {
+        const QString lineEnd = EndOfLine();
+        const qsizetype end = text.indexOf(lineEnd, at.offset);
+        at.pieceEnd = end < 0 ? text.size() : end + lineEnd.size();
+    }
+    return QStringView(text).sliced(at.offset, at.pieceEnd - at.offset);
+}
+
+// Moves the cursor `length` characters on within its run, to the next run from the run's end.
+void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
+    at.offset += length;
+    if (at.offset == ft.StyleRuns[at.run].Text.size()) {
+        ++at.run;
+        at.offset = at.pieceEnd = 0;
+    }
+}
+
+// Takes the next line of ft from the cursor on and moves the cursor past it. A run is read a piece
+// at a time, each up to its line end, so a queue whose runs keep their line ends breaks into the
+// same lines as one split after every line end. Where each section starts goes to `starts`.
+DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
+                   std::vector<Cursor>* starts = nullptr) {
     DrawnLine line;
     int runningWidth = 0;
     bool lineIsEmpty = true;  // no character taken yet
     while (at.run < ft.StyleRuns.size() && !UserCancelled()) {
         const FormattedTextRun& run = ft.StyleRuns[at.run];
-        const QStringView text = QStringView(run.Text).mid(at.offset);
+        const QStringView text = pieceAt(ft, at);
         line.LineAlignment = run.Alignment;
+        if (starts) starts->push_back(at);
         line.Sections.emplace_back();
         DrawnSection& section = line.Sections.back();
         section.SetFrom(run);
@@ -206,8 +302,7 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
         const Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
         if (fit.overflow == 0) {
             section.SectionText = text.toString();
-            ++at.run;
-            at.offset = 0;
+            advance(ft, at, text.size());
             if (text.isEmpty()) continue;
             lineIsEmpty = false;
             if (text.contains(EndOfLine())) break;
@@ -216,11 +311,7 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
         }
         const qsizetype kept = cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
         section.SectionText = text.first(kept).toString();
-        at.offset += kept;
-        if (at.offset == run.Text.size()) {
-            ++at.run;
-            at.offset = 0;
-        }
+        advance(ft, at, kept);
         break;
     }
     return line;
@@ -234,45 +325,70 @@ std::shared_ptr<StyledText> restFrom(const FormattedText& ft, Cursor at) {
     return rest.ToStyledText();
 }
 
+// The number of empty lines, each a line end alone, that follow each other from the cursor on in
+// its run: each is a line of its own, of one section in the run's style.
+qsizetype emptyLinesAt(const FormattedText& ft, Cursor at) {
+    const QStringView rest = QStringView(ft.StyleRuns[at.run].Text).mid(at.offset);
+    const QString lineEnd = EndOfLine();
+    qsizetype count = 0;
+    while (rest.sliced(count * lineEnd.size()).startsWith(lineEnd)) ++count;
+    return count;
+}
+
 }  // namespace
 
-LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st), layoutWidth(width) {
+LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
     WordWidths words;
+    std::vector<Cursor> starts;
+    const qsizetype lineEndLength = EndOfLine().size();
     for (Cursor at; at.run < queue.StyleRuns.size();) {
-        Cursor piece = at;
-        DrawnLine line = takeLine(queue, at, width, words);
-        const Line laid{height, line.LineTextHeight(), line.LineAlignment, sections.size(), line.Sections.size()};
-        // The sections follow each other through the queue from where the line starts.
-        for (const DrawnSection& section : line.Sections) {
-            sections.push_back({piece.run, piece.offset, section.SectionText.size()});
-            piece.offset += section.SectionText.size();
-            if (piece.run < queue.StyleRuns.size() && piece.offset >= queue.StyleRuns[piece.run].Text.size()) {
-                ++piece.run;
-                piece.offset = 0;
-            }
+        // A run of empty lines is one entry, however many lines it holds.
+        if (const qsizetype empty = emptyLinesAt(queue, at); empty > 1) {
+            const FormattedTextRun& run = queue.StyleRuns[at.run];
+            DrawnSection section;
+            section.SetFrom(run);
+            const Line laid{height, section.SectionTextHeight(), static_cast<int>(empty), run.Alignment,
+                            sections.size(), 1};
+            sections.push_back({at.run, at.offset, lineEndLength});
+            lines.push_back(laid);
+            height += laid.height * laid.count;
+            lineCount += laid.count;
+            advance(queue, at, empty * lineEndLength);
+            continue;
         }
+        starts.clear();
+        DrawnLine line = takeLine(queue, at, width, words, &starts);
+        const Line laid{height, line.LineTextHeight(), 1, line.LineAlignment, sections.size(), line.Sections.size()};
+        for (size_t i = 0; i < line.Sections.size(); ++i)
+            sections.push_back({starts[i].run, starts[i].offset, line.Sections[i].SectionText.size()});
         lines.push_back(laid);
         height += laid.height;
+        ++lineCount;
     }
 }
 
 void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
-    auto first = std::upper_bound(lines.begin(), lines.end(), top,
-                                  [](int row, const Line& line) { return row < line.top + line.height; });
+    auto first = std::upper_bound(lines.begin(), lines.end(), top, [](int row, const Line& line) {
+        return row < line.top + line.height * line.count;
+    });
     if (first == lines.end() || first->top >= bottom) return;
     SaveGraphicsSettings(g);
     for (auto line = first; line != lines.end() && line->top < bottom; ++line) {
         DrawnLine drawn;
         drawn.LineAlignment = line->alignment;
         drawn.Sections.resize(line->sectionCount);
-        for (size_t i = 0; i < line->sectionCount; ++i) {
-            const Section& piece = sections[line->firstSection + i];
-            const FormattedTextRun& run = queue.StyleRuns[piece.run];
-            DrawnSection& section = drawn.Sections[i];
-            section.SetFrom(run);
-            section.SectionText = run.Text.mid(piece.start, piece.length);
+        // Of a run of empty lines, only those that reach into the rows are drawn.
+        const int skipped = line->count > 1 ? std::max(0, (top - line->top) / std::max(1, line->height)) : 0;
+        for (int k = skipped; k < line->count && line->top + k * line->height < bottom; ++k) {
+            for (size_t i = 0; i < line->sectionCount; ++i) {
+                const Section& piece = sections[line->firstSection + i];
+                const FormattedTextRun& run = queue.StyleRuns[piece.run];
+                DrawnSection& section = drawn.Sections[i];
+                section.SetFrom(run);
+                section.SectionText = run.Text.mid(piece.start + k * piece.length, piece.length);
+            }
+            DrawLine(drawn, g, x, y + line->top + k * line->height, layoutWidth);
         }
-        DrawLine(drawn, g, x, y + line->top, layoutWidth);
     }
     RestoreGraphicsSettings(g);
 }
@@ -304,7 +420,7 @@ void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width) {
 }
 
 void DrawStyledText(Graphics& g, const StyledText& st, int x, int y, int width) {
-    const FormattedText queue(st);
+    const FormattedText queue(st, false);
     WordWidths words;
     SaveGraphicsSettings(g);
     for (Cursor at; at.run < queue.StyleRuns.size();) {
@@ -322,7 +438,7 @@ std::shared_ptr<StyledText> DrawStyledText(Graphics& g, const StyledText& st, in
 }
 
 int StyledTextHeight(Graphics&, const StyledText& st, int width) {
-    const FormattedText queue(st);
+    const FormattedText queue(st, false);
     WordWidths words;
     int total = 0;
     for (Cursor at; at.run < queue.StyleRuns.size();) total += takeLine(queue, at, width, words).LineTextHeight();

@@ -79,7 +79,7 @@ public:
 
     int Width() const { return layoutWidth; }
     int Height() const { return height; }
-    int LineCount() const { return static_cast<int>(lines.size()); }
+    int LineCount() const { return lineCount; }
     // Draws the lines that reach into the rows top..bottom - 1 of the text (its first row is 0),
     // with the text's top left at (x, y), as DrawStyledText draws them. g's text settings are kept.
     void draw(Graphics& g, int x, int y, int top = 0, int bottom = INT_MAX) const;
@@ -89,8 +89,10 @@ private:
         size_t run;  // in the queue
         qsizetype start, length;
     };
+    // `count` lines alike, one under the other: a run of empty lines is held once.
     struct Line {
-        int top, height;
+        int top, height;  // of the first line, and of each
+        int count;
         int alignment;
         size_t firstSection, sectionCount;
     };
@@ -99,6 +101,7 @@ private:
     std::vector<Section> sections;
     int layoutWidth = 0;
     int height = 0;
+    int lineCount = 0;
 };
 
 // Takes the next line off the front of ft. Every line takes at least one character unless it

@@ -161,12 +161,25 @@ std::shared_ptr<Hexagram> displayWindow::readHexagram(int n) {
     return hexagram->isLoaded() ? hexagram : nullptr;
 }
 
+bool displayWindow::laidOutBeforeChange(const Hexagram& hexagram, int before) {
+    // The transition is laid out from a copy of the hexagram before, changed as the chain will be.
+    return drawnWithinMemory(
+        [&] {
+            ChainDrawing::column(hexagram, before + 1, &layouts);
+            if (before < 1) return;
+            Hexagram from = *virev[static_cast<size_t>(before - 1)];
+            from.ninesANDsixes(hexagram.N_Bool, true);
+            ChainDrawing::transition(from, before, &layouts);
+        },
+        "The hexagram is not shown");
+}
+
 void displayWindow::newhex(int n, bool addToChain) {
     // The new hexagram is read before anything changes: a failed read leaves the chain, the
     // drawing and the scroll bars as they were.
     if (virevcount == 0) {
         auto hexagram = readHexagram(n);
-        if (!hexagram) return;
+        if (!hexagram || !laidOutBeforeChange(*hexagram, 0)) return;
         virev = {hexagram};
         virevcount = 1;
     } else if (addToChain) {
@@ -177,14 +190,14 @@ void displayWindow::newhex(int n, bool addToChain) {
             return;
         }
         auto hexagram = readHexagram(n);
-        if (!hexagram) return;
+        if (!hexagram || !laidOutBeforeChange(*hexagram, virevcount)) return;
         virev[static_cast<size_t>(virevcount - 1)]->ninesANDsixes(n, true);
         virev.push_back(hexagram);
         ++virevcount;
     } else {
         if (virevcount >= 2 && n == virev[static_cast<size_t>(virevcount - 2)]->N_Bool) return;
         auto hexagram = readHexagram(n);
-        if (!hexagram) return;
+        if (!hexagram || !laidOutBeforeChange(*hexagram, virevcount - 1)) return;
         if (virevcount >= 2) virev[static_cast<size_t>(virevcount - 2)]->ninesANDsixes(n, true);
         virev[static_cast<size_t>(virevcount - 1)] = hexagram;
     }
@@ -267,8 +280,12 @@ void displayWindow::redrawchain() {
 }
 
 void displayWindow::doupdate() {
-    newPictures(ChainLogic::ColumnWidth, 500);
-    redrawchain();
+    drawnWithinMemory(
+        [this] {
+            newPictures(ChainLogic::ColumnWidth, 500);
+            redrawchain();
+        },
+        "The chain is not drawn anew");
     checkscrollbarH();
 }
 
@@ -376,29 +393,39 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     const int count = static_cast<int>(loaded.size());
     const int width = ChainLogic::chainWidth(count) + 20;
     const int height = std::min(stored->height, kTallestStart);
-    // The chain shown, kept until the new one is drawn: texts whose layout needs more memory than
-    // the program is given leave it on screen, and the load ends with a message.
-    const auto shown = std::make_tuple(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr);
-    try {
-        newPictures(width, height);
-        drawbuffer->reserve(count);
-        virev = std::move(loaded);
-        virevcount = count;
-        for (auto* shapes : {&abovestr, &belowstr, &namestr}) shapes->clear();
-        // The columns and transitions are drawn as a chain built hexagram by hexagram is, each
-        // transition from the mask stored in its link; the drawing grows to what is drawn.
-        drawChain();
-    } catch (const std::bad_alloc&) {
-        layouts.clear();
-        std::tie(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr) = shown;
-        Canvas1->Refresh(true);
-        MsgBox("The chain is not loaded: laying out its texts needs more memory than the program has.");
-        return;
-    }
+    const bool drawn = drawnWithinMemory(
+        [&] {
+            newPictures(width, height);
+            drawbuffer->reserve(count);
+            virev = std::move(loaded);
+            virevcount = count;
+            for (auto* shapes : {&abovestr, &belowstr, &namestr}) shapes->clear();
+            // The columns and transitions are drawn as a chain built hexagram by hexagram is, each
+            // transition from the mask stored in its link; the drawing grows to what is drawn.
+            drawChain();
+        },
+        "The chain is not loaded");
+    if (!drawn) return;
     theHexChain = stored->body;
     trimwindowpicheight();
     checkscrollbarH();
     Canvas1->Refresh(true);
+}
+
+bool displayWindow::drawnWithinMemory(const std::function<void()>& draw, const QString& notDone) {
+    // The chain shown is kept until the new drawing is made: the drawing is never changed in place.
+    const auto shown =
+        std::make_tuple(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr, theHexChain);
+    try {
+        draw();
+        return true;
+    } catch (const std::bad_alloc&) {
+        layouts.clear();
+        std::tie(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr, theHexChain) = shown;
+        Canvas1->Refresh(true);
+        MsgBox(notDone + ": laying out its texts needs more memory than the program has.");
+        return false;
+    }
 }
 
 void displayWindow::applyEdit(const ChainLogic::ChainEdit& edit, int width, int height) {

@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 #include "platform/WindowRegistry.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -167,6 +168,13 @@ private:
     std::shared_ptr<Hexagram> readHexagram(int n);
     // The texts of the drawing, each laid out once.
     ChainDrawing::TextLayouts layouts;
+    // Lays out the texts that showing `hexagram` after hexagram `before` of the chain draws (its
+    // column, and the transition to it), before the chain changes; false after a message where
+    // they need more memory than the program has.
+    bool laidOutBeforeChange(const Hexagram& hexagram, int before);
+    // Runs `draw`, which lays out texts. Where they need more memory than the program has, the
+    // chain and drawing shown before stay and one message begins with `notDone`; false then.
+    bool drawnWithinMemory(const std::function<void()>& draw, const QString& notDone);
     // Shows the refusal of an edit, or loads the edited chain behind a header of width x height.
     void applyEdit(const ChainLogic::ChainEdit& edit, int width, int height);
 };

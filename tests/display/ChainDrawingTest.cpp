@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <cstdlib>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -458,35 +459,89 @@ long long addressSpace() {
     return 0;
 }
 
-// A chain whose texts need more memory to lay out than the program may have is not loaded: the
-// chain shown stays, and one message says why. The load runs in a child process whose address
-// space is capped a little above what it holds.
-TEST_F(ChainDrawing_, AChainTooBigForTheMemoryLeftIsRefusedAndTheChainShownStays) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
-#endif
+// Runs `command` in a child process whose address space is capped 64 MB above what it holds, and
+// expects `kept` to hold after it.
+void expectWithMemoryCapped(const std::function<void()>& command, const std::function<bool()>& kept) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    build({1, 63});
-    const QString shown = display->theHexChain;
-    const std::shared_ptr<ChainPicture> picture = display->drawbuffer;  // held, so its address cannot come back
-    // Two million empty lines: far more than 64 MB laid out.
-    ASSERT_TRUE(createDatabase(program.databasePath(), "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" +
-                                                           QString(2'000'000, QChar(13)) + "' WHERE NUMBER_BOOLEAN = 5;"));
     EXPECT_EXIT(
         {
             rlimit limit{};
             ::getrlimit(RLIMIT_AS, &limit);
             limit.rlim_cur = static_cast<rlim_t>(addressSpace() + (qint64(64) << 20));
             ::setrlimit(RLIMIT_AS, &limit);
-            display->DoLoadHexChain("0,500;1,4;5,0");
-            const bool kept = display->virevcount == 2 && display->theHexChain == shown &&
-                              display->drawbuffer == picture &&
-                              program.dialogs.messages ==
-                                  QStringList{"The chain is not loaded: laying out its texts needs more memory than "
-                                              "the program has."};
-            std::_Exit(kept ? 0 : 1);
+            command();
+            std::_Exit(kept() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A million lines of one letter: far more than 64 MB laid out.
+const QString HugeDescription = "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + QString("a" + CR).repeated(1'000'000) +
+                                "' WHERE NUMBER_BOOLEAN = 5;";
+
+// A chain whose texts need more memory to lay out than the program may have is not loaded: the
+// chain shown stays, and one message says why.
+TEST_F(ChainDrawing_, AChainTooBigForTheMemoryLeftIsRefusedAndTheChainShownStays) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
+#endif
+    build({1, 63});
+    const QString shown = display->theHexChain;
+    const std::shared_ptr<ChainPicture> picture = display->drawbuffer;  // held, so its address cannot come back
+    ASSERT_TRUE(createDatabase(program.databasePath(), HugeDescription));
+    expectWithMemoryCapped([&] { display->DoLoadHexChain("0,500;1,4;5,0"); },
+                           [&] {
+                               return display->virevcount == 2 && display->theHexChain == shown &&
+                                      display->drawbuffer == picture &&
+                                      program.dialogs.messages ==
+                                          QStringList{"The chain is not loaded: laying out its texts needs more "
+                                                      "memory than the program has."};
+                           });
+}
+
+// A hexagram added or put in place of the last one, or a chain drawn anew after a change of font,
+// whose texts need more memory than the program may have: the chain shown stays as it was drawn,
+// and one message says what was not done.
+TEST_F(ChainDrawing_, ACommandWhoseTextsNeedMoreMemoryThanLeftEndsWithAMessageAndTheChainStays) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
+#endif
+    struct Case {
+        const char* name;
+        std::vector<int> chain;  // built before the memory is capped
+        std::function<void(displayWindow&)> command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"added", {1, 63}, [](displayWindow& d) { d.newhex(5, true); }, "The hexagram is not shown"},
+        {"put in place of the last", {1, 63}, [](displayWindow& d) { d.newhex(5, false); }, "The hexagram is not shown"},
+        {"the first", {}, [](displayWindow& d) { d.newhex(5, true); }, "The hexagram is not shown"},
+        {"drawn anew in another font", {1, 5},
+         [](displayWindow& d) {
+             M_globals::font_judgement = "DejaVu Sans";
+             d.doupdate();
+         },
+         "The chain is not drawn anew"},
+    };
+    ASSERT_TRUE(createDatabase(program.databasePath(), HugeDescription));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyChain();
+        for (const int code : c.chain) display->newhex(code, true);
+        const QString shown = display->theHexChain;
+        const int count = display->virevcount;
+        const std::shared_ptr<ChainPicture> picture = display->drawbuffer;
+        const QStringList before = program.dialogs.messages;
+        expectWithMemoryCapped([&] { c.command(*display); },
+                               [&] {
+                                   return display->virevcount == count && display->theHexChain == shown &&
+                                          display->drawbuffer == picture &&
+                                          program.dialogs.messages ==
+                                              before + QStringList{QString(c.message) +
+                                                                   ": laying out its texts needs more memory than "
+                                                                   "the program has."};
+                               });
+    }
 }
 
 TEST_F(ChainDrawing_, ReplacingTheLastHexagramRedrawsOnlyFromItsGap) {

@@ -356,6 +356,99 @@ TEST(StyledTextLayout, AMegabyteOfTextIsLaidOutWhole) {
     EXPECT_TRUE(rest->Text() == ReplaceLineEndings(text, EOL).mid(drawn));
 }
 
+// Long words are broken from estimates of their characters' widths: each line still holds the
+// most characters that fit, measured whole, in fonts and scripts that kern, join or fall back.
+TEST(StyledTextLayout, ALongWordBreaksWhereItsBeginningMeasuredWholeNoLongerFits) {
+    const QString kerned = QString("AVAWATAYToVaWaYoLTFrPAr.y,f'f\"1/7").repeated(12);
+    const QString ligatures = QString("fiflffiffltttfjfi").repeated(20);
+    const QString mixed = QString("Wa\u00e9\u03a9\u0416\u6c34\u00a0\u2014x").repeated(30);
+    const QString joined = QString("\u0627\u0644\u0633\u0644\u0627\u0645").repeated(40);  // shaped by context
+    const QString marked = QString("ae\u0301o\u0308").repeated(60);                       // combining marks
+    struct Case {
+        const char* name;
+        QString text;
+        const char* font;
+        int size, width;
+    };
+    const Case cases[] = {
+        {"one letter", QString(500, 'm'), "DejaVu Serif", 12, 230},
+        {"kerned pairs", kerned, "DejaVu Serif", 12, 230},
+        {"kerned pairs, small", kerned, "DejaVu Sans", 9, 97},
+        {"ligatures", ligatures, "DejaVu Serif", 17, 160},
+        {"scripts and fallback fonts", mixed, "DejaVu Sans", 12, 150},
+        {"after words", "the lake " + kerned, "DejaVu Sans", 12, 120},
+        {"shaped by context", joined, "DejaVu Sans", 12, 110},
+        {"combining marks", marked, "DejaVu Sans", 12, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleRun r = run(c.text + CR + "end", false, c.size);
+        r.Font = c.font;
+        const StyledText st = styled({r});
+        const QStringList lines = layoutLines(st, c.width);
+        ASSERT_EQ(lines.join(""), c.text + EOL + "end");
+        ASSERT_GT(lines.size(), 3);
+        for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i].toStdString());
+            EXPECT_LT(widthOf(lines[i], c.size, c.font), c.width);
+            if (lines[i].endsWith(' ') || lines[i].endsWith(EOL)) continue;
+            // The next character (a grapheme with its marks) does not fit any more.
+            const QString& next = lines[i + 1];
+            qsizetype nextLength = 1;
+            while (nextLength < next.size() && next[nextLength].isMark()) ++nextLength;
+            EXPECT_GE(widthOf(lines[i] + next.left(nextLength), c.size, c.font), c.width);
+        }
+        // Laid out once, the text is as high as those lines.
+        EXPECT_EQ(LaidOutText(st, c.width).Height(), static_cast<int>(lines.size()) * [&] {
+            DrawnSection section;
+            section.TextFont = c.font;
+            section.TextSize = c.size;
+            return section.SectionTextHeight();
+        }());
+    }
+}
+
+// A run of empty lines is held as one entry: its lines, their heights and their drawing are those
+// of the lines laid out one at a time.
+TEST(StyledTextLayout, RunsOfEmptyLinesAreLaidOutAsTheirLinesOneByOne) {
+    const QString empty = CR.repeated(40);
+    StyledText aligned = styled({run("right" + empty + "x", false, 14)});
+    aligned.setParagraphAlignment(0, 3);
+    const struct Case {
+        const char* name;
+        StyledText text;
+    } cases[] = {
+        {"one run", styled({run(empty + "text" + empty)})},
+        {"after a line of words", styled({run("a line" + empty + "b")})},
+        {"sizes change", styled({run("big" + empty, false, 30), run(empty + "small" + CR + CR, false, 9)})},
+        {"after an empty run", styled({run("", false, 40), run(empty + "z")})},
+        {"CR LF", styled({run(QString("\r\n").repeated(30) + "w")})},
+        {"aligned", aligned},
+    };
+    auto draw = [](const std::function<void(Graphics&)>& how) {
+        auto picture = NewPicture(120, 3000, 32);
+        how(*picture->graphics());
+        return picture->image();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int width = 100;
+        const LaidOutText laid(c.text, width);
+        EXPECT_EQ(laid.Height(), StyledTextHeight(*NewPicture(1, 1, 32)->graphics(), c.text, width));
+        EXPECT_EQ(laid.LineCount(), layoutLines(c.text, width).size());
+        // Drawn whole, and in bands that start and end inside the runs of empty lines.
+        TextFlow flow(c.text);
+        const QImage whole = draw([&](Graphics& g) { flow.Draw(g, 5, 3, width, 3000, false); });
+        ASSERT_TRUE(flow.AtEnd());
+        EXPECT_TRUE(draw([&](Graphics& g) { laid.draw(g, 5, 3); }) == whole);
+        for (const int top : {7, laid.Height() / 2, laid.Height() - 20}) {
+            const int rows = std::min(50, laid.Height() - top);
+            const QImage band = draw([&](Graphics& g) { laid.draw(g, 5, 3, top, top + rows); });
+            EXPECT_TRUE(band.copy(0, 3 + top, 120, rows) == whole.copy(0, 3 + top, 120, rows)) << top;
+        }
+    }
+}
+
 TEST(StyledTextLayout, EachLineHoldsTheMostWholeWordsThatFit) {
     const QString text = prose(3000);
     struct Case {
