@@ -1,7 +1,8 @@
 // Chains of 10,000 hexagrams whose descriptions are long, as a table of the user's own may hold
 // them: the chain loaded into the display window, and the text window's report of it. Each case
 // runs the program on its own copy of the shipped database, and gives each command's time and the
-// program's peak memory while the command ran.
+// program's peak memory while the command ran. ONLY=words runs the cases whose name holds them;
+// NOREPORT=1 leaves out the text window.
 #include "Bench.h"
 
 #include "chains/Wtext.h"
@@ -75,6 +76,7 @@ void benchLongTexts() {
         {"300 KB descriptions of one-letter lines", (QStringLiteral("a") + QChar(13)).repeated(150 << 10)},
     };
     for (const Case& c : cases) {
+        if (!qEnvironmentVariable("ONLY").isEmpty() && !QString(c.name).contains(qEnvironmentVariable("ONLY"))) continue;
         std::vector<BoundStatement> changes;
         if (!c.description.isEmpty()) changes.push_back({"UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {c.description}});
         BenchProgram program(changes);
@@ -92,6 +94,7 @@ void benchLongTexts() {
                         qPrintable(dialogs.messages.join(' ')), display->virevcount);
             continue;
         }
+        if (qEnvironmentVariableIsSet("NOREPORT")) continue;
         print("text window", measure([&] {
                   display->_OptionsText_Action();
                   // Laid out to its end, as the user scrolling to the end sees it.

@@ -74,10 +74,18 @@ public:
         return width;
     }
 
+    // The width of `text` measured whole, as a line's beginning near its edge is: a text of lines
+    // alike measures each once.
+    double whole(DrawnSection& section, QStringView text) {
+        Style& style = styleOf(section);
+        return measured(style.wholes, style.measure, text);
+    }
+
 private:
     struct Style {
         std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
         QHash<QString, double> words;
+        QHash<QString, double> wholes;  // of beginnings of lines
         QHash<QString, double> kerns;  // of a blank with the first character of a word
         QHash<quint32, double> steps;  // of a character after another, by the pair
     };
@@ -110,7 +118,7 @@ private:
         const TextMeasure& measure = section.measure();
         for (Style& s : styles)
             if (s.measure.get() == &measure) return s;
-        styles.push_back({section.Measure, {}, {}, {}});
+        styles.push_back({section.Measure, {}, {}, {}, {}});
         return styles.back();
     }
 
@@ -130,12 +138,13 @@ private:
 
 // Whether text, estimated `estimate` wide, fits into the rest of the line: by the estimate where it
 // lies clearly on one side of the edge, else by measuring the text whole.
-bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, int runningWidth, int width) {
+bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, int runningWidth, int width,
+                    WordWidths& words) {
     const double room = width - runningWidth;
     constexpr double margin = 1;
     if (estimate < room - margin) return true;
     if (estimate >= room + margin) return false;
-    return fits(section, text, runningWidth, width);
+    return runningWidth + Int(words.whole(section, text)) < width;
 }
 
 // How the rest of a run meets the rest of the line.
@@ -164,7 +173,7 @@ std::optional<Fit> longWordFit(DrawnSection& section, QStringView text, qsizetyp
         const double step = words.step(section, i > 0 ? text[i - 1] : QChar(), text[i]);
         if (step < 0) return std::nullopt;
         estimate += step;
-        if (!fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width)) return Fit{start, i + 1, i};
+        if (!fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words)) return Fit{start, i + 1, i};
     }
     return Fit();  // the line end takes no room
 }
@@ -189,7 +198,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         if (blank < 0 && !last) break;  // a long word
         const qsizetype end = last ? text.size() : blank + 1;
         const double estimate = sum + words.of(section, text.sliced(searched, end - searched), searched > 0);
-        if (!fitsByEstimate(section, text.first(end), estimate, runningWidth, width)) {
+        if (!fitsByEstimate(section, text.first(end), estimate, runningWidth, width, words)) {
             fit.overflow = end;
             return fit;
         }
@@ -284,9 +293,8 @@ void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
 
 // Takes the next line of ft from the cursor on and moves the cursor past it. A run is read a piece
 // at a time, each up to its line end, so a queue whose runs keep their line ends breaks into the
-// same lines as one split after every line end. Where each section starts goes to `starts`.
-DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
-                   std::vector<Cursor>* starts = nullptr) {
+// same lines as one split after every line end.
+DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
     DrawnLine line;
     int runningWidth = 0;
     bool lineIsEmpty = true;  // no character taken yet
@@ -294,7 +302,6 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
         const FormattedTextRun& run = ft.StyleRuns[at.run];
         const QStringView text = pieceAt(ft, at);
         line.LineAlignment = run.Alignment;
-        if (starts) starts->push_back(at);
         line.Sections.emplace_back();
         DrawnSection& section = line.Sections.back();
         section.SetFrom(run);
@@ -335,60 +342,60 @@ qsizetype emptyLinesAt(const FormattedText& ft, Cursor at) {
     return count;
 }
 
+// The next step of a layout from the cursor on, past which it moves the cursor: `count` empty lines
+// alike, each a line end alone in one style, or one line. `line` is the first of them.
+struct Step {
+    DrawnLine line;
+    int count = 1;
+    int height = 0;  // of each line
+};
+Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
+    Step step;
+    if (const qsizetype empty = emptyLinesAt(ft, at); empty > 1) {
+        const FormattedTextRun& run = ft.StyleRuns[at.run];
+        const qsizetype lineEnd = EndOfLine().size();
+        step.line.LineAlignment = run.Alignment;
+        DrawnSection& section = step.line.Sections.emplace_back();
+        section.SetFrom(run);
+        section.SectionText = run.Text.mid(at.offset, lineEnd);
+        step.count = static_cast<int>(empty);
+        advance(ft, at, empty * lineEnd);
+    } else {
+        step.line = takeLine(ft, at, width, words);
+    }
+    step.height = step.line.LineTextHeight();
+    return step;
+}
+
 }  // namespace
 
 LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
     WordWidths words;
-    std::vector<Cursor> starts;
-    const qsizetype lineEndLength = EndOfLine().size();
-    for (Cursor at; at.run < queue.StyleRuns.size();) {
-        // A run of empty lines is one entry, however many lines it holds.
-        if (const qsizetype empty = emptyLinesAt(queue, at); empty > 1) {
-            const FormattedTextRun& run = queue.StyleRuns[at.run];
-            DrawnSection section;
-            section.SetFrom(run);
-            const Line laid{height, section.SectionTextHeight(), static_cast<int>(empty), run.Alignment,
-                            sections.size(), 1};
-            sections.push_back({at.run, at.offset, lineEndLength});
-            lines.push_back(laid);
-            height += laid.height * laid.count;
-            lineCount += laid.count;
-            advance(queue, at, empty * lineEndLength);
-            continue;
-        }
-        starts.clear();
-        DrawnLine line = takeLine(queue, at, width, words, &starts);
-        const Line laid{height, line.LineTextHeight(), 1, line.LineAlignment, sections.size(), line.Sections.size()};
-        for (size_t i = 0; i < line.Sections.size(); ++i)
-            sections.push_back({starts[i].run, starts[i].offset, line.Sections[i].SectionText.size()});
-        lines.push_back(laid);
-        height += laid.height;
-        ++lineCount;
+    for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
+        if (steps % StepsPerMark == 0) marks.push_back({at.run, at.offset, height});
+        const Step step = takeStep(queue, at, width, words);
+        height += step.height * step.count;
+        lineCount += step.count;
     }
 }
 
 void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
-    auto first = std::upper_bound(lines.begin(), lines.end(), top, [](int row, const Line& line) {
-        return row < line.top + line.height * line.count;
-    });
-    if (first == lines.end() || first->top >= bottom) return;
+    // From the last mark at or above the first row, the lines are laid out again up to the last.
+    if (marks.empty() || top >= height || bottom <= 0) return;
+    auto mark = std::upper_bound(marks.begin(), marks.end(), top, [](int row, const Mark& m) { return row < m.top; });
+    if (mark != marks.begin()) --mark;
+    WordWidths words;
     SaveGraphicsSettings(g);
-    for (auto line = first; line != lines.end() && line->top < bottom; ++line) {
-        DrawnLine drawn;
-        drawn.LineAlignment = line->alignment;
-        drawn.Sections.resize(line->sectionCount);
+    Cursor at{mark->run, mark->offset};
+    for (int lineTop = mark->top; at.run < queue.StyleRuns.size() && lineTop < bottom;) {
+        Step step = takeStep(queue, at, layoutWidth, words);
         // Of a run of empty lines, only those that reach into the rows are drawn.
-        const int skipped = line->count > 1 ? std::max(0, (top - line->top) / std::max(1, line->height)) : 0;
-        for (int k = skipped; k < line->count && line->top + k * line->height < bottom; ++k) {
-            for (size_t i = 0; i < line->sectionCount; ++i) {
-                const Section& piece = sections[line->firstSection + i];
-                const FormattedTextRun& run = queue.StyleRuns[piece.run];
-                DrawnSection& section = drawn.Sections[i];
-                section.SetFrom(run);
-                section.SectionText = run.Text.mid(piece.start + k * piece.length, piece.length);
-            }
-            DrawLine(drawn, g, x, y + line->top + k * line->height, layoutWidth);
+        for (int k = std::max(0, (top - lineTop) / std::max(1, step.height)); k < step.count; ++k) {
+            const int lineY = lineTop + k * step.height;
+            if (lineY >= bottom) break;
+            if (lineY + step.height > top) DrawLine(step.line, g, x, y + lineY, layoutWidth);
         }
+        lineTop += step.height * step.count;
     }
     RestoreGraphicsSettings(g);
 }

@@ -72,7 +72,9 @@ private:
 };
 
 // A text laid out once at a width, its lines broken as DrawStyledText breaks them: its height is
-// known at once, and any band of it is drawn again without laying the text out anew.
+// known at once, and any band of it is drawn by laying out again only the lines from a mark a few
+// lines above the band. What it holds grows with the text's lines a mark at a time, not a line at
+// a time.
 class LaidOutText {
 public:
     LaidOutText(const StyledText& st, int width);
@@ -85,20 +87,17 @@ public:
     void draw(Graphics& g, int x, int y, int top = 0, int bottom = INT_MAX) const;
 
 private:
-    struct Section {
-        size_t run;  // in the queue
-        qsizetype start, length;
+    // Where a step of the layout (a line, or a run of empty lines alike) starts in the queue, and
+    // its top.
+    struct Mark {
+        size_t run;
+        qsizetype offset;
+        int top;
     };
-    // `count` lines alike, one under the other: a run of empty lines is held once.
-    struct Line {
-        int top, height;  // of the first line, and of each
-        int count;
-        int alignment;
-        size_t firstSection, sectionCount;
-    };
-    FormattedText queue;  // kept whole: the sections are pieces of its runs
-    std::vector<Line> lines;
-    std::vector<Section> sections;
+    static constexpr size_t StepsPerMark = 16;
+    FormattedText queue;  // kept whole: the lines are laid out again from it
+    std::vector<Mark> marks;  // one every StepsPerMark steps
+    size_t steps = 0;
     int layoutWidth = 0;
     int height = 0;
     int lineCount = 0;

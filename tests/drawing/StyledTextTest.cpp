@@ -503,6 +503,30 @@ TEST(StyledTextLayout, ALaidOutTextDrawsAnyBandOfItsLinesAsTheWholeTextIsDrawn) 
     EXPECT_EQ(lastInkedRow(band.copy(0, 0, 200, 3 + 2 * h)), -1);
     EXPECT_EQ(lastInkedRow(band.copy(0, 3 + 5 * h, 200, 1000 - 3 - 5 * h)), -1);
     EXPECT_GE(lastInkedRow(band), 3 + 4 * h);
+
+    // A long text, its lines laid out again from a mark above each band: every band, about a mark's
+    // place, within a run of empty lines or past them, shows the rows of the whole text.
+    const StyledText longText = styled({run(prose(3000) + CR), run(CR.repeated(70) + "after" + CR, true, 15),
+                                        run(prose(2000))});
+    const LaidOutText tall(longText, width);
+    ASSERT_GT(tall.LineCount(), 150);
+    auto drawTall = [&](const std::function<void(Graphics&)>& how) {
+        auto picture = NewPicture(200, tall.Height() + 6, 32);
+        how(*picture->graphics());
+        return picture->image();
+    };
+    const QImage wholeTall = drawTall([&](Graphics& g) { DrawStyledText(g, longText, 5, 3, width); });
+    for (const auto& [top, bottom] : std::vector<std::pair<int, int>>{{0, h},
+                                                                      {31 * h + 2, 33 * h + 5},
+                                                                      {64 * h - 1, 64 * h + 1},
+                                                                      {tall.Height() / 2, tall.Height() / 2 + 3 * h},
+                                                                      {tall.Height() - 2 * h, tall.Height()},
+                                                                      {-h, tall.Height() + h}}) {
+        SCOPED_TRACE(std::to_string(top) + ".." + std::to_string(bottom));
+        const QImage tallBand = drawTall([&](Graphics& g) { tall.draw(g, 5, 3, top, bottom); });
+        const int from = std::max(0, top), to = std::min(tall.Height(), bottom);
+        EXPECT_TRUE(tallBand.copy(0, 3 + from, 200, to - from) == wholeTall.copy(0, 3 + from, 200, to - from));
+    }
 }
 
 TEST(StyledTextLayout, LinesAreAlignedByTheirParagraph) {
