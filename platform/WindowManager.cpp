@@ -312,19 +312,47 @@ quint32 lastServerTime() {
     return latestServerTime;
 }
 
+namespace {
+
+// Where the keyboard is at a time of the server's, whether `next` can take it, and the window that
+// holds `leaving` (its window manager's frame, or the root window).
+struct KeyboardLook {
+    std::optional<xcb_window_t> focus;
+    bool nextViewable = false;
+    xcb_window_t holder = XCB_NONE;
+    quint32 time = 0;
+};
+
+KeyboardLook lookAtTheKeyboard(Server& server, xcb_window_t leaving, xcb_window_t next) {
+    server.stamp();
+    const auto focusCookie = xcb_get_input_focus(server.c);
+    const auto attributesCookie = xcb_get_window_attributes(server.c, next);
+    const auto treeCookie = xcb_query_tree(server.c, leaving);
+    const auto focus = server.reply<xcb_get_input_focus_reply_t>(focusCookie.sequence);
+    const auto attributes = server.reply<xcb_get_window_attributes_reply_t>(attributesCookie.sequence);
+    const auto tree = server.reply<xcb_query_tree_reply_t>(treeCookie.sequence);
+    KeyboardLook look;
+    if (focus) look.focus = focus->focus;
+    look.nextViewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    look.holder = tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
+    look.time = server.stampTime();
+    return look;
+}
+
+// Gives the window the keyboard at the server's `time`; the error for a window gone meanwhile is
+// dropped, not left to Qt to report.
+void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t time) {
+    xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
+}
+
+}  // namespace
+
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
-    xcb_connection_t* c = connection();
     Server* server = Server::get();
     const xcb_window_t from = nativeWindow(leaving), to = next ? nativeWindow(*next) : 0;
-    if (c && server && from && to && from != to) {
-        xcb_flush(c);
-        // Where the keyboard is at a time of the server's, and whether `next` can take it.
-        server->stamp();
-        const auto focusCookie = xcb_get_input_focus(server->c);
-        const auto attributesCookie = xcb_get_window_attributes(server->c, to);
-        const auto focus = server->reply<xcb_get_input_focus_reply_t>(focusCookie.sequence);
-        const auto attributes = server->reply<xcb_get_window_attributes_reply_t>(attributesCookie.sequence);
-        const quint32 time = server->stampTime();
+    if (server && from && to && from != to) {
+        xcb_flush(connection());
+        const KeyboardLook look = lookAtTheKeyboard(*server, from, to);
         // A client whose window has the keyboard may pass it to another of its own (ICCCM 4.1.7), at
         // a time of the server's: the server drops a change dated before the last one, so a change
         // the window manager or the user made after the look still counts. Not at the time of the
@@ -334,12 +362,21 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // already, the same request undoes a change dated before the look that a manager makes after
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
-        const bool ours = focus && (focus->focus == from || focus->focus == to);
-        if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && time != 0) {
-            // An error (`next` gone meanwhile) is dropped here, not left to Qt to report.
-            xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, to, time).sequence);
-            xcb_unmap_window(c, from);
-            xcb_flush(c);
+        if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
+            giveTheKeyboard(server->c, to, look.time);
+            xcb_unmap_window(server->c, from);
+            // A manager may give `leaving` the keyboard between the look and the unmap, dated then
+            // (fluxbox does, at CurrentTime, as it maps a window): its change outranks the program's,
+            // the unmap drops the keyboard to no window (None, PointerRoot, the root window, or the
+            // frame that held `leaving`), and that manager leaves it there. Asked on the same
+            // connection, the second look comes after the unmap; where the keyboard fell, `next`
+            // takes it before the program goes on. A window of another program that took it keeps it.
+            const KeyboardLook after = lookAtTheKeyboard(*server, from, to);
+            const xcb_window_t fallen[] = {XCB_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, server->root(), look.holder};
+            if (after.focus && std::find(std::begin(fallen), std::end(fallen), *after.focus) != std::end(fallen) &&
+                after.nextViewable && after.time != 0)
+                giveTheKeyboard(server->c, to, after.time);
+            xcb_flush(server->c);
         }
     }
     // Qt's hiding then finds the window off screen (unmapping it again does nothing), and sends the
@@ -367,10 +404,8 @@ public:
         const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (!c || request->type != atom("_NET_ACTIVE_WINDOW")) return false;
         if (!::windowManagerRuns() && isOwnWindow(request->window)) {
-            // At the request's own time, Qt's, so that Qt's later settings of the focus still count;
-            // the error for a window gone meanwhile is dropped, not left to Qt to report.
-            const xcb_timestamp_t time = request->data.data32[1];
-            xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, request->window, time).sequence);
+            // At the request's own time, Qt's, so that Qt's later settings of the focus still count.
+            giveTheKeyboard(c, request->window, request->data.data32[1]);
             xcb_flush(c);
         }
         return true;

@@ -34,7 +34,9 @@ void mapAgain(const QWidget& window);
 // a window manager chooses (openbox gives it to a window of its own meanwhile), and the user's keys
 // are lost. The manager then finds the keyboard on a window it manages, and leaves it there. The
 // keyboard goes together with the unmap, dated by the server's clock at the look at where it is, so
-// that a change of the focus that a window manager makes after the look still counts.
+// that a change of the focus that a window manager makes after the look still counts. Where such a
+// change gave `leaving` the keyboard and the unmap then dropped it to no window, `next` takes it
+// back, dated by a second look that the server answers after the unmap, before this returns.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
 // the user typed on `window` among them, with the server's time of the call; at once, with time 0,

@@ -30,7 +30,7 @@ struct TestWindowManager::State {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false, reading = true, stop = false;
-    std::atomic<bool> started{false};
+    std::atomic<bool> started{false}, asFluxbox{false};
     std::vector<xcb_window_t> managed;  // bottom to top
     xcb_window_t focused = 0;
     xcb_timestamp_t lastTime = 0;  // the server's time of the last event the manager heard of
@@ -121,13 +121,17 @@ struct TestWindowManager::State {
                         XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_BUTTON_INDEX_ANY, XCB_MOD_MASK_ANY);
         xcb_map_window(c, window);
         if (!isManaged(window)) managed.push_back(window);
-        focus(window, lastTime);
+        if (!asFluxbox) focus(window, lastTime);
     }
 
     // The window went (unmapped or destroyed): when it had the keyboard, or the keyboard fell to no
     // window, the window it belonged to gets it, or else the topmost one.
     void unmanage(xcb_window_t window, bool destroyed) {
         if (!isManaged(window)) return;
+        if (asFluxbox) {
+            managed.erase(std::remove(managed.begin(), managed.end(), window), managed.end());
+            return;
+        }
         managed.erase(std::remove(managed.begin(), managed.end(), window), managed.end());
         xcb_window_t parent = 0;
         if (!destroyed) {
@@ -165,6 +169,11 @@ struct TestWindowManager::State {
         case XCB_CONFIGURE_REQUEST:
             configure(reinterpret_cast<const xcb_configure_request_event_t&>(event));
             break;
+        case XCB_MAP_NOTIFY: {
+            const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t&>(event).window;
+            if (asFluxbox && isManaged(window)) focus(window, XCB_CURRENT_TIME);
+            break;
+        }
         case XCB_UNMAP_NOTIFY:
             unmanage(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window, false);
             break;
@@ -269,6 +278,9 @@ void TestWindowManager::hold(bool held) {
 TestWindowManager::Late::Late(TestWindowManager& manager) : manager(manager) { manager.hold(true); }
 TestWindowManager::Late::~Late() { goOn(); }
 void TestWindowManager::Late::goOn() { manager.hold(false); }
+
+TestWindowManager::AsFluxbox::AsFluxbox(TestWindowManager& manager) : manager(manager) { manager.state->asFluxbox = true; }
+TestWindowManager::AsFluxbox::~AsFluxbox() { manager.state->asFluxbox = false; }
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A small window manager of the test's own, as a stand-in for a desktop's: on a connection of its own,
 // in a thread of its own. It manages the windows that come on the screen (without frames) and moves
 // the keyboard as a window manager does, each time dated by the server's clock as it last heard it
-// (ICCCM 4.1.7), never CurrentTime: to a window it maps, to the window under one that goes (its
+// (ICCCM 4.1.7), never CurrentTime (unless it acts as fluxbox, see AsFluxbox): to a window it maps, to the window under one that goes (its
 // transient parent first) when the one going had it, to a window clicked (at the click's time) and to
 // a window that a request to activate names. It never grabs the server. Held (see Late), it reads
 // nothing, as a manager busy elsewhere: what is asked of it waits, and the server serves every other
@@ -28,6 +28,20 @@ public:
         Late(const Late&) = delete;
         Late& operator=(const Late&) = delete;
         void goOn();
+
+    private:
+        TestWindowManager& manager;
+    };
+
+    // While one lives, the manager acts as fluxbox does: it gives a window it maps the keyboard once
+    // it hears the window is mapped, dated by the server's clock as the change reaches it (CurrentTime),
+    // and moves the keyboard nowhere when a window goes.
+    class AsFluxbox {
+    public:
+        explicit AsFluxbox(TestWindowManager& manager);
+        ~AsFluxbox();
+        AsFluxbox(const AsFluxbox&) = delete;
+        AsFluxbox& operator=(const AsFluxbox&) = delete;
 
     private:
         TestWindowManager& manager;

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -107,6 +108,14 @@ displayWindow* displayWithAChain() {
 pid_t windowManagerProcess() {
     const char* pid = std::getenv("WINDOW_MANAGER_PID");
     return pid ? static_cast<pid_t>(std::atoi(pid)) : 0;
+}
+
+// The name of the window manager's process, as the system gives it; empty when none was started.
+std::string windowManagerName() {
+    std::ifstream comm("/proc/" + std::to_string(windowManagerProcess()) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return windowManagerProcess() > 0 ? name : std::string();
 }
 
 bool windowManagerProcessLives() {
@@ -376,6 +385,7 @@ TEST_F(WindowSystemFixture, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWi
 // moments that vary against the closing.
 TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked) {
     TestWindowManager* const ownManager = TestWindowManager::running();
+    const bool windowManagerGivesTheKeyboardAtCurrentTime = windowManagerName() == "fluxbox";
     ParentWindow* parent = windowInstance<ParentWindow>();
     enum class Closed { AtOnce, OnceManaged, WithTheKeyboard };
     for (int cycle = 0; cycle < 30; ++cycle) {
@@ -392,7 +402,7 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
             if (ownManager) late.emplace(*ownManager);
             sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
             if (when == Closed::AtOnce) {
-                // The manager goes on while the program waits for it to take the sheet on.
+                    // The manager goes on while the program waits for it to take the sheet on.
                 std::thread goOn([&late, cycle] {
                     std::this_thread::sleep_for(std::chrono::microseconds(200 * (cycle % 7)));
                     if (late) late->goOn();
@@ -416,7 +426,46 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
         if (!keys.windows.empty()) {
             EXPECT_EQ(keys.windows.front(), parent);
         }
-        EXPECT_FALSE(keyboard.fellToNoWindow());
+        // fluxbox gives a sheet it maps the keyboard as the change reaches the server: where that comes
+        // between the program's look and its unmap, the keyboard falls for the moment the program takes
+        // to look again (see TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked).
+        if (!windowManagerGivesTheKeyboardAtCurrentTime) {
+            EXPECT_FALSE(keyboard.fellToNoWindow());
+        }
+        ASSERT_TRUE(syncWithTheWindowManager());
+        EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+        settle();
+    }
+}
+
+// As fluxbox does, the window manager gives a sheet it maps the keyboard once it hears the sheet is
+// mapped, dated as the change reaches the server, which may come between the program's look at the
+// keyboard and its unmap as the sheet closes at once: that change outranks the program's, the unmap
+// drops the keyboard to no window, and the manager leaves it there. A key typed once the sheet has
+// gone reaches the window it blocked. The manager goes on at moments that vary against the closing.
+TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    const TestWindowManager::AsFluxbox asFluxbox(*ownManager);
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (int cycle = 0; cycle < 150; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        pointAtNoWindow();
+        {
+            TestWindowManager::Late late(*ownManager);
+            SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            std::thread goOn([&late, cycle] {
+                std::this_thread::sleep_for(std::chrono::microseconds(100 * (cycle % 20)));
+                late.goOn();
+            });
+            sheet->Close();
+            goOn.join();
+        }
+        const KeyReceivers keys;
+        typeKey(KeyF5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.windows.empty(); }, 10000)) << "the key reached no window";
+        EXPECT_EQ(keys.windows.front(), parent);
         ASSERT_TRUE(syncWithTheWindowManager());
         EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
         settle();
