@@ -402,7 +402,7 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
             if (ownManager) late.emplace(*ownManager);
             sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
             if (when == Closed::AtOnce) {
-                    // The manager goes on while the program waits for it to take the sheet on.
+                // The manager goes on while the program waits for it to take the sheet on.
                 std::thread goOn([&late, cycle] {
                     std::this_thread::sleep_for(std::chrono::microseconds(200 * (cycle % 7)));
                     if (late) late->goOn();
