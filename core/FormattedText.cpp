@@ -28,7 +28,6 @@ FormattedText::FormattedText(const StyledText& st, bool splitLines) {
     const QString lineEnd = EndOfLine();
     const QChar LF(10);
     int start = 0;          // of style run i in st
-    int paragraph = 0;      // the first paragraph that may hold it: runs start in text order
     bool afterCR = false;   // the text so far ends with a CR
     for (int i = 0; i < st.StyleRunCount(); ++i) {
         StyleRun sr = st.styleRun(i);
@@ -36,9 +35,7 @@ FormattedText::FormattedText(const StyledText& st, bool splitLines) {
         // A CR LF split between two runs is one line end, the CR's: the LF is dropped.
         if (afterCR && sr.Text.startsWith(LF)) sr.Text.remove(0, 1);
         if (length > 0) afterCR = sr.Text.endsWith(CR);
-        while (paragraph + 1 < st.ParagraphCount() && st.paragraph(paragraph).EndPos < start) ++paragraph;
-        const Paragraph p = st.paragraph(paragraph);
-        const int alignment = st.paragraph(p.StartPos <= start && start <= p.EndPos ? paragraph : 0).Alignment;
+        const int alignment = st.alignmentAt(start);
         start += length;
         sr.Text = ReplaceLineEndings(sr.Text, lineEnd);
         // Every piece but the last keeps its line end; a text ending with one leaves an empty last

@@ -161,25 +161,28 @@ std::shared_ptr<Hexagram> displayWindow::readHexagram(int n) {
     return hexagram->isLoaded() ? hexagram : nullptr;
 }
 
-bool displayWindow::laidOutBeforeChange(const Hexagram& hexagram, int before) {
+std::shared_ptr<Hexagram> displayWindow::readLaidOut(int n, int before) {
     // The transition is laid out from a copy of the hexagram before, changed as the chain will be.
-    return drawnWithinMemory(
+    std::shared_ptr<Hexagram> hexagram;
+    const bool laidOut = drawnWithinMemory(
         [&] {
-            ChainDrawing::column(hexagram, before + 1, &layouts);
+            if (!(hexagram = readHexagram(n))) return;
+            ChainDrawing::column(*hexagram, before + 1, &layouts);
             if (before < 1) return;
             Hexagram from = *virev[static_cast<size_t>(before - 1)];
-            from.ninesANDsixes(hexagram.N_Bool, true);
+            from.ninesANDsixes(hexagram->N_Bool, true);
             ChainDrawing::transition(from, before, &layouts);
         },
         "The hexagram is not shown");
+    return laidOut ? hexagram : nullptr;
 }
 
 void displayWindow::newhex(int n, bool addToChain) {
     // The new hexagram is read before anything changes: a failed read leaves the chain, the
     // drawing and the scroll bars as they were.
     if (virevcount == 0) {
-        auto hexagram = readHexagram(n);
-        if (!hexagram || !laidOutBeforeChange(*hexagram, 0)) return;
+        auto hexagram = readLaidOut(n, 0);
+        if (!hexagram) return;
         virev = {hexagram};
         virevcount = 1;
     } else if (addToChain) {
@@ -189,15 +192,15 @@ void displayWindow::newhex(int n, bool addToChain) {
             MsgBox(ChainLogic::chainTooLongMessage(virevcount + 1, "The hexagram is not added."));
             return;
         }
-        auto hexagram = readHexagram(n);
-        if (!hexagram || !laidOutBeforeChange(*hexagram, virevcount)) return;
+        auto hexagram = readLaidOut(n, virevcount);
+        if (!hexagram) return;
         virev[static_cast<size_t>(virevcount - 1)]->ninesANDsixes(n, true);
         virev.push_back(hexagram);
         ++virevcount;
     } else {
         if (virevcount >= 2 && n == virev[static_cast<size_t>(virevcount - 2)]->N_Bool) return;
-        auto hexagram = readHexagram(n);
-        if (!hexagram || !laidOutBeforeChange(*hexagram, virevcount - 1)) return;
+        auto hexagram = readLaidOut(n, virevcount - 1);
+        if (!hexagram) return;
         if (virevcount >= 2) virev[static_cast<size_t>(virevcount - 2)]->ninesANDsixes(n, true);
         virev[static_cast<size_t>(virevcount - 1)] = hexagram;
     }
@@ -387,15 +390,14 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     }
     // Every hexagram is read before the chain shown is given up; a chain with one that cannot be
     // read is not loaded.
-    const HexagramList loaded = readChainHexagrams(stored->links, false);
-    for (const auto& hexagram : loaded)
-        if (!hexagram->isLoaded()) return;
-    const int count = static_cast<int>(loaded.size());
-    const int width = ChainLogic::chainWidth(count) + 20;
-    const int height = std::min(stored->height, kTallestStart);
+    bool readable = true;
     const bool drawn = drawnWithinMemory(
         [&] {
-            newPictures(width, height);
+            HexagramList loaded = readChainHexagrams(stored->links, false);
+            readable = std::all_of(loaded.begin(), loaded.end(), [](const auto& hexagram) { return hexagram->isLoaded(); });
+            if (!readable) return;
+            const int count = static_cast<int>(loaded.size());
+            newPictures(ChainLogic::chainWidth(count) + 20, std::min(stored->height, kTallestStart));
             drawbuffer->reserve(count);
             virev = std::move(loaded);
             virevcount = count;
@@ -405,7 +407,7 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
             drawChain();
         },
         "The chain is not loaded");
-    if (!drawn) return;
+    if (!drawn || !readable) return;
     theHexChain = stored->body;
     trimwindowpicheight();
     checkscrollbarH();

@@ -168,10 +168,10 @@ private:
     std::shared_ptr<Hexagram> readHexagram(int n);
     // The texts of the drawing, each laid out once.
     ChainDrawing::TextLayouts layouts;
-    // Lays out the texts that showing `hexagram` after hexagram `before` of the chain draws (its
-    // column, and the transition to it), before the chain changes; false after a message where
-    // they need more memory than the program has.
-    bool laidOutBeforeChange(const Hexagram& hexagram, int before);
+    // Reads hexagram n and lays out the texts that showing it after hexagram `before` of the chain
+    // draws (its column, and the transition to it), before the chain changes; nullptr after a
+    // message where it can not be read, or where they need more memory than the program has.
+    std::shared_ptr<Hexagram> readLaidOut(int n, int before);
     // Runs `draw`, which lays out texts. Where they need more memory than the program has, the
     // chain and drawing shown before stay and one message begins with `notDone`; false then.
     bool drawnWithinMemory(const std::function<void()>& draw, const QString& notDone);

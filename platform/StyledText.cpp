@@ -82,12 +82,22 @@ Paragraph StyledText::paragraph(int index) const {
     return paragraphs.at(static_cast<size_t>(index));
 }
 
+int StyledText::alignmentAt(int position) const {
+    if (!aligned) return 0;
+    formParagraphs();
+    const auto holder = std::lower_bound(paragraphs.begin(), paragraphs.end(), position,
+                                         [](const Paragraph& p, int at) { return p.EndPos < at; });
+    return (holder != paragraphs.end() && holder->StartPos <= position ? *holder : paragraphs.front()).Alignment;
+}
+
 void StyledText::setParagraphAlignment(int index, int alignment) {
+    aligned = aligned || alignment != 0;
     formParagraphs();
     if (index >= 0 && index < ParagraphCount()) paragraphs[static_cast<size_t>(index)].Alignment = alignment;
 }
 
 void StyledText::setAlignment(int start, int length, int alignment) {
+    aligned = aligned || alignment != 0;
     formParagraphs();
     const int end = start + std::max(length, 1);  // an empty range still names its paragraph
     for (Paragraph& p : paragraphs) {

@@ -56,6 +56,9 @@ public:
 
     int ParagraphCount() const;
     Paragraph paragraph(int index) const;
+    // The alignment of the paragraph that holds `position`, else of the first; without forming the
+    // paragraphs while every one has the default alignment.
+    int alignmentAt(int position) const;
     void setParagraphAlignment(int index, int alignment);
     // Sets the alignment of every paragraph that holds a character of the range.
     void setAlignment(int start, int length, int alignment);
@@ -77,4 +80,5 @@ private:
     // Formed anew, when next asked for, after the text changed: appending many runs stays linear.
     mutable std::vector<Paragraph> paragraphs{Paragraph{}};
     mutable bool paragraphsFormed = true;
+    bool aligned = false;  // a paragraph's alignment was set to other than the default
 };

@@ -475,9 +475,9 @@ void expectWithMemoryCapped(const std::function<void()>& command, const std::fun
         ::testing::ExitedWithCode(0), "");
 }
 
-// Four million lines of one letter: far more than 64 MB laid out, with the copies of the text a
-// layout reads.
-const QString HugeDescription = "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + QString("a" + CR).repeated(4'000'000) +
+// Eight million lines of one letter: far more than 64 MB read and laid out, with the copies of the
+// text that reading and laying out make.
+const QString HugeDescription = "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + QString("a" + CR).repeated(8'000'000) +
                                 "' WHERE NUMBER_BOOLEAN = 5;";
 
 // A chain whose texts need more memory to lay out than the program may have is not loaded: the
