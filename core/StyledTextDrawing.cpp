@@ -293,8 +293,9 @@ void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
 
 // Takes the next line of ft from the cursor on and moves the cursor past it. A run is read a piece
 // at a time, each up to its line end, so a queue whose runs keep their line ends breaks into the
-// same lines as one split after every line end.
-DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
+// same lines as one split after every line end. Without `withText`, the sections are left without
+// their texts where the line's height and breaks do not need them.
+DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText = true) {
     DrawnLine line;
     int runningWidth = 0;
     bool lineIsEmpty = true;  // no character taken yet
@@ -308,16 +309,17 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
         // An empty run is dropped into the line whatever the width, adding only its font's height.
         const Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
         if (fit.overflow == 0) {
-            section.SectionText = text.toString();
             advance(ft, at, text.size());
             if (text.isEmpty()) continue;
             lineIsEmpty = false;
-            if (text.contains(EndOfLine())) break;
+            const bool lineEnds = text.contains(EndOfLine());
+            if (withText || !lineEnds) section.SectionText = text.toString();
+            if (lineEnds) break;
             runningWidth += section.SectionWidth();
             continue;
         }
         const qsizetype kept = cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
-        section.SectionText = text.first(kept).toString();
+        if (withText) section.SectionText = text.first(kept).toString();
         advance(ft, at, kept);
         break;
     }
@@ -349,7 +351,7 @@ struct Step {
     int count = 1;
     int height = 0;  // of each line
 };
-Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
+Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText) {
     Step step;
     if (const qsizetype empty = emptyLinesAt(ft, at); empty > 1) {
         const FormattedTextRun& run = ft.StyleRuns[at.run];
@@ -361,7 +363,7 @@ Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words)
         step.count = static_cast<int>(empty);
         advance(ft, at, empty * lineEnd);
     } else {
-        step.line = takeLine(ft, at, width, words);
+        step.line = takeLine(ft, at, width, words, withText);
     }
     step.height = step.line.LineTextHeight();
     return step;
@@ -373,7 +375,7 @@ LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), la
     WordWidths words;
     for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
         if (steps % StepsPerMark == 0) marks.push_back({at.run, at.offset, height});
-        const Step step = takeStep(queue, at, width, words);
+        const Step step = takeStep(queue, at, width, words, false);
         height += step.height * step.count;
         lineCount += step.count;
     }
@@ -388,7 +390,7 @@ void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
     SaveGraphicsSettings(g);
     Cursor at{mark->run, mark->offset};
     for (int lineTop = mark->top; at.run < queue.StyleRuns.size() && lineTop < bottom;) {
-        Step step = takeStep(queue, at, layoutWidth, words);
+        Step step = takeStep(queue, at, layoutWidth, words, true);
         // Of a run of empty lines, only those that reach into the rows are drawn.
         for (int k = std::max(0, (top - lineTop) / std::max(1, step.height)); k < step.count; ++k) {
             const int lineY = lineTop + k * step.height;
