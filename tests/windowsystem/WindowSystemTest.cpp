@@ -1028,7 +1028,11 @@ TEST(WindowSystemMessages, AMessageBeforeAnyWindowOpensIsCentredOnTheScreen) {
             return box != nullptr;
         }, 10000);
         if (!shown) return;
-        if (waitUntilOnScreen(*box)) shownAt = box->frameGeometry();
+        // Where it stays once the window manager has placed it and the program has heard so.
+        if (waitUntilOnScreen(*box) && syncWithTheWindowManager()) {
+            syncWithTheProgram();
+            shownAt = box->frameGeometry();
+        }
         static_cast<QMessageBox*>(box)->done(0);
     });
     MsgBox("The file is damaged.");
