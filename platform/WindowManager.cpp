@@ -150,16 +150,18 @@ public:
     // Stamps the server's clock: the time it gives a property change, requested now, comes with the
     // answer (see stampTime). Requests sent after it are dealt with after it.
     void stamp() {
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        lastStamp = xcb_change_property(c, XCB_PROP_MODE_APPEND, clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr)
+                        .sequence;
     }
     // The server's time of the last stamp, read from the event it answers with; 0 when none came
-    // within the limit.
+    // within the limit. The answer to an earlier stamp that came too late is passed over: an event
+    // carries the number of the request the server dealt with as it made it.
     quint32 stampTime() {
         quint32 time = 0;
         awaitEvent([&](const xcb_generic_event_t& event) {
             if (kindOf(event) != XCB_PROPERTY_NOTIFY) return false;
             const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-            if (change.window != clock) return false;
+            if (change.window != clock || change.sequence != static_cast<uint16_t>(lastStamp)) return false;
             time = change.time;
             return true;
         }, QDeadlineTimer(WaitLimit));
@@ -183,6 +185,7 @@ private:
 
     // A window of the connection's own, never mapped, whose property changes read the clock.
     const xcb_window_t clock;
+    unsigned lastStamp = 0;  // the request's number
 
     // Waits until the socket has something to read, or the deadline passes.
     bool readable(const QDeadlineTimer& deadline) {
