@@ -373,6 +373,7 @@ Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 
 LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
     WordWidths words;
+    size_t steps = 0;
     for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
         if (steps % StepsPerMark == 0) marks.push_back({at.run, at.offset, height});
         const Step step = takeStep(queue, at, width, words, false);

@@ -97,7 +97,6 @@ private:
     static constexpr size_t StepsPerMark = 16;
     FormattedText queue;  // kept whole: the lines are laid out again from it
     std::vector<Mark> marks;  // one every StepsPerMark steps
-    size_t steps = 0;
     int layoutWidth = 0;
     int height = 0;
     int lineCount = 0;
