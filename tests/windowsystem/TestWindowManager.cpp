@@ -279,7 +279,9 @@ TestWindowManager::Late::Late(TestWindowManager& manager) : manager(manager) { m
 TestWindowManager::Late::~Late() { goOn(); }
 void TestWindowManager::Late::goOn() { manager.hold(false); }
 
-TestWindowManager::AsFluxbox::AsFluxbox(TestWindowManager& manager) : manager(manager) { manager.state->asFluxbox = true; }
+TestWindowManager::AsFluxbox::AsFluxbox(TestWindowManager& manager) : manager(manager) {
+    manager.state->asFluxbox = true;
+}
 TestWindowManager::AsFluxbox::~AsFluxbox() { manager.state->asFluxbox = false; }
 
 namespace {
@@ -288,7 +290,8 @@ namespace {
 class OwnWindowManager : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (const char* own = std::getenv("YARROWEN_OWN_WINDOW_MANAGER"); own && *own) manager = std::make_unique<TestWindowManager>();
+        if (const char* own = std::getenv("YARROWEN_OWN_WINDOW_MANAGER"); own && *own)
+            manager = std::make_unique<TestWindowManager>();
     }
     void TearDown() override { manager.reset(); }
     std::unique_ptr<TestWindowManager> manager;

@@ -2,11 +2,11 @@
 // A small window manager of the test's own, as a stand-in for a desktop's: on a connection of its own,
 // in a thread of its own. It manages the windows that come on the screen (without frames) and moves
 // the keyboard as a window manager does, each time dated by the server's clock as it last heard it
-// (ICCCM 4.1.7), never CurrentTime (unless it acts as fluxbox, see AsFluxbox): to a window it maps, to the window under one that goes (its
-// transient parent first) when the one going had it, to a window clicked (at the click's time) and to
-// a window that a request to activate names. It never grabs the server. Held (see Late), it reads
-// nothing, as a manager busy elsewhere: what is asked of it waits, and the server serves every other
-// client meanwhile.
+// (ICCCM 4.1.7), never CurrentTime (unless it acts as fluxbox, see AsFluxbox): to a window it maps,
+// to the window under one that goes (its transient parent first) when the one going had it, to a
+// window clicked (at the click's time) and to a window that a request to activate names. It never
+// grabs the server. Held (see Late), it reads nothing, as a manager busy elsewhere: what is asked of
+// it waits, and the server serves every other client meanwhile.
 #include <memory>
 
 class TestWindowManager {
