@@ -32,6 +32,11 @@ inline double timeMs(const std::function<void()>& work) {
 
 // The process's peak resident memory so far, in megabytes.
 double peakMemoryMB();
+// A figure of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it can not be read.
+double statusMB(const char* name);
+// Sets the process's peak resident memory (VmHWM) back to what it holds now; false when the kernel
+// does not allow it.
+bool resetPeakMemory();
 
 // Ordinary prose of about `size` characters: words of 1 to 12 letters, the same text on every
 // run, in paragraphs of about `paragraphLength` characters ended by CR.

@@ -20,6 +20,19 @@ double peakMemoryMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double statusMB(const char* name) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(name) + ':')) return line.mid(qstrlen(name) + 1).trimmed().split(' ')[0].toDouble() / 1024.0;
+    return 0;
+}
+
+bool resetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 QString prose(qsizetype size, qsizetype paragraphLength) {
     static const QStringList words = {
         "the", "superior", "man", "heaven", "earth", "above", "below", "thunder", "wind", "water",

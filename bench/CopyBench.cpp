@@ -8,28 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 
-#include <QFile>
 #include <cstdio>
-
-namespace {
-
-// A figure of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it can not be read.
-double statusMB(const char* name) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(name) + ':')) return line.mid(qstrlen(name) + 1).trimmed().split(' ')[0].toDouble() / 1024.0;
-    return 0;
-}
-
-// Sets the process's peak resident memory back to what it holds now; false when the kernel
-// does not allow it.
-bool resetPeakMemory() {
-    QFile clear("/proc/self/clear_refs");
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
-}  // namespace
 
 void benchCopy() {
     struct Case {

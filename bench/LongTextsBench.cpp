@@ -9,7 +9,6 @@
 #include "display/displayWindow.h"
 #include "platform/Dialogs.h"
 
-#include <QFile>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <cstdio>
@@ -19,31 +18,16 @@ namespace {
 constexpr int chainLength = 10000;
 constexpr double loadGoalMs = 1000, reportGoalMs = 10000, memoryGoalMB = 1024;
 
-// The kernel's high-water mark of the process's resident memory starts again from what it holds now.
-void resetPeakMemory() {
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
-// The process's resident memory, its peak since the last reset or its present size, in megabytes.
-double residentMB(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
-    return 0;
-}
-
 struct Measured {
     double ms = 0, peakMB = 0, beforeMB = 0;
 };
 
 Measured measure(const std::function<void()>& command) {
     Measured m;
-    m.beforeMB = residentMB("VmRSS:");
+    m.beforeMB = statusMB("VmRSS");
     resetPeakMemory();
     m.ms = timeMs(command);
-    m.peakMB = residentMB("VmHWM:");
+    m.peakMB = statusMB("VmHWM");
     return m;
 }
 
