@@ -320,16 +320,6 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 namespace {
 
-// A figure of the process's memory in bytes, as /proc/self/status gives it ("VmSize", "VmData");
-// 0 when it can not be read.
-qint64 memoryBytes(const QByteArray& name) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(name + ':')) return line.mid(name.size() + 1).trimmed().split(' ')[0].toLongLong() * 1024;
-    return 0;
-}
-
 // Lets the process map, and make writable, only `room` bytes more than it has: its address space
 // and its data, which counts memory that a thread's heap takes within the space it reserved.
 bool limitMemory(qint64 room) {

@@ -8,7 +8,6 @@
 #include "display/ChainDrawing.h"
 #include "platform/VectorShapes.h"
 
-#include <QFile>
 #include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
@@ -450,15 +449,6 @@ TEST_F(ChainDrawing_, ColumnsOfOneReadShareOneTextAndOneLayout) {
     EXPECT_EQ(from.lines.get(), fromAgain.lines.get());
 }
 
-// The program's address space in bytes.
-long long addressSpace() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ')[0].toLongLong() * 1024;
-    return 0;
-}
-
 // Runs `command` in a child process whose address space is capped 64 MB above what it holds, and
 // expects `kept` to hold after it.
 void expectWithMemoryCapped(const std::function<void()>& command, const std::function<bool()>& kept) {
@@ -467,7 +457,7 @@ void expectWithMemoryCapped(const std::function<void()>& command, const std::fun
         {
             rlimit limit{};
             ::getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur = static_cast<rlim_t>(addressSpace() + (qint64(64) << 20));
+            limit.rlim_cur = static_cast<rlim_t>(memoryBytes("VmSize") + (qint64(64) << 20));
             ::setrlimit(RLIMIT_AS, &limit);
             command();
             std::_Exit(kept() ? 0 : 1);

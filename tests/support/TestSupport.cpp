@@ -48,6 +48,14 @@ QStringList folderListing(const QString& folder) {
     return listing;
 }
 
+qint64 memoryBytes(const QByteArray& name) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name + ':')) return line.mid(name.size() + 1).trimmed().split(' ')[0].toLongLong() * 1024;
+    return 0;
+}
+
 bool createDatabase(const QString& path, const QString& sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {

@@ -43,6 +43,10 @@ QStringList folderListing(const QString& folder);
 // Creates an SQLite file at `path` by running `sql` (several statements allowed). False on error.
 bool createDatabase(const QString& path, const QString& sql);
 
+// A figure of the process's memory in bytes, as /proc/self/status gives it ("VmSize", "VmData");
+// 0 when it can not be read.
+qint64 memoryBytes(const QByteArray& name);
+
 // SQL for a small database that passes validation: the seven required tables with catalogue rows,
 // one ProgramPrefs row with installed fonts, eight trigram rows ("tri0".."tri7", body "body0"...,
 // animal "animal0"...), and hexagram rows for the given codes with short distinctive texts
