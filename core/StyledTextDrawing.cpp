@@ -312,10 +312,9 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
             advance(ft, at, text.size());
             if (text.isEmpty()) continue;
             lineIsEmpty = false;
-            const bool lineEnds = text.contains(EndOfLine());
-            if (withText || !lineEnds) section.SectionText = text.toString();
-            if (lineEnds) break;
-            runningWidth += section.SectionWidth();
+            if (withText) section.SectionText = text.toString();
+            if (text.contains(EndOfLine())) break;
+            runningWidth += Int(section.measure().width(text));
             continue;
         }
         const qsizetype kept = cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
