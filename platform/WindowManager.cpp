@@ -348,11 +348,7 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
     xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
 }
 
-std::function<void(quint32)> keyboardLookHook;
-
 }  // namespace
-
-void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook) { keyboardLookHook = std::move(hook); }
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
     Server* server = Server::get();
@@ -370,7 +366,6 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
         if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
-            if (keyboardLookHook) keyboardLookHook(look.time);
             giveTheKeyboard(server->c, to, look.time);
             xcb_unmap_window(server->c, from);
             // A manager may give `leaving` the keyboard between the look and the unmap, dated then
