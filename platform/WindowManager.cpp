@@ -348,7 +348,11 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
     xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
 }
 
+std::function<void(quint32)> keyboardLookHook;
+
 }  // namespace
+
+void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook) { keyboardLookHook = std::move(hook); }
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
     Server* server = Server::get();
@@ -366,6 +370,7 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
         if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
+            if (keyboardLookHook) keyboardLookHook(look.time);
             giveTheKeyboard(server->c, to, look.time);
             xcb_unmap_window(server->c, from);
             // A manager may give `leaving` the keyboard between the look and the unmap, dated then
@@ -373,13 +378,16 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
             // the unmap drops the keyboard to no window (None, PointerRoot, the root window, or the
             // frame that held `leaving`), and that manager leaves it there. Asked on the same
             // connection, the second look comes after the unmap; where the keyboard fell, `next`
-            // takes it before the program goes on. A window of another program that took it keeps it.
+            // takes it, and the server has done so before the program goes on: requests the program
+            // sends on another connection from then on (Qt's), and keys typed, come after it. A window
+            // of another program that took the keyboard keeps it.
             const KeyboardLook after = lookAtTheKeyboard(*server, from, to);
             const xcb_window_t fallen[] = {XCB_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, server->root(), look.holder};
             if (after.focus && std::find(std::begin(fallen), std::end(fallen), *after.focus) != std::end(fallen) &&
-                after.nextViewable && after.time != 0)
+                after.nextViewable && after.time != 0) {
                 giveTheKeyboard(server->c, to, after.time);
-            xcb_flush(server->c);
+                server->reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus(server->c).sequence);
+            }
         }
     }
     // Qt's hiding then finds the window off screen (unmapping it again does nothing), and sends the

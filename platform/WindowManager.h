@@ -38,6 +38,9 @@ void mapAgain(const QWidget& window);
 // change gave `leaving` the keyboard and the unmap then dropped it to no window, `next` takes it
 // back, dated by a second look that the server answers after the unmap, before this returns.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
+// Called, where tests set it, between that look and the hand-over, with the server's time of the
+// look. An empty function removes it.
+void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
 // the user typed on `window` among them, with the server's time of the call; at once, with time 0,
 // where there is no X server or no native window, and not at all once `window` is gone. The server

@@ -438,6 +438,17 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
     }
 }
 
+// A key typed now reaches `window`, and the keyboard stays there once the window manager has acted.
+void expectTheNextKeyAndTheKeyboardToGoTo(QWidget* window) {
+    const KeyReceivers keys;
+    typeKey(KeyF5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.windows.empty(); }, 10000)) << "the key reached no window";
+    EXPECT_EQ(keys.windows.front(), window);
+    ASSERT_TRUE(syncWithTheWindowManager());
+    EXPECT_EQ(inputFocus(), static_cast<unsigned>(window->winId()));
+    settle();
+}
+
 // As fluxbox does, the window manager gives a sheet it maps the keyboard once it hears the sheet is
 // mapped, dated as the change reaches the server, which may come between the program's look at the
 // keyboard and its unmap as the sheet closes at once: that change outranks the program's, the unmap
@@ -462,13 +473,32 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWi
             sheet->Close();
             goOn.join();
         }
-        const KeyReceivers keys;
-        typeKey(KeyF5);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.windows.empty(); }, 10000)) << "the key reached no window";
-        EXPECT_EQ(keys.windows.front(), parent);
-        ASSERT_TRUE(syncWithTheWindowManager());
-        EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
-        settle();
+        expectTheNextKeyAndTheKeyboardToGoTo(parent);
+    }
+}
+
+// The same, made to happen every time: the manager gives the sheet the keyboard just after the
+// program's look, dated later than the look.
+TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    const TestWindowManager::AsFluxbox asFluxbox(*ownManager);
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        pointAtNoWindow();
+        SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        int looks = 0;
+        setKeyboardLookHook([&](quint32 lookTime) {
+            ++looks;
+            focusAsFluxboxDoesAfter(*sheet, lookTime);
+        });
+        sheet->Close();
+        setKeyboardLookHook(nullptr);
+        EXPECT_EQ(looks, 1);
+        expectTheNextKeyAndTheKeyboardToGoTo(parent);
     }
 }
 

@@ -220,6 +220,37 @@ void clickAsTheUser(const QWidget& window) {
     xcb_flush(c);
 }
 
+void focusAsFluxboxDoesAfter(const QWidget& window, unsigned after) {
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(other)) {
+        // The server's time, told by the changes of a property of a window of this connection's own.
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+        const xcb_window_t clock = xcb_generate_id(other);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(other, XCB_COPY_FROM_PARENT, clock, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        QElapsedTimer patience;
+        patience.start();
+        for (xcb_timestamp_t now = 0; now <= after && patience.elapsed() < Patience;) {
+            xcb_change_property(other, XCB_PROP_MODE_REPLACE, clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
+            xcb_flush(other);
+            while (xcb_generic_event_t* event = xcb_wait_for_event(other)) {
+                const bool told = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY;
+                if (told) now = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+                std::free(event);
+                if (told) break;
+            }
+            if (xcb_connection_has_error(other)) break;
+        }
+        xcb_set_input_focus(other, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(window.winId()),
+                            XCB_CURRENT_TIME);
+        xcb_destroy_window(other, clock);
+        // Done once the server answers a later request.
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    }
+    xcb_disconnect(other);
+}
+
 void unmapAsAnotherProgramDoes(const QWidget& window) {
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     if (!xcb_connection_has_error(other)) {

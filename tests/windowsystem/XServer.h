@@ -32,6 +32,10 @@ void pointAt(const QWidget& window);
 // Moves the pointer to the screen's bottom right corner, where no window of the tests lies.
 void pointAtNoWindow();
 void clickAsTheUser(const QWidget& window);
+// Gives the window the keyboard from a connection of its own at the server's time then, once that
+// time is past `after`, to go back to whatever lies under the pointer when the window goes: as
+// fluxbox gives a window it maps the keyboard, late.
+void focusAsFluxboxDoesAfter(const QWidget& window, unsigned after);
 // Unmaps the window from a connection of its own, as another program does (xdotool windowunmap).
 void unmapAsAnotherProgramDoes(const QWidget& window);
 // Unmaps the window and tells the window manager so, as Qt does when it hides a window, but
