@@ -925,12 +925,15 @@ TEST(WindowSystemProgram, TheProgramsSheetsAreMappedOnceEachTimeTheyOpen) {
 }
 
 // The hand steps that once left the display window blocked by an input window nobody could see:
-// the input window asked for, "set", and asked for again at once.
+// the input window asked for, "set", and asked for again at once. The chain is there first: the
+// start-up window proposes a hexagram by chance, which this database may not hold, and without a
+// chain the input window has no "cancel".
 TEST(WindowSystemProgram, TheInputWindowAskedForAgainAtOnceIsOnScreenEveryTime) {
     REQUIRE_WINDOW_MANAGER();
     StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
     ASSERT_TRUE(program.started);
-    displayWindow* display = displayWindow::instance();
+    displayWindow* display = displayWithAChain();
+    ASSERT_TRUE(ChooseMenuItem(display, "Optionsinput"));
     for (int cycle = 0; cycle < 60; ++cycle) {
         SCOPED_TRACE(cycle);
         InputWindow* input = findWindow<InputWindow>();
@@ -943,6 +946,7 @@ TEST(WindowSystemProgram, TheInputWindowAskedForAgainAtOnceIsOnScreenEveryTime) 
     ASSERT_NE(input, nullptr);
     EXPECT_TRUE(waitUntilOnScreen(*input));
     EXPECT_EQ(display->blockingSheet(), input);
+    ASSERT_TRUE(input->PushButton2->isVisible());
     QTest::mouseClick(input->PushButton2, Qt::LeftButton);  // "cancel"
     StartedProgram::settle();
     EXPECT_EQ(display->blockingSheet(), nullptr);
