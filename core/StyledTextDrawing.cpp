@@ -450,7 +450,7 @@ int StyledTextHeight(Graphics&, const StyledText& st, int width) {
     const FormattedText queue(st, false);
     WordWidths words;
     int total = 0;
-    for (Cursor at; at.run < queue.StyleRuns.size();) total += takeLine(queue, at, width, words).LineTextHeight();
+    for (Cursor at; at.run < queue.StyleRuns.size();) total += takeLine(queue, at, width, words, false).LineTextHeight();
     return total;
 }
 
