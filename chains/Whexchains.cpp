@@ -26,22 +26,6 @@ constexpr int ModeDelete = 0, ModeSave = 1, ModeLoad = 2;
 
 }  // namespace
 
-class Whexchains::HandlerScope {
-public:
-    explicit HandlerScope(Whexchains& window) : window(window) { ++window.runningHandlers; }
-    ~HandlerScope() {
-        if (--window.runningHandlers == 0 && window.closePending) {
-            window.closePending = false;
-            window.Close();
-        }
-    }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-private:
-    Whexchains& window;
-};
-
 Whexchains* Whexchains::instance() { return windowInstance<Whexchains>(); }
 
 Whexchains::Whexchains() {
@@ -128,11 +112,6 @@ bool Whexchains::Event_KeyDown(const QString& key) {
     return false;
 }
 
-void Whexchains::closeWhenIdle() {
-    if (runningHandlers > 0) closePending = true;
-    else Close();
-}
-
 void Whexchains::wakeup(int mode) {
     if (displayWindow* display = findWindow<displayWindow>()) setSheetParent(display);
     Timer1->setEnabled(false);
@@ -197,12 +176,10 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
 }
 
 void Whexchains::ListBox1_DoubleClick() {
-    HandlerScope scope(*this);
     if (thetype == ModeLoad) loadSelected();
 }
 
 void Whexchains::PBsave_Action() {
-    HandlerScope scope(*this);
     if (thetype == ModeDelete) DeleteHexChain();
     else if (thetype == ModeSave) saveHexChain();
     else if (thetype == ModeLoad) loadSelected();

@@ -55,10 +55,6 @@ public:
     void saveHexChain();
     void DeleteHexChain();
 
-    // Closes the window now, or, while one of its own handlers is running, when that handler
-    // returns: the display window's loader closes it, also when the load comes from here.
-    void closeWhenIdle();
-
 private:
     // Hands the chain of row theRowSelected to the display window, while the table still holds it.
     void loadSelected();
@@ -70,8 +66,4 @@ private:
     void warn(int row, const QString& text);
     // The row that a load or a delete acts on, -1 when theRowSelected names none.
     int selectedRow() const;
-    // Counts the handlers on the stack; the last one to return carries out a pending close.
-    class HandlerScope;
-    int runningHandlers = 0;
-    bool closePending = false;
 };

@@ -375,9 +375,8 @@ bool displayWindow::Canvas1_MouseDown(int X, int Y) {
 // ---- Loading and editing ----
 
 void displayWindow::DoLoadHexChain(const QString& chain) {
-    // The saved-chains window goes first; when the load comes from one of its own handlers, it
-    // closes as that handler returns.
-    if (Whexchains* chains = findWindow<Whexchains>()) chains->closeWhenIdle();
+    // The saved-chains window goes first.
+    if (Whexchains* chains = findWindow<Whexchains>()) chains->Close();
     // A chain too long to show is refused before it is read.
     if (const QString refusal = ChainLogic::storedChainTooLong(chain, "It is not loaded."); !refusal.isEmpty()) {
         MsgBox(refusal);

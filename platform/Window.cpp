@@ -16,9 +16,21 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
+
+// A closed window is deleted from the event loop it was closed in, never from one opened on top of
+// it (a modal message, question or file dialog, a popup menu, a drag): the handler that closed it,
+// and the Qt code that called the handler (a menu, a button, a list), may still be running beneath
+// that loop and go on using the window when it returns.
+static void deleteOnceBackInLoop(const QPointer<Window>& window, int level) {
+    if (!window) return;
+    if (QThread::currentThread()->loopLevel() <= level) window->deleteLater();
+    else QTimer::singleShot(50, window, [window, level] { deleteOnceBackInLoop(window, level); });
+}
 
 // The platform's bookkeeping of windows. Windows shown while another window opens are shown
 // together when the outermost opening ends, rearmost first, so that the window system ends with
@@ -122,19 +134,18 @@ public:
     }
 
     void closeAll() {
+        const int level = QThread::currentThread()->loopLevel();
         for (const QPointer<Window>& window : std::vector<QPointer<Window>>(order.begin(), order.end())) {
             if (!window || window->closed) continue;
             window->closed = true;
             remove(window);
             if (window->opened) window->Event_Close();
             window->finishClosing();
-            window->deleteLater();
+            deleteOnceBackInLoop(window, level);
         }
-        for (const QPointer<Window>& window : waiting)
-            if (window) window->deleteLater();
+        for (const QPointer<Window>& window : waiting) deleteOnceBackInLoop(window, level);
         waiting.clear();
-        for (const QPointer<Window>& window : closing)
-            if (window) window->deleteLater();
+        for (const QPointer<Window>& window : closing) deleteOnceBackInLoop(window, level);
         closing.clear();
         lastActivated = nullptr;
         expectedActive = nullptr;
@@ -791,7 +802,9 @@ bool Window::Close() {
     // deletes it also when that has not come yet.
     std::erase_if(list.closing, [](const QPointer<Window>& window) { return !window; });
     list.closing.push_back(this);
-    afterEventsSoFar(*this, [this](quint32) { deleteLater(); });
+    afterEventsSoFar(*this, [this, level = QThread::currentThread()->loopLevel()](quint32) {
+        deleteOnceBackInLoop(this, level);
+    });
     if (wasFront) list.activateNext();
     return true;
 }

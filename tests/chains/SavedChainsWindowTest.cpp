@@ -329,21 +329,27 @@ TEST_F(SavedChains, ALoadedChainIsSavedAgainAsTheProgramWritesIt) {
     EXPECT_TRUE(shownStoredForm().endsWith(";1,8;9,0"));
 }
 
-TEST_F(SavedChains, ALoadFromTheWindowClosesItOnlyAfterItsHandlerHasReturned) {
-    // The loader's message about a damaged chain comes while the window's button handler runs.
+TEST_F(SavedChains, ALoadFromTheWindowClosesItFirstAndDeletesItOnlyAfterItsHandlerHasReturned) {
+    // The loader's message about a damaged chain comes while the window's button handler runs: the
+    // window is closed by then, but lives on until the handler has returned.
+    addRow("damaged", "", "700,500;");
+    Whexchains* window = open(2);
+    QPointer<Whexchains> watched = window;
     struct WatchingDialogs : ScriptedDialogs {
-        std::vector<bool> openAtMessage;
+        QPointer<Whexchains>* watched = nullptr;
+        std::vector<std::pair<bool, bool>> listedAndAliveAtMessage;
         void msgBox(const QString& text) override {
-            openAtMessage.push_back(findWindow<Whexchains>() != nullptr);
+            listedAndAliveAtMessage.emplace_back(findWindow<Whexchains>() != nullptr, !watched->isNull());
             ScriptedDialogs::msgBox(text);
         }
     } dialogs;
-    addRow("damaged", "", "700,500;");
-    Whexchains* window = open(2);
+    dialogs.watched = &watched;
     clickRow(window->ListBox1, 0);
     clickOn(window->PBsave);
-    EXPECT_EQ(dialogs.openAtMessage, std::vector<bool>({true}));
+    EXPECT_EQ(dialogs.listedAndAliveAtMessage, (std::vector<std::pair<bool, bool>>{{false, true}}));
     EXPECT_FALSE(isOpen());
+    StartedProgram::settle();
+    EXPECT_TRUE(watched.isNull());
 }
 
 TEST_F(SavedChains, ALoadThatComesFromElsewhereClosesTheWindowAtOnce) {

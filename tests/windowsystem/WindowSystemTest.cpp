@@ -10,6 +10,7 @@
 #include "chains/ChainPage.h"
 #include "chains/Whexchains.h"
 #include "chains/Wtext.h"
+#include "core/M_globals.h"
 #include "display/displayWindow.h"
 #include "input/InputWindow.h"
 #include "lists/ListsWindow.h"
@@ -17,11 +18,17 @@
 #include "platform/Beep.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Listbox.h"
 #include "platform/Menus.h"
+#include "platform/SQLDatabase.h"
 #include "platform/Window.h"
 #include "platform/WindowManager.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -951,6 +958,124 @@ TEST(WindowSystemProgram, TheInputWindowAskedForAgainAtOnceIsOnScreenEveryTime) 
     StartedProgram::settle();
     EXPECT_EQ(display->blockingSheet(), nullptr);
     EXPECT_TRUE(menusEnabled(*display));
+}
+
+namespace {
+
+// Chooses a menu item as the user does, with the mouse through the window's own menu bar: the
+// menu, each submenu, then the item, each named by its model name.
+void chooseWithTheMouse(Window& window, const QStringList& path) {
+    QWidget* container = window.menuWidget();
+    ASSERT_NE(container, nullptr);
+    for (const QString& name : path) {
+        SCOPED_TRACE(name.toStdString());
+        QAction* action = nullptr;
+        for (QAction* candidate : container->actions())
+            if (candidate->objectName() == name) action = candidate;
+        ASSERT_NE(action, nullptr);
+        QRect place;
+        if (auto* bar = qobject_cast<QMenuBar*>(container)) place = bar->actionGeometry(action);
+        else place = qobject_cast<QMenu*>(container)->actionGeometry(action);
+        QTest::mouseClick(container, Qt::LeftButton, {}, place.center());
+        if (name == path.last()) return;
+        QMenu* menu = action->menu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
+        container = menu;
+    }
+}
+
+// Messages shown as Qt shows a modal one: in an event loop of its own, open while the window
+// system tells the program what happened before (here, until the program has read every event the
+// server sent it), and whatever the loop has waiting is run.
+class MessagesInALoopOfTheirOwn : public ScriptedDialogs {
+public:
+    std::function<void()> whileShown;
+    void msgBox(const QString& text) override {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            syncWithTheProgram();
+            settle();
+            if (whileShown) whileShown();
+            loop.quit();
+        });
+        loop.exec();
+        ScriptedDialogs::msgBox(text);
+    }
+};
+
+}  // namespace
+
+// File > DataBase > Open... of a file that can only be read, chosen with the mouse: the command
+// closes every window, the display window whose menu ran it among them, then says that the file is
+// read-only while the server tells that the windows went. The display window is deleted only once
+// the command has returned to the menu that ran it (Qt's menu goes on writing into itself), and the
+// program goes on working with the file.
+TEST(WindowSystemProgram, AWindowClosedByACommandOfItsOwnMenuOutlivesTheMessageTheCommandShows) {
+    REQUIRE_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    ASSERT_TRUE(program.started);
+    TestFolder other;
+    const QString readOnly = other.path("read_only_DB");
+    ASSERT_TRUE(createDatabase(readOnly, validDatabaseSql({0, 1, 21, 42, 62, 63})));
+    {  // only a later version of the engine may write to it: it is opened for reading
+        QFile file(readOnly);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(18) && file.write(QByteArray(1, '\3')) == 1);
+    }
+    QPointer<displayWindow> display = displayWithAChain();
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+    MessagesInALoopOfTheirOwn messages;
+    messages.files = {readOnly};
+    std::optional<bool> aliveInTheMessage;
+    messages.whileShown = [&] { aliveInTheMessage = !display.isNull(); };
+
+    chooseWithTheMouse(*display, {"FileMenu", "FileDatabase", "DataBaseOpen"});
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].contains("can be read but not written")) << messages.messages[0].toStdString();
+    EXPECT_EQ(aliveInTheMessage, std::optional<bool>(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return display.isNull();
+    }, 10000));
+
+    displayWindow* now = findWindow<displayWindow>();
+    ASSERT_NE(now, nullptr);
+    StartedProgram::closeInputWindow();
+    now->newhex(21, true);
+    EXPECT_TRUE(M_globals::db->isReadOnly());
+    EXPECT_EQ(M_globals::f_db, readOnly);
+}
+
+// Options > Hex Chains > Load with the mouse, a row clicked and Load pressed: the loader closes the
+// saved-chains window and then says that the chain is damaged, under the button that ran it. The
+// window lives until the button's handler has returned.
+TEST(WindowSystemProgram, ASavedChainsWindowClosedByItsOwnButtonOutlivesTheLoadersMessage) {
+    REQUIRE_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(M_globals::db->SQLExecute("INSERT INTO HexChains VALUES ('damaged', '', '700,500;')"));
+    displayWindow* display = displayWithAChain();
+    const QString shown = display->theHexChain;
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+    MessagesInALoopOfTheirOwn messages;
+    chooseWithTheMouse(*display, {"OptionsMenu", "OptionsHexChains", "HexChainsLoad"});
+    QPointer<Whexchains> chains = findWindow<Whexchains>();
+    ASSERT_FALSE(chains.isNull());
+    ASSERT_TRUE(waitUntilOnScreen(*chains));
+    std::optional<bool> aliveInTheMessage;
+    messages.whileShown = [&] { aliveInTheMessage = !chains.isNull(); };
+
+    Listbox* list = chains->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_TRUE(chains->PBsave->isEnabled());
+    QTest::mouseClick(chains->PBsave, Qt::LeftButton);
+    EXPECT_EQ(messages.messages, QStringList({"This chain cannot be loaded: its stored text is damaged."}));
+    EXPECT_EQ(aliveInTheMessage, std::optional<bool>(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return chains.isNull();
+    }, 10000));
+    EXPECT_EQ(display->theHexChain, shown);  // the chain shown stays
 }
 
 TEST(WindowSystemProgram, AWithdrawnSheetComesBackWithTheKeyboard) {
