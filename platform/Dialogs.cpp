@@ -10,7 +10,9 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QElapsedTimer>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -42,6 +44,36 @@ protected:
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+};
+
+// A progress dialog that comes on screen once the work has run a second. It is modal to the whole
+// program, as no other command may run inside the work. Until it shows, the user's input waits.
+class ProgressDialog : public Progress {
+public:
+    explicit ProgressDialog(const QString& format) : format(format) { running.start(); }
+
+    bool step(int step) override {
+        constexpr qint64 showAfter = 1000;  // milliseconds
+        if (dialog) dialog->setLabelText(format.arg(step));
+        else if (running.elapsed() >= showAfter && !unattended()) open(step);
+        QCoreApplication::processEvents(dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        return !dialog || !dialog->wasCanceled();
+    }
+
+private:
+    void open(int step) {
+        dialog = std::make_unique<QProgressDialog>(dialogOwner());
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setRange(0, 0);  // how many steps there are is not known
+        dialog->setAutoReset(false);
+        dialog->setAutoClose(false);
+        dialog->setLabelText(format.arg(step));
+        dialog->show();
+    }
+
+    QString format;
+    QElapsedTimer running;
+    std::unique_ptr<QProgressDialog> dialog;
 };
 
 class QtDialogs : public DialogSeam {
@@ -116,6 +148,10 @@ public:
             return true;
         }
         return QDesktopServices::openUrl(QUrl(url));
+    }
+
+    std::unique_ptr<Progress> progress(const QString& format) override {
+        return std::make_unique<ProgressDialog>(format);
     }
 };
 
@@ -207,4 +243,24 @@ bool ScriptedDialogs::printerDialog(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     return true;
+}
+
+namespace {
+
+class ScriptedProgress : public Progress {
+public:
+    explicit ScriptedProgress(ScriptedDialogs& seam) : seam(seam) {}
+    bool step(int step) override {
+        seam.progressSteps << step;
+        return !seam.progressAnswer || seam.progressAnswer(step);
+    }
+
+private:
+    ScriptedDialogs& seam;
+};
+
+}  // namespace
+
+std::unique_ptr<Progress> ScriptedDialogs::progress(const QString&) {
+    return std::make_unique<ScriptedProgress>(*this);
 }

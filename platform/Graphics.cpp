@@ -161,10 +161,29 @@ void Graphics::DrawObject(const Object2D& shape, double x, double y) {
 }
 
 void Graphics::NextPage() {
-    if (printer && paint.isActive()) printer->newPage();
+    if (!printer || !paint.isActive()) return;
+    printer->newPage();
+    ++page;
+    if (pageProgress && !pageProgress(page)) cancelPrint();
+}
+
+void Graphics::setPageProgress(std::function<bool(int page)> progress) {
+    pageProgress = std::move(progress);
+    if (printer && paint.isActive() && pageProgress && !pageProgress(page)) cancelPrint();
+}
+
+void Graphics::cancelPrint() {
+    cancelled = true;
+    written = false;
+    pageProgress = nullptr;
+    // A printer that can still drop the job does; the file of a PDF is removed.
+    printer->abort();
+    if (paint.isActive()) paint.end();
+    if (const QString file = outputFile(); !file.isEmpty()) QFile::remove(file);
 }
 
 bool Graphics::finish() {
+    pageProgress = nullptr;
     if (written) return *written;
     const bool ended = !paint.isActive() || paint.end();
     const QString file = outputFile();

@@ -125,5 +125,7 @@ std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* can
     printer->setPageLayout(page);
     auto graphics = std::make_shared<Graphics>(std::move(printer));
     if (!graphics->painter().isActive()) return nullptr;
+    std::shared_ptr<Progress> progress = dialogs().progress("Printing page %1");
+    graphics->setPageProgress([progress](int page) { return progress->step(page); });
     return graphics;
 }

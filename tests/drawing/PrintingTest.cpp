@@ -293,6 +293,30 @@ TEST_F(ChainPrinting, RefusesPagesAndResolutionsItCannotPrintOn) {
     EXPECT_EQ(dialogs.messages, QStringList{"Printer graphics failed."});
 }
 
+TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
+    usePage(400, 59);  // a page one block high: the chain takes five pages
+    const QList<int> allPages = {1, 2, 3, 4, 5};
+    // Cancelled on its first page, on one between, and on its last: no more pages, no file, one line.
+    for (const int cancelAt : {1, 3, 5}) {
+        SCOPED_TRACE(cancelAt);
+        dialogs.messages.clear();
+        dialogs.progressSteps.clear();
+        dialogs.progressAnswer = [cancelAt](int page) { return page < cancelAt; };
+        const QString pdf = print(Chain);
+        EXPECT_EQ(dialogs.progressSteps, allPages.first(cancelAt));
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(dialogs.messages, QStringList{M_globals::printCancelledMessage(pdf)});
+    }
+    // Not cancelled, the next print shows every page and prints them all.
+    dialogs.messages.clear();
+    dialogs.progressSteps.clear();
+    dialogs.progressAnswer = nullptr;
+    const QString pdf = print(Chain);
+    EXPECT_EQ(dialogs.progressSteps, allPages);
+    EXPECT_EQ(pageCount(pdf), 5);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
 // A line taller than the page, between two ordinary lines, printed from the top of the first page.
 class TallLine : public ::testing::Test {
 protected:
