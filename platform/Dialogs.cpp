@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/BusyCursor.h"
 #include "platform/Printing.h"
 #include "platform/Window.h"
 
@@ -163,10 +164,21 @@ DialogSeam* current = &qtDialogs;
 DialogSeam& dialogs() { return *current; }
 void setDialogs(DialogSeam* seam) { current = seam ? seam : &qtDialogs; }
 
-void MsgBox(const QString& text) { dialogs().msgBox(text); }
-DialogButton ShowModal(const MessageDialog& dialog) { return dialogs().showMessageDialog(dialog); }
-QString GetOpenFolderItem(const QString& fileType) { return dialogs().openFile(fileType); }
+// While a dialog asks the user, the command that asks is not busy.
+void MsgBox(const QString& text) {
+    WaitForUser wait;
+    dialogs().msgBox(text);
+}
+DialogButton ShowModal(const MessageDialog& dialog) {
+    WaitForUser wait;
+    return dialogs().showMessageDialog(dialog);
+}
+QString GetOpenFolderItem(const QString& fileType) {
+    WaitForUser wait;
+    return dialogs().openFile(fileType);
+}
 std::optional<Color> SelectColor(const Color& initial, const QString& prompt) {
+    WaitForUser wait;
     return dialogs().selectColor(initial, prompt);
 }
 
