@@ -6,10 +6,17 @@
 #include "platform/SQLDatabase.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -315,6 +322,32 @@ TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
     EXPECT_EQ(dialogs.progressSteps, allPages);
     EXPECT_EQ(pageCount(pdf), 5);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+// The progress of a print as the program shows it, driven as a user does.
+TEST(PrintProgress, ComesOnScreenWithThePageItIsAtAndItsCancelIsSeenAtTheNextPage) {
+    std::unique_ptr<Progress> progress = dialogs().progress("Printing page %1");
+    int page = 1;
+    QPointer<QProgressDialog> dialog;
+    // Pages go by until the dialog comes on screen, which it does once the work has run a while.
+    const QDeadlineTimer limit(10000);
+    while (!dialog && !limit.hasExpired()) {
+        ASSERT_TRUE(progress->step(page++));
+        dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);  // no other command runs meanwhile
+    EXPECT_TRUE(progress->step(page));
+    EXPECT_EQ(dialog->labelText(), QString("Printing page %1").arg(page));
+    // Cancel, pressed while a page prints, ends the work at the next page; the dialog goes with it.
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(progress->step(page + 1));
+    progress.reset();
+    EXPECT_FALSE(dialog);
 }
 
 // A line taller than the page, between two ordinary lines, printed from the top of the first page.
