@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QElapsedTimer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>

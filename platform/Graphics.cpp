@@ -176,7 +176,8 @@ void Graphics::cancelPrint() {
     cancelled = true;
     written = false;
     pageProgress = nullptr;
-    // A printer that can still drop the job does; the file of a PDF is removed.
+    // The job is dropped where the print engine can (Qt's PDF and CUPS engines cannot: a printer
+    // then gets the pages so far); a PDF file is removed.
     printer->abort();
     if (paint.isActive()) paint.end();
     if (const QString file = outputFile(); !file.isEmpty()) QFile::remove(file);
