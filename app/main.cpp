@@ -1,13 +1,13 @@
 // The program: the application object, its menu bar and handlers and the display window are made
 // before the event loop; the application's Event_Open then connects the database and shows them.
 #include "app/App.h"
+#include "platform/BusyCursor.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv) {
-    QApplication qtApplication(argc, argv);
+    CommandApplication qtApplication(argc, argv);
     QApplication::setApplicationName("yarrowen");
     int exitCode = 0;
     try {

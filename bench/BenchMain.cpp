@@ -3,10 +3,10 @@
 #include "Bench.h"
 
 #include "app/App.h"
+#include "platform/BusyCursor.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -117,7 +117,7 @@ BenchProgram::~BenchProgram() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    CommandApplication application(argc, argv);
     struct Section { const char* name; void (*run)(); } sections[] = {
         {"chain", benchChain},
         {"text", benchTextLayout},

@@ -39,6 +39,8 @@ QString blockText(const Hexagram& hex, int index, int count) {
     return text;
 }
 
+QString quoted(const QString& file) { return QChar(0x201C) + file + QChar(0x201D); }
+
 }  // namespace
 
 void printfile(const QString& chain) {
@@ -80,7 +82,7 @@ void printfile(const QString& chain) {
 
     StyledTextDrawing::PrintedPages page(*g);
     const int count = static_cast<int>(list.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !g->Cancelled(); ++i) {
         const Hexagram& hex = *list[static_cast<size_t>(i)];
         if (page.R < B + 8) page.newPage();
         page.beforeDrawing();
@@ -100,13 +102,18 @@ void printfile(const QString& chain) {
         if (page.R < 20) page.newPage();
         page.print(flow);
     }
-    if (!g->finish()) MsgBox(printNotWrittenMessage(g->outputFile()));
+    if (g->Cancelled()) MsgBox(printCancelledMessage(g->outputFile()));
+    else if (!g->finish()) MsgBox(printNotWrittenMessage(g->outputFile()));
+}
+
+QString printCancelledMessage(const QString& file) {
+    if (file.isEmpty()) return "Printing was cancelled; pages already sent to the printer may still print.";
+    return "Printing was cancelled: " + quoted(file) + " was not written.";
 }
 
 QString printNotWrittenMessage(const QString& file) {
     if (file.isEmpty()) return "The print could not be finished.";
-    const QString named = QChar(0x201C) + file + QChar(0x201D);
-    return "The print could not be written whole to " + named + ": the disk may be full." + CR +
+    return "The print could not be written whole to " + quoted(file) + ": the disk may be full." + CR +
            (QFile::exists(file) ? "The file is incomplete; delete it." : "The incomplete file was removed.");
 }
 

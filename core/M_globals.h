@@ -137,6 +137,8 @@ void checkmenus(int mode);
 void printfile(const QString& chain);
 // The one message of a print that could not be written whole, naming its file (none: a printer).
 QString printNotWrittenMessage(const QString& file);
+// The one message of a print the user cancelled, naming the file it did not write (none: a printer).
+QString printCancelledMessage(const QString& file);
 
 // Rebuilds every open display window, chain page and text window after the tables in use changed.
 void updatewindows();

@@ -537,7 +537,7 @@ void PrintedPages::beforeDrawing() {
 }
 
 void PrintedPages::print(TextFlow& flow) {
-    while (!flow.AtEnd()) {
+    while (!flow.AtEnd() && !g.Cancelled()) {
         // A whole page takes a line however tall: it is cut there and goes on over the next pages.
         const bool wholePage = R == H;
         beforeDrawing();

@@ -63,7 +63,7 @@ public:
     void beforeDrawing();
     // Prints what is left of the flow at the full page width from top(), going on over as many
     // pages as it needs. A line that does not fit the rest of the page starts the next one; a line
-    // taller than a whole page is printed in slices, page after page.
+    // taller than a whole page is printed in slices, page after page. A print cancelled stops.
     void print(TextFlow& flow);
 
 private:

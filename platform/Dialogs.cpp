@@ -1,16 +1,19 @@
 #include "platform/Dialogs.h"
 
+#include "platform/BusyCursor.h"
 #include "platform/Printing.h"
 #include "platform/Window.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -42,6 +45,36 @@ protected:
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+};
+
+// A progress dialog that comes on screen once the work has run a second. It is modal to the whole
+// program, as no other command may run inside the work. Until it shows, the user's input waits.
+class ProgressDialog : public Progress {
+public:
+    explicit ProgressDialog(const QString& format) : format(format) { running.start(); }
+
+    bool step(int step) override {
+        constexpr qint64 showAfter = 1000;  // milliseconds
+        if (dialog) dialog->setLabelText(format.arg(step));
+        else if (running.elapsed() >= showAfter && !unattended()) open(step);
+        QCoreApplication::processEvents(dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        return !dialog || !dialog->wasCanceled();
+    }
+
+private:
+    void open(int step) {
+        dialog = std::make_unique<QProgressDialog>(dialogOwner());
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setRange(0, 0);  // how many steps there are is not known
+        dialog->setAutoReset(false);
+        dialog->setAutoClose(false);
+        dialog->setLabelText(format.arg(step));
+        dialog->show();
+    }
+
+    QString format;
+    QElapsedTimer running;
+    std::unique_ptr<QProgressDialog> dialog;
 };
 
 class QtDialogs : public DialogSeam {
@@ -117,6 +150,10 @@ public:
         }
         return QDesktopServices::openUrl(QUrl(url));
     }
+
+    std::unique_ptr<Progress> progress(const QString& format) override {
+        return std::make_unique<ProgressDialog>(format);
+    }
 };
 
 QtDialogs qtDialogs;
@@ -127,10 +164,21 @@ DialogSeam* current = &qtDialogs;
 DialogSeam& dialogs() { return *current; }
 void setDialogs(DialogSeam* seam) { current = seam ? seam : &qtDialogs; }
 
-void MsgBox(const QString& text) { dialogs().msgBox(text); }
-DialogButton ShowModal(const MessageDialog& dialog) { return dialogs().showMessageDialog(dialog); }
-QString GetOpenFolderItem(const QString& fileType) { return dialogs().openFile(fileType); }
+// While a dialog asks the user, the command that asks is not busy.
+void MsgBox(const QString& text) {
+    WaitForUser wait;
+    dialogs().msgBox(text);
+}
+DialogButton ShowModal(const MessageDialog& dialog) {
+    WaitForUser wait;
+    return dialogs().showMessageDialog(dialog);
+}
+QString GetOpenFolderItem(const QString& fileType) {
+    WaitForUser wait;
+    return dialogs().openFile(fileType);
+}
 std::optional<Color> SelectColor(const Color& initial, const QString& prompt) {
+    WaitForUser wait;
     return dialogs().selectColor(initial, prompt);
 }
 
@@ -207,4 +255,24 @@ bool ScriptedDialogs::printerDialog(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     return true;
+}
+
+namespace {
+
+class ScriptedProgress : public Progress {
+public:
+    explicit ScriptedProgress(ScriptedDialogs& seam) : seam(seam) {}
+    bool step(int step) override {
+        seam.progressSteps << step;
+        return !seam.progressAnswer || seam.progressAnswer(step);
+    }
+
+private:
+    ScriptedDialogs& seam;
+};
+
+}  // namespace
+
+std::unique_ptr<Progress> ScriptedDialogs::progress(const QString&) {
+    return std::make_unique<ScriptedProgress>(*this);
 }

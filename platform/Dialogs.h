@@ -1,6 +1,7 @@
 #pragma once
 // Every modal question the program asks goes through one seam: message boxes, message dialogs
-// with named buttons, the open-file dialog, the colour picker, page setup and the printer dialog.
+// with named buttons, the open-file dialog, the colour picker, page setup and the printer dialog,
+// and the progress dialog of long work that the user may cancel.
 // The Qt implementation shows real dialogs, each centred over the window it belongs to
 // (dialogOwner); tests install ScriptedDialogs, which answers from a queue and records what was
 // shown and over which window.
@@ -15,6 +16,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -34,6 +37,17 @@ struct MessageDialog {
 
 enum class DialogButton { Action, Cancel, AlternateAction };
 
+// The progress of long work (a print), reported a step (a page) at a time. The dialog comes on
+// screen once the work has run about a second, in front of every window of the program, with the
+// step it is at and a Cancel button; each step handles the events waiting, so that Cancel works at
+// once. The dialog goes when this ends.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // The work is at step `step` (from 1); false once the user has cancelled.
+    virtual bool step(int step) = 0;
+};
+
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
@@ -49,6 +63,8 @@ public:
     virtual bool printerDialog(QPrinter& printer) = 0;
     // Hands the address to the user's browser (or whatever opens it); false when nothing could.
     virtual bool showURL(const QString& url) = 0;
+    // Progress of work that starts now; `format` is its text, "%1" standing for the step.
+    virtual std::unique_ptr<Progress> progress(const QString& format) = 0;
 };
 
 // The seam in use (the Qt one unless a test installed another).
@@ -88,6 +104,10 @@ public:
     std::vector<Color> colourInitials;     // the colour every colour picker opened with
     QStringList pageSetupsShown;           // the setup string each page setup opened with
     int printerDialogsShown = 0;
+    // The progress dialog: every step it showed, in order; `progressAnswer` answers each step as the
+    // user does (false presses Cancel; unset, the work runs to its end).
+    QList<int> progressSteps;
+    std::function<bool(int step)> progressAnswer;
     QStringList urls;                      // every address handed to the browser
     bool urlsOpen = true;                  // whether something opens them
     // The window every dialog above was shown over (nullptr: none, the dialog centred on the
@@ -102,6 +122,7 @@ public:
     bool pageSetup(PrinterSetup& setup) override;
     bool printerDialog(QPrinter& printer) override;
     bool showURL(const QString& url) override;
+    std::unique_ptr<Progress> progress(const QString& format) override;
 
 private:
     void noteOwner();

@@ -161,10 +161,30 @@ void Graphics::DrawObject(const Object2D& shape, double x, double y) {
 }
 
 void Graphics::NextPage() {
-    if (printer && paint.isActive()) printer->newPage();
+    if (!printer || !paint.isActive()) return;
+    printer->newPage();
+    ++page;
+    if (pageProgress && !pageProgress(page)) cancelPrint();
+}
+
+void Graphics::setPageProgress(std::function<bool(int page)> progress) {
+    pageProgress = std::move(progress);
+    if (printer && paint.isActive() && pageProgress && !pageProgress(page)) cancelPrint();
+}
+
+void Graphics::cancelPrint() {
+    cancelled = true;
+    written = false;
+    pageProgress = nullptr;
+    // The job is dropped where the print engine can (Qt's PDF and CUPS engines cannot: a printer
+    // then gets the pages so far); a PDF file is removed.
+    printer->abort();
+    if (paint.isActive()) paint.end();
+    if (const QString file = outputFile(); !file.isEmpty()) QFile::remove(file);
 }
 
 bool Graphics::finish() {
+    pageProgress = nullptr;
     if (written) return *written;
     const bool ended = !paint.isActive() || paint.end();
     const QString file = outputFile();

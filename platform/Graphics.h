@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -76,8 +77,14 @@ public:
     // A vector shape or group with its origin at (x, y).
     void DrawObject(const Object2D& shape, double x, double y);
 
-    // Ends the printed page and starts the next one; nothing on a picture.
+    // Ends the printed page and starts the next one, and reports it to the print's progress;
+    // nothing on a picture or on a print cancelled.
     void NextPage();
+    // From now on each page the print starts, this first one included, is reported to `progress`;
+    // an answer false cancels the print.
+    void setPageProgress(std::function<bool(int page)> progress);
+    // The print was cancelled: nothing more is drawn, the job is dropped and its file removed.
+    bool Cancelled() const { return cancelled; }
     // Ends the print job; false when it was not written whole. A PDF file is read back to its
     // cross-reference table, which the writer places by the bytes it meant to write, so a file cut
     // short or with a part missing fails; such a file is removed. True on a picture.
@@ -88,9 +95,14 @@ public:
     QPainter& painter() { return paint; }
 
 private:
+    void cancelPrint();
+
     std::unique_ptr<QPrinter> printer;
     QPainter paint;
     std::optional<bool> written;  // set by finish()
+    std::function<bool(int page)> pageProgress;
+    int page = 1;
+    bool cancelled = false;
     int width = 0;
     int height = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/Listbox.h"
 
+#include "platform/BusyCursor.h"
 #include "platform/DragItem.h"
 #include "platform/Window.h"
 
@@ -257,6 +258,7 @@ void Listbox::startDrag(Qt::DropActions actions) {
     if (!data) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    WaitForUser wait;  // the user drags
     drag->exec(actions, Qt::CopyAction);
 }
 

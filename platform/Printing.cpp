@@ -1,5 +1,6 @@
 #include "platform/Printing.h"
 
+#include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 
@@ -111,7 +112,10 @@ int PrinterSetup::Height() const { return Int(layout.paintRect(QPageLayout::Poin
 int PrinterSetup::PageWidth() const { return Int(layout.fullRect(QPageLayout::Point).width()); }
 int PrinterSetup::PageHeight() const { return Int(layout.fullRect(QPageLayout::Point).height()); }
 
-bool PageSetupDialog(PrinterSetup& setup) { return dialogs().pageSetup(setup); }
+bool PageSetupDialog(PrinterSetup& setup) {
+    WaitForUser wait;
+    return dialogs().pageSetup(setup);
+}
 
 std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* cancelled) {
     const PrinterSetup defaults;
@@ -119,11 +123,17 @@ std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* can
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(false);
     printer->setPageLayout(page);
-    const bool chosen = dialogs().printerDialog(*printer);
+    bool chosen = false;
+    {
+        WaitForUser wait;
+        chosen = dialogs().printerDialog(*printer);
+    }
     if (cancelled) *cancelled = !chosen;
     if (!chosen) return nullptr;
     printer->setPageLayout(page);
     auto graphics = std::make_shared<Graphics>(std::move(printer));
     if (!graphics->painter().isActive()) return nullptr;
+    std::shared_ptr<Progress> progress = dialogs().progress("Printing page %1");
+    graphics->setPageProgress([progress](int page) { return progress->step(page); });
     return graphics;
 }

@@ -42,5 +42,6 @@ bool PageSetupDialog(PrinterSetup& setup);
 // Shows the printer dialog for a printer set up with the page of `setup` (the defaults when it is
 // null). Gives the drawing context of the print job, or nullptr when the user cancelled (then
 // `cancelled`, when given, is set true) or the job could not start. The page stays the one of
-// `setup` whatever the dialog chose, so what was measured is what prints.
+// `setup` whatever the dialog chose, so what was measured is what prints. The print shows its
+// progress, a page at a time, and the user may cancel it (Graphics::Cancelled).
 std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* cancelled = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Beep.h"
+#include "platform/BusyCursor.h"
 #include "platform/Controls.h"
 #include "platform/DragItem.h"
 #include "platform/Graphics.h"
@@ -601,6 +602,7 @@ void Window::ShowModalWithin(Window* parent) {
     if (closed || !visibleFlag || modalLoop) return;
     QEventLoop loop;
     modalLoop = &loop;
+    WaitForUser wait;
     loop.exec();
 }
 

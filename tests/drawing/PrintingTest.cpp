@@ -6,10 +6,17 @@
 #include "platform/SQLDatabase.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -291,6 +298,56 @@ TEST_F(ChainPrinting, RefusesPagesAndResolutionsItCannotPrintOn) {
     dialogs.printTargets.push_back(folder.path("no such folder/out.pdf"));
     M_globals::printfile(Chain);
     EXPECT_EQ(dialogs.messages, QStringList{"Printer graphics failed."});
+}
+
+TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
+    usePage(400, 59);  // a page one block high: the chain takes five pages
+    const QList<int> allPages = {1, 2, 3, 4, 5};
+    // Cancelled on its first page, on one between, and on its last: no more pages, no file, one line.
+    for (const int cancelAt : {1, 3, 5}) {
+        SCOPED_TRACE(cancelAt);
+        dialogs.messages.clear();
+        dialogs.progressSteps.clear();
+        dialogs.progressAnswer = [cancelAt](int page) { return page < cancelAt; };
+        const QString pdf = print(Chain);
+        EXPECT_EQ(dialogs.progressSteps, allPages.first(cancelAt));
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(dialogs.messages, QStringList{M_globals::printCancelledMessage(pdf)});
+    }
+    // Not cancelled, the next print shows every page and prints them all.
+    dialogs.messages.clear();
+    dialogs.progressSteps.clear();
+    dialogs.progressAnswer = nullptr;
+    const QString pdf = print(Chain);
+    EXPECT_EQ(dialogs.progressSteps, allPages);
+    EXPECT_EQ(pageCount(pdf), 5);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+// The progress of a print as the program shows it, driven as a user does.
+TEST(PrintProgress, ComesOnScreenWithThePageItIsAtAndItsCancelIsSeenAtTheNextPage) {
+    std::unique_ptr<Progress> progress = dialogs().progress("Printing page %1");
+    int page = 1;
+    QPointer<QProgressDialog> dialog;
+    // Pages go by until the dialog comes on screen, which it does once the work has run a while.
+    const QDeadlineTimer limit(10000);
+    while (!dialog && !limit.hasExpired()) {
+        ASSERT_TRUE(progress->step(page++));
+        dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);  // no other command runs meanwhile
+    EXPECT_TRUE(progress->step(page));
+    EXPECT_EQ(dialog->labelText(), QString("Printing page %1").arg(page));
+    // Cancel, pressed while a page prints, ends the work at the next page; the dialog goes with it.
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(progress->step(page + 1));
+    progress.reset();
+    EXPECT_FALSE(dialog);
 }
 
 // A line taller than the page, between two ordinary lines, printed from the top of the first page.
