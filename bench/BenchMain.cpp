@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         {"hugename", benchHugeName},
         {"copy", benchCopy},
         {"longtexts", benchLongTexts},
+        {"speech", benchSpeech},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QTest>
+#include <QTextToSpeech>
 
 namespace {
 const QString Tab(QChar(9));
@@ -408,7 +409,12 @@ TEST(SystemSpeech, QtsEngineSpeaksOrSaysOnceThatItCanNot) {
     // Without an audio device Qt's engine fails; with one it speaks to the end.
     Speak("The Creative. Six unbroken lines.", true);
     ASSERT_TRUE(qtEngineDone());
-    if (program.dialogs.messages.isEmpty()) return;
+    auto* engine = QCoreApplication::instance()->findChild<QTextToSpeech*>();
+    ASSERT_NE(engine, nullptr);
+    if (engine->state() != QTextToSpeech::Error) {
+        EXPECT_EQ(program.dialogs.messages, QStringList()) << "spoken";
+        return;
+    }
     ASSERT_EQ(program.dialogs.messages.size(), 1);
     EXPECT_TRUE(program.dialogs.messages[0].startsWith("Nothing can be heard: the speech engine can not speak ("))
         << program.dialogs.messages[0].toStdString();
