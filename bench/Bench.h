@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class App;
 
@@ -59,6 +60,11 @@ struct BoundStatement {
     QString sql;
     QVariantList values;
 };
+// True when the case named is to run: with ONLY=words set, only the cases whose name holds them.
+bool caseWanted(const char* name);
+// The change that gives every hexagram of the shipped table this description; none for an empty one.
+std::vector<BoundStatement> descriptionChanges(const QString& description);
+
 class BenchProgram {
 public:
     explicit BenchProgram(const std::vector<BoundStatement>& changes = {});
