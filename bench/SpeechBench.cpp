@@ -1,7 +1,8 @@
 // Talk of a whole chain of 10,000 hexagrams in the display window, nothing selected, with the
 // recording engine taking each piece as soon as it is handed: the time from the command to the
 // first piece, and the memory the program holds above what it held before while the chain is
-// spoken to its end. ONLY=words runs the cases whose name holds them.
+// spoken to its end. ONLY=words runs the cases whose name holds them. With SPEECH_SECONDS=n, Qt's own
+// engine then speaks the chain of the shipped texts for n seconds (see qtEngine below).
 #include "Bench.h"
 
 #include "core/M_globals.h"
@@ -9,12 +10,55 @@
 #include "platform/Dialogs.h"
 #include "platform/Speech.h"
 
+#include <QCoreApplication>
+#include <QTextToSpeech>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr int chainLength = 10000;
 constexpr double firstPieceGoalMs = 1000, memoryGoalMB = 100;
+
+// Qt's engine speaks the chain of the shipped texts for `seconds`: when its first words begin, how
+// many pieces it begins, the most the program holds meanwhile above what it held before, and how
+// soon Talk off silences it. Without an audio device it fails at once, and says so.
+void qtEngine(int seconds) {
+    BenchProgram program;
+    if (!program.started()) return;
+    ScriptedDialogs dialogs;
+    displayWindow* display = displayWindow::instance();
+    display->DoLoadHexChain(M_globals::storedChainForm(0, 500, walkChain(chainLength)));
+    settle();
+    M_globals::isspeaking = false;
+    const double before = statusMB("VmRSS");
+    double most = before, firstWordsMs = -1, silencedMs = -1;
+    int begun = 0;
+    QElapsedTimer clock;
+    clock.start();
+    display->_OptionsTalk_Action();
+    auto* tts = QCoreApplication::instance()->findChild<QTextToSpeech*>();
+    if (!tts) {
+        std::printf("Qt's engine: none was made\n");
+        return;
+    }
+    QElapsedTimer sinceOff;
+    QObject::connect(tts, &QTextToSpeech::stateChanged, tts, [&](QTextToSpeech::State state) {
+        if (state == QTextToSpeech::Speaking && ++begun == 1) firstWordsMs = clock.nsecsElapsed() / 1e6;
+        if (state != QTextToSpeech::Speaking && sinceOff.isValid() && silencedMs < 0) silencedMs = sinceOff.nsecsElapsed() / 1e6;
+    });
+    while (clock.elapsed() < seconds * 1000 && dialogs.messages.isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        most = std::max(most, statusMB("VmRSS"));
+    }
+    sinceOff.start();
+    display->_OptionsTalk_Action();
+    while (silencedMs < 0 && sinceOff.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    std::printf("Qt's engine (%s), %d s of the chain of the shipped texts: first words after %.0f ms, %d pieces begun, "
+                "at most %.0f MB above the %.0f MB held before; Talk off silenced it in %.0f ms%s%s\n",
+                qPrintable(tts->engine()), seconds, firstWordsMs, begun, most - before, before, silencedMs,
+                dialogs.messages.isEmpty() ? "" : "; said: ", qPrintable(dialogs.messages.join(" | ")));
+    std::fflush(stdout);
+}
 }  // namespace
 
 void benchSpeech() {
@@ -84,4 +128,5 @@ void benchSpeech() {
                     systemSpeech().hasWaiting() ? "MORE WAITS" : "nothing waits");
         std::fflush(stdout);
     }
+    if (const int seconds = qEnvironmentVariableIntValue("SPEECH_SECONDS"); seconds > 0) qtEngine(seconds);
 }

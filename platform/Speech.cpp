@@ -17,7 +17,7 @@ class QtSpeechEngine : public SpeechEngine {
 public:
     void say(const QString& text) override;
     void stop() override {
-        begun = handed = false;
+        handed = begun = false;
         if (tts) tts->stop();
     }
     bool isSpeaking() const override { return tts && (handed || begun); }
@@ -25,6 +25,7 @@ public:
 private:
     QTextToSpeech* engine();
     void stateChanged(QTextToSpeech::State state);
+    void failed(const QString& reason);
     QPointer<QTextToSpeech> tts;
     bool handed = false;  // a piece was handed and has not begun
     bool begun = false;   // the piece handed is spoken
@@ -40,11 +41,8 @@ QTextToSpeech* QtSpeechEngine::engine() {
         tts = new QTextToSpeech(app);
         QObject::connect(tts, &QTextToSpeech::stateChanged, tts, [this](QTextToSpeech::State state) { stateChanged(state); });
         // Each failed text sends an error, though the state may already be Error and stay so.
-        QObject::connect(tts, &QTextToSpeech::errorOccurred, tts, [this](QTextToSpeech::ErrorReason, const QString& reason) {
-            const bool ours = handed || begun;
-            handed = begun = false;
-            if (ours) systemSpeech().engineFailed(reason);
-        });
+        QObject::connect(tts, &QTextToSpeech::errorOccurred, tts,
+                         [this](QTextToSpeech::ErrorReason, const QString& reason) { failed(reason); });
     }
     return tts;
 }
@@ -63,20 +61,20 @@ void QtSpeechEngine::say(const QString& text) {
 }
 
 void QtSpeechEngine::stateChanged(QTextToSpeech::State state) {
-    switch (state) {
-    case QTextToSpeech::Speaking:
+    if (state == QTextToSpeech::Speaking) {
         begun = begun || handed;
         handed = false;
-        break;
-    case QTextToSpeech::Ready:
-        if (!begun) break;
-        begun = false;
+    } else if (state == QTextToSpeech::Ready && std::exchange(begun, false)) {
         systemSpeech().engineReady();
-        break;
-    case QTextToSpeech::Error:
-    case QTextToSpeech::Paused:
-        break;
     }
+}
+
+void QtSpeechEngine::failed(const QString& reason) {
+    // A piece that began playing ends with the Ready that follows: the engine can speak, though it
+    // fails on some short texts ("Bye": "Audio streaming error").
+    if (!handed) return;
+    handed = false;
+    systemSpeech().engineFailed(reason);
 }
 
 // True when the piece holds something to say: a letter or a digit.

@@ -395,12 +395,14 @@ TEST(SystemSpeech, InterruptionsReplaceAndOtherTextsWaitTheirTurn) {
 }
 
 namespace {
-// Runs the event loop until Qt's engine is done with what it was handed: spoken, or failed.
-bool qtEngineDone() {
+// Runs the event loop until `done` holds; false when it does not within a minute.
+bool eventsUntil(const std::function<bool()>& done) {
     QDeadlineTimer deadline(60000);
-    while (systemSpeech().currentEngine().isSpeaking() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    return !systemSpeech().currentEngine().isSpeaking();
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    return done();
+}
+bool qtEngineDone() {
+    return eventsUntil([] { return !systemSpeech().currentEngine().isSpeaking(); });
 }
 }  // namespace
 
@@ -413,6 +415,13 @@ TEST(SystemSpeech, QtsEngineSpeaksOrSaysOnceThatItCanNot) {
     ASSERT_NE(engine, nullptr);
     if (engine->state() != QTextToSpeech::Error) {
         EXPECT_EQ(program.dialogs.messages, QStringList()) << "spoken";
+        // Interrupted while it speaks, it speaks the new text: a text handed to it then fails.
+        Speak("Heaven above, heaven below. The superior man makes himself strong and untiring.", true);
+        ASSERT_TRUE(eventsUntil([&] { return engine->state() == QTextToSpeech::Speaking; }));
+        Speak("Bye", true);
+        ASSERT_TRUE(qtEngineDone());
+        EXPECT_EQ(program.dialogs.messages, QStringList());
+        EXPECT_EQ(engine->state(), QTextToSpeech::Ready);
         return;
     }
     ASSERT_EQ(program.dialogs.messages.size(), 1);
