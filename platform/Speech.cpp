@@ -85,13 +85,7 @@ bool holdsWords(const QString& piece) {
 
 bool endsParagraph(QChar c) { return c == QChar(13) || c == QChar(10) || c == QChar(9); }
 
-}  // namespace
-
-EngineSpeech& systemSpeech() {
-    static EngineSpeech speech(qtEngine);
-    return speech;
-}
-
+// The end of the piece of `text` that starts at `from`.
 qsizetype speechPieceEnd(const QString& text, qsizetype from) {
     const qsizetype bound = from + MaxSpeechPiece;
     if (text.size() <= bound) return text.size();
@@ -112,6 +106,13 @@ qsizetype speechPieceEnd(const QString& text, qsizetype from) {
     if (wordEnd > from) return wordEnd;
     // One word longer than a piece is cut, never inside a surrogate pair.
     return text[bound - 1].isHighSurrogate() ? bound - 1 : bound;
+}
+
+}  // namespace
+
+EngineSpeech& systemSpeech() {
+    static EngineSpeech speech(qtEngine);
+    return speech;
 }
 
 void EngineSpeech::speak(const QString& words, bool interrupt) {

@@ -4,8 +4,9 @@
 // engine in pieces of at most MaxSpeechPiece characters, the next when the engine is done with the
 // last, and a source's texts are asked for one at a time as the pieces run out: the first words
 // come at once and speech of any length holds little memory. When the engine cannot speak (no
-// voice, no audio device, an engine error) what waits is dropped and one message says so, the
-// first time. Tests install RecordingSpeech, an engine that records the pieces it is handed.
+// voice, no audio device: it fails before it begins a piece) what waits is dropped and one
+// message says so, the first time. Tests install RecordingSpeech, an engine that records the
+// pieces it is handed.
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -19,11 +20,10 @@ void Speak(SpeechSource source, bool interrupt);
 // Silences speech and drops what waits.
 void StopSpeaking();
 
-// The longest piece handed to the engine; a sentence or paragraph is one piece where it fits.
+// The longest piece handed to the engine. A piece ends at the last sentence or line end that fits,
+// else at the last word end, else (one long word) at this length; one without a letter or a digit
+// is not handed.
 constexpr qsizetype MaxSpeechPiece = 300;
-// The end of the piece of `text` that starts at `from`: the last sentence or line end within
-// MaxSpeechPiece characters, else the last word end, else MaxSpeechPiece characters on.
-qsizetype speechPieceEnd(const QString& text, qsizetype from);
 
 // What speaking needs of an engine: Qt's text-to-speech in the program.
 class SpeechEngine {
