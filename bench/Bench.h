@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class App;
 
@@ -21,6 +22,7 @@ void benchHugeComment(); // the saved-chains window over a chain with a huge com
 void benchHugeName();    // start-up and a switch of file with a huge trigram name
 void benchCopy();        // Edit > Copy of the whole chain, 64 to 10,000 hexagrams
 void benchLongTexts();   // loading and reporting 10,000 hexagrams of long descriptions
+void benchSpeech();      // Talk of a whole chain of 10,000 hexagrams
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {
@@ -58,6 +60,11 @@ struct BoundStatement {
     QString sql;
     QVariantList values;
 };
+// True when the case named is to run: with ONLY=words set, only the cases whose name holds them.
+bool caseWanted(const char* name);
+// The change that gives every hexagram of the shipped table this description; none for an empty one.
+std::vector<BoundStatement> descriptionChanges(const QString& description);
+
 class BenchProgram {
 public:
     explicit BenchProgram(const std::vector<BoundStatement>& changes = {});

@@ -73,6 +73,16 @@ void settle() {
     }
 }
 
+bool caseWanted(const char* name) {
+    const QString only = qEnvironmentVariable("ONLY");
+    return only.isEmpty() || QString(name).contains(only);
+}
+
+std::vector<BoundStatement> descriptionChanges(const QString& description) {
+    if (description.isEmpty()) return {};
+    return {{"UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {description}}};
+}
+
 bool BenchProgram::copyDatabase(const QString& path, const std::vector<BoundStatement>& changes) {
     const QString shipped = QCoreApplication::applicationDirPath() + "/i_virev_DB.shipped";
     QFile::remove(path);
@@ -130,6 +140,7 @@ int main(int argc, char** argv) {
         {"hugename", benchHugeName},
         {"copy", benchCopy},
         {"longtexts", benchLongTexts},
+        {"speech", benchSpeech},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

@@ -60,10 +60,8 @@ void benchLongTexts() {
         {"300 KB descriptions of one-letter lines", (QStringLiteral("a") + QChar(13)).repeated(150 << 10)},
     };
     for (const Case& c : cases) {
-        if (!qEnvironmentVariable("ONLY").isEmpty() && !QString(c.name).contains(qEnvironmentVariable("ONLY"))) continue;
-        std::vector<BoundStatement> changes;
-        if (!c.description.isEmpty()) changes.push_back({"UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {c.description}});
-        BenchProgram program(changes);
+        if (!caseWanted(c.name)) continue;
+        BenchProgram program(descriptionChanges(c.description));
         if (!program.started()) return;
         ScriptedDialogs dialogs;
         displayWindow* display = displayWindow::instance();

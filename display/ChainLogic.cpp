@@ -160,14 +160,15 @@ QString spokenTransition(const Hexagram& from, const Hexagram& to) {
 
 QString spokenHexagram(const Hexagram& hexagram) { return hexagram.name + ".  " + hexagram.description + hexagram.judgement; }
 
-QString spokenChain(const HexagramList& chain, int count) {
-    QString text;
-    for (int k = 1; k <= count && k <= static_cast<int>(chain.size()); ++k) {
-        const Hexagram& hexagram = *chain[static_cast<size_t>(k - 1)];
-        text += hexagram.name + "." + hexagram.description + "." + hexagram.judgement;
-        if (k < count) text += ".  Next hexagram.";
-    }
-    return text;
+std::function<QString()> spokenChain(const HexagramList& chain, int count) {
+    const int last = std::min(count, static_cast<int>(chain.size()));
+    return [chain, last, k = 0]() mutable {
+        if (k >= last) return QString();
+        const Hexagram& hexagram = *chain[static_cast<size_t>(k++)];
+        QString text = hexagram.name + "." + hexagram.description + "." + hexagram.judgement;
+        if (k < last) text += ".  Next hexagram.";
+        return text;
+    };
 }
 
 }  // namespace ChainLogic

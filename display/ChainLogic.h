@@ -5,6 +5,7 @@
 #include "core/M_globals.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,10 +76,12 @@ std::optional<Hit> hitTest(double x, int count);
 // hexagram after it. Every user of the selection asks this.
 bool selectionIsValid(bool isSelected, int number, bool isTransition, int count);
 
-// The texts spoken for a selected transition, a selected hexagram, and the whole chain.
+// The texts spoken for a selected transition and a selected hexagram.
 QString spokenTransition(const Hexagram& from, const Hexagram& to);
 QString spokenHexagram(const Hexagram& hexagram);
-QString spokenChain(const HexagramList& chain, int count);
+// The text spoken for the whole chain, one hexagram's part at each call and a null string after the
+// last: the text of a long chain is never made whole. It holds its own copy of the list.
+std::function<QString()> spokenChain(const HexagramList& chain, int count);
 // The changing-line texts of one hexagram, lines 1 to 6, each followed by a Tab.
 QString gettransition(const Hexagram& hexagram);
 

@@ -93,7 +93,11 @@ void displayWindow::Event_Open() {
     AcceptTextDrop();
 }
 
-void displayWindow::Event_Close() { storeWindowBounds(*this, PrefsColumn::DisplayW); }
+void displayWindow::Event_Close() {
+    // Clear Window and Quit leave nothing spoken, nothing waiting.
+    StopSpeaking();
+    storeWindowBounds(*this, PrefsColumn::DisplayW);
+}
 
 void displayWindow::Event_Activate() { M_globals::checkmenus(0); }
 
@@ -366,7 +370,7 @@ bool displayWindow::Canvas1_MouseDown(int X, int Y) {
         removeFrame();
         isrecordtoedit = false;
         recordtoedit = -1;
-        if (M_globals::isspeaking) Speak(" ", true);
+        if (M_globals::isspeaking) StopSpeaking();
     }
     Canvas1->Refresh(true);
     return false;
@@ -407,6 +411,7 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
         },
         "The chain is not loaded");
     if (!drawn || !readable) return;
+    StopSpeaking();  // what is spoken is of the chain given up
     theHexChain = stored->body;
     trimwindowpicheight();
     checkscrollbarH();
@@ -483,19 +488,16 @@ QString displayWindow::gettransition(int j) const {
 }
 
 void displayWindow::doSpeech() {
-    Speak("  ", true);
-    QString text;
     const int k = recordtoedit;
     // A selection the chain no longer holds counts as none.
     if (recordtoeditis6and9 && hasValidSelection(true))
-        text = ChainLogic::spokenTransition(*virev[static_cast<size_t>(k - 1)], *virev[static_cast<size_t>(k)]);
+        Speak(ChainLogic::spokenTransition(*virev[static_cast<size_t>(k - 1)], *virev[static_cast<size_t>(k)]), true);
     else if (!recordtoeditis6and9 && hasValidSelection(false))
-        text = ChainLogic::spokenHexagram(*virev[static_cast<size_t>(k - 1)]);
+        Speak(ChainLogic::spokenHexagram(*virev[static_cast<size_t>(k - 1)]), true);
     else if (virevcount > 0)
-        text = ChainLogic::spokenChain(virev, virevcount);
+        Speak(ChainLogic::spokenChain(virev, virevcount), true);
     else
-        return;
-    Speak(text, true);
+        StopSpeaking();
 }
 
 bool displayWindow::_OptionsTalk_Action() {

@@ -100,7 +100,7 @@ public:
     // Replaces the chain by the one whose stored form ("width,height;" and the chain string) is
     // given; a form that holds no chain, or more links than ChainLogic::MaxChainLength, is refused
     // with a message and changes nothing. An open saved-chains window is closed first, in either
-    // case.
+    // case. Speech of the chain given up stops.
     void DoLoadHexChain(const QString& chain);
     // Puts hexagram n in place of the selected one: all False rewrites its two links.
     void doHexEdit(int n, bool all);
@@ -113,7 +113,8 @@ public:
     void Do6and9EditLong(int mask);
     // Cuts the empty bottom off the drawing.
     void trimwindowpicheight();
-    // Speaks the selected transition or hexagram, or the whole chain when nothing is selected.
+    // Speaks the selected transition or hexagram, or the whole chain (a hexagram's text at a time)
+    // when nothing is selected.
     void doSpeech();
     // The changing-line texts of hexagram j + 1, lines 1 to 6, each followed by a Tab.
     QString gettransition(int j) const;

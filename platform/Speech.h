@@ -1,23 +1,29 @@
 #pragma once
-// Speech. Speak(text, interrupt) starts speaking and returns at once; with interrupt true it first
-// stops whatever is being spoken, otherwise the text waits for the speech in progress. When the
-// engine cannot play (no voice, no audio device) the text is dropped and the program goes on as if
-// it had been spoken. Tests install RecordingSpeech, which records every call instead.
+// Speech. Speak starts speaking and returns at once; with interrupt true it first stops whatever is
+// spoken and drops what waits, otherwise its texts wait for those before them. Texts go to the
+// engine in pieces of at most MaxSpeechPiece characters, the next when the engine is done with the
+// last, and a source's texts are asked for one at a time as the pieces run out: the first words
+// come at once and speech of any length holds little memory. When the engine cannot speak (no
+// voice, no audio device: it fails before it begins a piece) what waits is dropped and one
+// message says so, the first time. Tests install RecordingSpeech, an engine that records the
+// pieces it is handed.
 #include <QString>
 #include <QStringList>
-#include <vector>
+#include <deque>
+#include <functional>
 
-class SpeechSeam {
-public:
-    virtual ~SpeechSeam() = default;
-    virtual void speak(const QString& text, bool interrupt) = 0;
-};
+// Yields the next text to speak each time it is called; a null string once there are no more.
+using SpeechSource = std::function<QString()>;
 
-// The seam in use (the system's speech engine unless a test installed another).
-SpeechSeam& speech();
-void setSpeech(SpeechSeam* seam);  // nullptr restores the system's engine
+void Speak(const QString& text, bool interrupt);  // blank text with interrupt only stops
+void Speak(SpeechSource source, bool interrupt);
+// Silences speech and drops what waits.
+void StopSpeaking();
 
-void Speak(const QString& text, bool interrupt);
+// The longest piece handed to the engine. A piece ends at the last sentence or line end that fits,
+// else at the last word end, else (one long word) at this length; one without a letter or a digit
+// is not handed.
+constexpr qsizetype MaxSpeechPiece = 300;
 
 // What speaking needs of an engine: Qt's text-to-speech in the program.
 class SpeechEngine {
@@ -29,39 +35,64 @@ public:
     virtual bool isSpeaking() const = 0;
 };
 
-// Speaking on an engine: an interrupting text replaces what is spoken and drops what waits (blank
-// text only stops); any other text waits while the engine speaks and gets its turn, in order, each
-// time the engine is done with one (spoken, stopped or failed).
-class EngineSpeech : public SpeechSeam {
+// Speaking on an engine, which reports to engineReady each time it is done with a piece (spoken or
+// stopped) and to engineFailed when it cannot speak.
+class EngineSpeech {
 public:
-    explicit EngineSpeech(SpeechEngine& engine) : engine(engine) {}
-    void speak(const QString& text, bool interrupt) override;
-    // The engine is done with its text.
+    explicit EngineSpeech(SpeechEngine& engine) : engine(&engine) {}
+    void speak(const QString& words, bool interrupt);
+    void speak(SpeechSource source, bool interrupt);
+    void stop();
     void engineReady();
+    // Drops what waits; the first failure of an engine is said in a message.
+    void engineFailed(const QString& reason);
+    // True while a text waits for its pieces to be handed.
+    bool hasWaiting() const { return next < text.size(); }
+    // Speaks on `engine` from now on, as a new one: nothing waits, no failure said yet.
+    void setEngine(SpeechEngine& engine);
+    SpeechEngine& currentEngine() const { return *engine; }
 
 private:
-    SpeechEngine& engine;
-    QStringList waiting;
+    // Hands the engine the next piece that holds something to say; false when none is left.
+    bool handNext();
+    void dropWaiting();
+    // Reads on until a text has something left to cut or no source is left: so what waits is known.
+    void readOn();
+    SpeechEngine* engine;
+    std::deque<SpeechSource> sources;  // the first is the one being read
+    QString text;                      // the text being cut into pieces
+    qsizetype next = 0;                // where its next piece starts
+    bool failureSaid = false;
 };
 
-// The test stand-in: records every call in order. Installs itself while it lives.
-class RecordingSpeech : public SpeechSeam {
+// The speech the program uses: Qt's engine unless a test installed another.
+EngineSpeech& systemSpeech();
+
+// The test stand-in for the engine: records every piece handed, in order, and speaks each until
+// finishPiece. Installs itself as the system's engine while it lives.
+class RecordingSpeech : public SpeechEngine {
 public:
     RecordingSpeech();
     ~RecordingSpeech() override;
     RecordingSpeech(const RecordingSpeech&) = delete;
     RecordingSpeech& operator=(const RecordingSpeech&) = delete;
 
-    struct Call {
-        QString text;
-        bool interrupt = false;
-    };
-    std::vector<Call> calls;
+    QStringList pieces;  // every piece handed, in order
+    int stops = 0;       // how often it was told to stop
+    bool speaking = false;
 
-    // The texts of the calls, in order.
-    QStringList texts() const;
-    void speak(const QString& text, bool interrupt) override;
+    void say(const QString& text) override;
+    void stop() override;
+    bool isSpeaking() const override { return speaking; }
+    // The piece being spoken ends, and the next is handed; false when none was being spoken.
+    bool finishPiece();
+    // Speaks what waits to its end.
+    void finishAll();
+    // True while a piece is spoken or more wait.
+    bool busy() const { return speaking || systemSpeech().hasWaiting(); }
+    // The engine fails as Qt's does when it can not speak.
+    void fail(const QString& reason);
 
 private:
-    SpeechSeam* previous;
+    SpeechEngine* previous;
 };

@@ -108,9 +108,15 @@ TEST(ChainLogic, SpokenTexts) {
                   "line42.1" + Tab + "line42.2" + Tab + "line42.3" + Tab + "line42.4" + Tab + "line42.5" + Tab +
                   "line42.6" + Tab);
     EXPECT_EQ(spokenHexagram(*chain[1]), "name21.  desc21judg21");
-    EXPECT_EQ(spokenChain(chain, 2), "name42.desc42.judg42.  Next hexagram.name21.desc21.judg21");
-    EXPECT_EQ(spokenChain(chain, 1), "name42.desc42.judg42");
-    EXPECT_EQ(spokenChain({}, 0), "");
+    // The chain's text comes a hexagram at a time.
+    auto texts = [](const std::function<QString()>& source) {
+        QStringList given;
+        for (QString text = source(); !text.isNull(); text = source()) given << text;
+        return given;
+    };
+    EXPECT_EQ(texts(spokenChain(chain, 2)), (QStringList{"name42.desc42.judg42.  Next hexagram.", "name21.desc21.judg21"}));
+    EXPECT_EQ(texts(spokenChain(chain, 1)), QStringList{"name42.desc42.judg42"});
+    EXPECT_EQ(texts(spokenChain({}, 0)), QStringList());
 }
 
 TEST(ChainLogic, StoredForms) {

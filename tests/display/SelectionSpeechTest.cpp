@@ -6,7 +6,9 @@
 #include "platform/Menus.h"
 #include "platform/VectorShapes.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QTextToSpeech>
 
 namespace {
 const QString Tab(QChar(9));
@@ -138,10 +140,15 @@ TEST_F(Selection, AClickInAnEmptyWindowClearsTheSelection) {
     clickAt(100);
     EXPECT_EQ(display->recordtoedit, -1);
     EXPECT_FALSE(display->isrecordtoedit);
-    EXPECT_TRUE(speech.calls.empty());
+    EXPECT_TRUE(speech.pieces.empty());
+    EXPECT_EQ(speech.stops, 0);
 }
 
 using Talk = DisplayTest;
+
+namespace {
+void talkKeys(displayWindow* display) { QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier); }
+}  // namespace
 
 TEST_F(Talk, EverySpokenText) {
     // 63 -> 45 changes lines 2 and 5; 45 -> 21 lines 4, 5 and 6.
@@ -149,37 +156,43 @@ TEST_F(Talk, EverySpokenText) {
     struct Step {
         const char* what;
         std::function<void()> act;
-        QStringList spoken;  // every call interrupts
+        QStringList spoken;  // the pieces handed, each in place of what was spoken
+        bool stops = false;  // silence only: the engine is told to stop
     };
-    const QString chain = "name63.desc63.judg63.  Next hexagram.name45.desc45.judg45.  Next hexagram.name21.desc21.judg21";
+    const QStringList chain = {"name63.desc63.judg63.  Next hexagram.", "name45.desc45.judg45.  Next hexagram.",
+                               "name21.desc21.judg21"};
     const Step steps[] = {
-        {"Talk on, nothing selected: the whole chain", [&] { ChooseMenuItem(display, "OptionsTalk"); }, {"  ", chain}},
-        {"a hexagram clicked", [&] { clickAt(500); }, {"  ", "name45.  desc45judg45"}},
+        {"Talk on by its keys, nothing selected: the whole chain", [&] { talkKeys(display); }, chain},
+        {"a hexagram clicked", [&] { clickAt(500); }, {"name45.  desc45judg45"}},
         {"a transition clicked",
          [&] { clickAt(300); },
-         {"  ", "From name63 to name45.  Above: from tri7 to tri5.  Below: from tri7 to tri5. The transition is, " + Tab +
-                    "line63.2" + Tab + "line63.5" + Tab}},
-        {"the selected transition again: the whole chain", [&] { clickAt(300); }, {"  ", chain}},
-        {"beside the chain: silence", [&] { clickAt(1200); }, {" "}},
+         {"From name63 to name45.  Above: from tri7 to tri5.  Below: from tri7 to tri5. The transition is, " + Tab +
+          "line63.2" + Tab + "line63.5" + Tab}},
+        {"the selected transition again: the whole chain", [&] { clickAt(300); }, chain},
+        {"beside the chain: silence", [&] { clickAt(1200); }, {}, true},
         {"Talk off", [&] { ChooseMenuItem(display, "OptionsTalk"); }, {"Bye"}},
         {"clicks say nothing while Talk is off", [&] { clickAt(100); clickAt(1200); }, {}},
         {"Talk on with the last hexagram selected", [&] { clickAt(1000); ChooseMenuItem(display, "OptionsTalk"); },
-         {"  ", "name21.  desc21judg21"}},
+         {"name21.  desc21judg21"}},
         {"a selection left past the end counts as none",
-         [&] { display->recordtoedit = 4; display->doSpeech(); }, {"  ", chain}},
+         [&] { display->recordtoedit = 4; display->doSpeech(); }, chain},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        speech.calls.clear();
+        speech.pieces.clear();
+        speech.stops = 0;
         step.act();
-        EXPECT_EQ(speech.texts(), step.spoken);
-        for (const auto& call : speech.calls) EXPECT_TRUE(call.interrupt);
+        // The first piece is handed at once, each next one when the engine is done with the last.
+        EXPECT_EQ(speech.pieces, step.spoken.mid(0, 1));
+        speech.finishAll();
+        EXPECT_EQ(speech.pieces, step.spoken);
+        EXPECT_EQ(speech.stops > 0, step.stops);
     }
     // The Talk item carries a check mark while Talk is on.
     runEnablingPass(display);
     EXPECT_TRUE(OptionsTalk()->Checked());
     EXPECT_TRUE(OptionsTalk()->Enabled());
-    ChooseMenuItem(display, "OptionsTalk");
+    talkKeys(display);
     runEnablingPass(display);
     EXPECT_FALSE(OptionsTalk()->Checked());
     EXPECT_FALSE(M_globals::isspeaking);
@@ -187,16 +200,148 @@ TEST_F(Talk, EverySpokenText) {
 
 TEST_F(Talk, OneHexagramAndAnEmptyChain) {
     display->_OptionsTalk_Action();
-    EXPECT_EQ(speech.texts(), QStringList{"  "});  // nothing to speak but the interruption
-    speech.calls.clear();
+    EXPECT_EQ(speech.pieces, QStringList());  // nothing to speak: only silence
+    EXPECT_EQ(speech.stops, 1);
     display->_OptionsTalk_Action();
-    EXPECT_EQ(speech.texts(), QStringList{"Bye"});
+    EXPECT_EQ(speech.pieces, QStringList{"Bye"});
     build({42});
-    speech.calls.clear();
+    speech.pieces.clear();
     display->_OptionsTalk_Action();
-    EXPECT_EQ(speech.texts(), (QStringList{"  ", "name42.desc42.judg42"}));
+    speech.finishAll();
+    EXPECT_EQ(speech.pieces, QStringList{"name42.desc42.judg42"});
     EXPECT_EQ(display->gettransition(0), "");
     display->_OptionsTalk_Action();
+}
+
+namespace {
+// Descriptions of many sentences and paragraphs, with a word longer than a piece and a long run of
+// blanks.
+QString longDescriptionsSql() {
+    QString text;
+    for (int i = 0; i < 60; ++i) text += QString(" The superior man waits %1 days%2").arg(i).arg(i % 7 == 6 ? "." + CR : ". ");
+    text += QString(700, QChar('m')) + QString(700, QChar(' ')) + "and so on";
+    return "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = DESCRIPTION || '" + text + "';\n";
+}
+}  // namespace
+
+class LongTalk : public DisplayTest {
+protected:
+    LongTalk() : DisplayTest(longDescriptionsSql()) {}
+
+    // A chain of 63, 45 and 21 (after what is shown) and Talk switched on: the first piece is spoken.
+    void talkOfAChain() {
+        display = displayWindow::instance();
+        StartedProgram::closeInputWindow();
+        if (display->virevcount < 3) build({63, 45, 21});
+        M_globals::isspeaking = false;
+        ChooseMenuItem(display, "OptionsTalk");
+        ASSERT_TRUE(M_globals::isspeaking);
+    }
+};
+
+TEST_F(LongTalk, TheTextGoesInBoundedPiecesThatCoverItInOrder) {
+    build({63, 45, 21});
+    talkKeys(display);
+    ASSERT_TRUE(M_globals::isspeaking);
+    ASSERT_EQ(speech.pieces.size(), 1) << "the first piece is handed at once";
+    EXPECT_TRUE(speech.pieces[0].startsWith("name63.desc63 The superior man waits 0 days."));
+    EXPECT_TRUE(systemSpeech().hasWaiting());
+    speech.finishAll();
+    QString whole;
+    const auto source = ChainLogic::spokenChain(display->virev, display->virevcount);
+    for (QString text = source(); !text.isNull(); text = source()) whole += text;
+    EXPECT_GT(speech.pieces.size(), 3 * 9);
+    // Only the blanks that make up whole pieces are left out.
+    EXPECT_EQ(speech.pieces.join("").simplified(), whole.simplified());
+    for (const QString& piece : speech.pieces) EXPECT_LE(piece.size(), MaxSpeechPiece) << piece.toStdString();
+    EXPECT_FALSE(systemSpeech().hasWaiting());
+}
+
+TEST_F(LongTalk, TalkOffClearWindowANewChainAndQuitSilenceItAndLeaveNothingWaiting) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QStringList spokenAfter;
+    } cases[] = {
+        {"Talk off", [&] { ChooseMenuItem(display, "OptionsTalk"); }, {"Bye"}},
+        {"a new chain loaded", [&] { display->DoLoadHexChain(M_globals::storedChainForm(0, 500, "42,0")); }, {}},
+        {"Clear Window", [&] { ChooseMenuItem(display, "OptionsClearWindow"); }, {}},
+        {"Quit", [&] { program.quit(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        talkOfAChain();
+        speech.finishPiece();  // the chain's second piece is spoken
+        ASSERT_TRUE(systemSpeech().hasWaiting()) << speech.pieces.join("|").toStdString();
+        speech.pieces.clear();
+        speech.stops = 0;
+        c.act();
+        EXPECT_FALSE(systemSpeech().hasWaiting());
+        speech.finishAll();
+        EXPECT_EQ(speech.pieces, c.spokenAfter);
+        // The piece being spoken is stopped, or replaced at once.
+        EXPECT_EQ(speech.stops, c.spokenAfter.isEmpty() ? 1 : 0);
+    }
+}
+
+TEST_F(Talk, AnEngineThatCanNotSpeakIsSaidOnceAndTalkStaysOn) {
+    build({63, 45, 21});
+    talkKeys(display);
+    ASSERT_EQ(speech.pieces.size(), 1);
+    speech.fail("Audio Open error: No I/O device available.");
+    EXPECT_EQ(program.dialogs.messages,
+              QStringList{"Nothing can be heard: the speech engine can not speak (Audio Open error: No I/O device available)."});
+    EXPECT_FALSE(systemSpeech().hasWaiting()) << "the rest of the chain is dropped";
+    // Asked again, it fails again, silently.
+    clickAt(500);
+    EXPECT_EQ(speech.pieces.last(), "name45.  desc45judg45");
+    speech.fail("Audio Open error: No I/O device available.");
+    EXPECT_EQ(program.dialogs.messages.size(), 1);
+    // Talk stays the user's choice: a device plugged in later is heard.
+    runEnablingPass(display);
+    EXPECT_TRUE(OptionsTalk()->Checked());
+}
+
+TEST(SpeechPieces, EachTextIsCutAtSentencesThenWordsAndNoPieceIsLong) {
+    const QString sentences = QString("The superior man waits. ").repeated(40);
+    const QString words = QString("thunder ").repeated(100);
+    const QString word(1000, QChar('m'));
+    // A letter of two UTF-16 units, placed so that a cut after 300 units falls inside one.
+    const QString pairs = "x" + QString::fromUcs4(U"\U0001D400").repeated(400);
+    struct Case {
+        const char* what;
+        QString text;
+        QString endsWith;         // what each piece but the last ends with
+        QString spoken = QString();  // the pieces joined, blanks simplified; null: the text, blanks simplified
+    } cases[] = {
+        {"sentences", sentences, ". "},
+        {"paragraphs of one sentence", QString("thunder wind water fire" + CR).repeated(40), CR},
+        {"words with no sentence end", words, " "},
+        {"one word longer than a piece", word, "m"},
+        {"letters of two units", pairs, ""},
+        {"a run of blanks between two words", "Start." + QString(2000, ' ') + "End.", "", "Start. End."},
+        {"nothing to say", QString("... --- !!! ").repeated(100), "", ""},
+        {"a short text", "Bye", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSpeech speech;
+        Speak(c.text, true);
+        speech.finishAll();
+        EXPECT_EQ(speech.pieces.join("").simplified(), c.spoken.isNull() ? c.text.simplified() : c.spoken);
+        for (int i = 0; i < speech.pieces.size(); ++i) {
+            const QString& piece = speech.pieces[i];
+            EXPECT_LE(piece.size(), MaxSpeechPiece);
+            EXPECT_FALSE(piece.back().isHighSurrogate()) << i;
+            if (i + 1 < speech.pieces.size()) {
+                EXPECT_TRUE(piece.endsWith(c.endsWith)) << i;
+            }
+        }
+    }
+    // A piece holds as many whole sentences as fit.
+    RecordingSpeech speech;
+    Speak(sentences, true);
+    EXPECT_EQ(speech.pieces, QStringList{sentences.left(12 * 24)});
 }
 
 namespace {
@@ -247,12 +392,44 @@ TEST(SystemSpeech, InterruptionsReplaceAndOtherTextsWaitTheirTurn) {
     // With the engine idle, a text that need not interrupt is said at once.
     speech.speak("Three", false);
     EXPECT_EQ(engine.asked.last(), "say Three");
+}
 
-    // The system's engine takes the same calls, with or without an audio device, and the
-    // program goes on.
-    Speak("  ", true);
+namespace {
+// Runs the event loop until `done` holds; false when it does not within a minute.
+bool eventsUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    return done();
+}
+bool qtEngineDone() {
+    return eventsUntil([] { return !systemSpeech().currentEngine().isSpeaking(); });
+}
+}  // namespace
+
+TEST(SystemSpeech, QtsEngineSpeaksOrSaysOnceThatItCanNot) {
+    StartedProgram program;
+    // Without an audio device Qt's engine fails; with one it speaks to the end.
     Speak("The Creative. Six unbroken lines.", true);
-    Speak("Next", false);
+    ASSERT_TRUE(qtEngineDone());
+    auto* engine = QCoreApplication::instance()->findChild<QTextToSpeech*>();
+    ASSERT_NE(engine, nullptr);
+    if (engine->state() != QTextToSpeech::Error) {
+        EXPECT_EQ(program.dialogs.messages, QStringList()) << "spoken";
+        // Interrupted while it speaks, it speaks the new text: a text handed to it then fails.
+        Speak("Heaven above, heaven below. The superior man makes himself strong and untiring.", true);
+        ASSERT_TRUE(eventsUntil([&] { return engine->state() == QTextToSpeech::Speaking; }));
+        Speak("Bye", true);
+        ASSERT_TRUE(qtEngineDone());
+        EXPECT_EQ(program.dialogs.messages, QStringList());
+        EXPECT_EQ(engine->state(), QTextToSpeech::Ready);
+        return;
+    }
+    ASSERT_EQ(program.dialogs.messages.size(), 1);
+    EXPECT_TRUE(program.dialogs.messages[0].startsWith("Nothing can be heard: the speech engine can not speak ("))
+        << program.dialogs.messages[0].toStdString();
+    EXPECT_FALSE(systemSpeech().hasWaiting());
+    // Asked again, it fails again and says nothing more.
     Speak("Bye", true);
-    for (int i = 0; i < 10; ++i) QTest::qWait(20);
+    ASSERT_TRUE(qtEngineDone());
+    EXPECT_EQ(program.dialogs.messages.size(), 1);
 }
