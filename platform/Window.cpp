@@ -794,6 +794,9 @@ bool Window::Close() {
     if (opened && Event_CancelClose()) return false;
     WindowList& list = WindowList::get();
     const bool wasFront = list.position(this) == 0;
+    // Closed inside its own modal loop, the window outlives that loop too: whoever showed it goes on
+    // once the loop returns.
+    const int level = QThread::currentThread()->loopLevel() - (modalLoop ? 1 : 0);
     closed = true;
     list.remove(this);
     if (opened) Event_Close();
@@ -804,9 +807,7 @@ bool Window::Close() {
     // deletes it also when that has not come yet.
     std::erase_if(list.closing, [](const QPointer<Window>& window) { return !window; });
     list.closing.push_back(this);
-    afterEventsSoFar(*this, [this, level = QThread::currentThread()->loopLevel()](quint32) {
-        deleteOnceBackInLoop(this, level);
-    });
+    afterEventsSoFar(*this, [this, level](quint32) { deleteOnceBackInLoop(this, level); });
     if (wasFront) list.activateNext();
     return true;
 }

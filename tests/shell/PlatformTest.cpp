@@ -157,9 +157,13 @@ TEST_F(PlatformFixture, AModalSheetReturnsWhenItCloses) {
     QPointer<SecondKind> sheet = windowInstance<SecondKind>();
     QTimer::singleShot(0, sheet, [sheet] { sheet->Close(); });
     sheet->ShowModalWithin(parent);
-    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet);  // whoever showed it goes on with it
     EXPECT_TRUE(sheet->isClosed());
     EXPECT_EQ(frontWindow(), parent);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        return sheet.isNull();
+    }, 5000));
 }
 
 TEST_F(PlatformFixture, TextControlsKeepCarriageReturnLineEnds) {
