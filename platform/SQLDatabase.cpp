@@ -343,13 +343,13 @@ bool SQLDatabase::InsertRecord(const QString& table, const DatabaseRecord& recor
     return SQLExecute(sql, values);
 }
 
-bool SQLDatabase::BeginTransaction() {
+bool SQLDatabase::BeginTransaction(bool immediate) {
     // Joining an open transaction would let the inner Commit make the outer work permanent.
     if (handle->db && !sqlite3_get_autocommit(handle->db)) {
         handle->setError("A transaction is already open: it must be committed or rolled back before another begins.");
         return false;
     }
-    return SQLExecute("BEGIN");
+    return SQLExecute(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 bool SQLDatabase::Commit() {
@@ -364,7 +364,7 @@ bool SQLDatabase::Rollback() {
     return SQLExecute("ROLLBACK");
 }
 
-SQLTransaction::SQLTransaction(SQLDatabase& db) : db(db), open(db.BeginTransaction()) {}
+SQLTransaction::SQLTransaction(SQLDatabase& db, bool immediate) : db(db), open(db.BeginTransaction(immediate)) {}
 
 SQLTransaction::~SQLTransaction() {
     if (open) db.rollBackQuietly();

@@ -99,8 +99,9 @@ public:
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // Commit and Rollback with no open transaction succeed and do nothing. BeginTransaction while
-    // one is open fails and leaves it as it is: transactions do not nest.
-    bool BeginTransaction();
+    // one is open fails and leaves it as it is: transactions do not nest. An immediate one takes the
+    // write lock at once, so that a file another program holds fails before anything is read.
+    bool BeginTransaction(bool immediate = false);
     bool Commit();
     bool Rollback();
 
@@ -148,7 +149,7 @@ private:
 // every path out of the work, an exception's included.
 class SQLTransaction {
 public:
-    explicit SQLTransaction(SQLDatabase& db);
+    explicit SQLTransaction(SQLDatabase& db, bool immediate = false);
     ~SQLTransaction();
     SQLTransaction(const SQLTransaction&) = delete;
     SQLTransaction& operator=(const SQLTransaction&) = delete;
