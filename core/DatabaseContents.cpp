@@ -142,7 +142,8 @@ DatabaseFault checkDatabaseContents(SQLDatabase& db) {
     if (db.inTransaction()) return checkInTransaction(db);
     // The first read takes the engine's shared lock; ending the transaction lets it go.
     SQLTransaction read(db);
-    if (!read.begun() || !db.SQLSelect("SELECT count(*) FROM sqlite_master")) return fails(NotOpened, db.ErrorMessage(), true);
+    if (!read.begun() || !db.SQLSelect("SELECT count(*) FROM sqlite_master"))
+        return fails(NotOpened, db.ErrorMessage(), true);
     return checkInTransaction(db);
 }
 
