@@ -15,6 +15,7 @@ void benchChain();       // the display window: adding, loading and updating lon
 void benchTextLayout();  // styled-text layout of long texts
 void benchPrinting();    // printing a chain whose texts are long
 void benchDatabaseCheck();  // the check of a database file when it is opened
+void benchCatalogue();     // start-up, the check and the schema list over thousands of tables
 void benchHugeText();    // a hexagram with megabytes of text, shown and reported
 void benchLongChain();   // stored chains of tens of thousands of links, loaded
 void benchManyChains();  // the saved-chains window over a hundred thousand chains

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
         {"text", benchTextLayout},
         {"print", benchPrinting},
         {"check", benchDatabaseCheck},
+        {"catalogue", benchCatalogue},
         {"hugetext", benchHugeText},
         {"longchain", benchLongChain},
         {"manychains", benchManyChains},

@@ -7,7 +7,11 @@
 // at the first start after a reboot).
 #include "Bench.h"
 
+#include "app/App.h"
 #include "core/DatabaseCheck.h"
+#include "lists/ListsWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Listbox.h"
 #include "platform/SQLDatabase.h"
 
 #include <QCoreApplication>
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -145,4 +150,98 @@ void benchDatabaseCheck() {
     measure("big file", big);
     measureWithJournal("shipped file", small);
     measureWithJournal("big file", big);
+}
+
+namespace {
+
+// The shipped file's statements that add `count` hexagram-text tables, each with its catalogue row,
+// in one transaction.
+std::vector<BoundStatement> manyTables(int count) {
+    std::vector<BoundStatement> changes{{"BEGIN", {}}};
+    for (int i = 0; i < count; ++i)
+        changes.push_back({QString("CREATE TABLE \"Hex%1\" (NUMBER_BOOLEAN integer)").arg(i), {}});
+    changes.push_back({"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                       "INSERT INTO TheTables (table_name, table_type, isEdible, isFull, creator) "
+                       "SELECT 'Hex' || i, 0, 1, 1, 'bench' FROM n",
+                       {count}});
+    changes.push_back({"COMMIT", {}});
+    return changes;
+}
+
+struct CatalogueTimes {
+    double start = 0, check = 0, engineSchema = 0, contents = 0, schema = 0, remove = 0;
+};
+
+CatalogueTimes measureCatalogue(int count) {
+    CatalogueTimes times;
+    const std::vector<BoundStatement> changes = manyTables(count);
+    std::vector<double> starts;
+    std::unique_ptr<BenchProgram> started;
+    for (int run = 0; run < 3; ++run) {
+        started.reset();
+        started = std::make_unique<BenchProgram>(changes);
+        if (!started->started()) return times;
+        starts.push_back(started->startMs());
+    }
+    std::sort(starts.begin(), starts.end());
+    times.start = starts[starts.size() / 2];
+    BenchProgram& program = *started;
+    const QString other = program.folderPath() + "/other_DB";
+    if (!BenchProgram::copyDatabase(other, changes)) return times;
+    times.check = medianOf(5, false, other, [&] {
+        SQLDatabase db;
+        openDatabaseFile(db, other);
+    });
+    // Connect's first read makes the engine read the whole schema, as every connection's first
+    // statement does.
+    times.engineSchema = medianOf(5, false, other, [&] {
+        SQLDatabase db;
+        db.setDatabaseFile(other);
+        db.Connect();
+    });
+    SQLDatabase db;
+    if (!openDatabaseFile(db, other)) times.contents = medianOf(5, false, other, [&] { checkDatabaseContents(db); });
+    ListsWindow* lists = nullptr;
+    times.schema = timeMs([&] {
+        program.app()._Filegetdbscheme_Action();
+        settle();
+        lists = ListsWindow::instance();
+    });
+    // Deletes the table in the middle of the list, its question answered Delete.
+    lists->Lschema->setListIndex(lists->Lschema->ListCount() / 2);
+    ScriptedDialogs dialogs;
+    times.remove = timeMs([&] {
+        lists->_Tablesdelete_Action();
+        settle();
+    });
+    return times;
+}
+
+}  // namespace
+
+void benchCatalogue() {
+    // Each figure of 20,000 tables within 5 times that of 5,000: linear in the number of tables.
+    const CatalogueTimes small = measureCatalogue(5000);
+    std::fflush(stdout);
+    const CatalogueTimes large = measureCatalogue(20000);
+    const struct {
+        const char* what;
+        double CatalogueTimes::*time;
+    } figures[] = {{"program start", &CatalogueTimes::start},
+                   {"whole check of the file", &CatalogueTimes::check},
+                   {"check of the content, the schema read (catalogue included)", &CatalogueTimes::contents},
+                   {"schema list shown", &CatalogueTimes::schema},
+                   {"a table deleted", &CatalogueTimes::remove}};
+    const auto print = [](const char* what, double a, double b, bool goal) {
+        std::printf("%s: 5,000 tables %.0f ms, 20,000 tables %.0f ms (%.1f times", what, a, b, a > 0 ? b / a : 0.0);
+        if (goal) std::printf("; goal <= 5): %s\n", b <= 5 * a ? "within the goal" : "PAST THE GOAL");
+        else std::printf(")\n");
+    };
+    for (const auto& figure : figures) print(figure.what, small.*figure.time, large.*figure.time, true);
+    // The engine keeps the names of the schema in a hash table of a bounded size, so that its first
+    // read of the schema grows faster than the number of tables.
+    print("  of the whole check, the engine's first read of the schema (Connect)", small.engineSchema,
+          large.engineSchema, false);
+    print("  the whole check less that read", small.check - small.engineSchema, large.check - large.engineSchema,
+          true);
 }

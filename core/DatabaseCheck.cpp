@@ -14,9 +14,9 @@ constexpr int CheckAttempts = 3;
 
 std::function<void(CheckStage)> checkHook;
 
-// The first read of a connection: the engine takes its shared lock, and, where it may write,
-// first applies a journal a crash left.
-bool beginRead(SQLDatabase& db) { return db.BeginTransaction() && db.SQLSelect("PRAGMA schema_version"); }
+// The first read of a connection in its transaction: the engine takes its shared lock, and, where
+// it may write, first applies a journal a crash left.
+bool firstRead(SQLDatabase& db) { return db.SQLSelect("PRAGMA schema_version") != nullptr; }
 
 // One check of the file at `path` on `db`, which is left open on it; after a check on a copy, the
 // content is checked again on `db`, as the journal or WAL is applied to the file.
@@ -53,7 +53,7 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
     // would leave them: such a set is checked on a copy first.
     bool onCopy = found.walMode && !(QFileInfo::exists(wal) && QFileInfo::exists(file + "-shm"));
     bool journalToApply = false;
-    if (!onCopy && !beginRead(probe)) {
+    if (!onCopy && !(probe.BeginTransaction() && firstRead(probe))) {
         if (probe.ErrorIsBusy()) found.fault = inUse(probe.ErrorMessage());
         else if (!(journalToApply = onCopy = probe.ErrorIsJournalToApply()) &&
                  !(found.fault = headerFault(db, !found.walMode, header)))
@@ -79,20 +79,19 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
         if (found.appliesJournal && (found.fault = unwritableFault(found))) return found;
     }
     // The probe's read lets no writer commit, nor a journal be applied, until `db` has begun its own.
-    const bool read = beginRead(db);
+    SQLTransaction read(db);
+    const bool began = read.begun() && firstRead(db);
     probe.Close();
-    if (!read) {
+    if (!began) {
         found.fault = db.ErrorIsBusy() ? inUse(db.ErrorMessage()) : unwritableFault(found, db.ErrorMessage());
         if (!found.fault) found.fault = fails(NotOpened, db.ErrorMessage(), true);
         found.fault.applied = appliedJournal(found, db);
-        db.Rollback();
         return found;
     }
     if (!(found.fault = checkDatabaseContents(db))) {
         reach(CheckStage::Checked);
         found.changed = db.fileMoved();
     }
-    db.Rollback();
     return found;
 }
 

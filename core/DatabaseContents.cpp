@@ -46,14 +46,13 @@ DatabaseFault checkDatabaseSound(SQLDatabase& db) {
     return fails(Damaged, findings(*rows));
 }
 
-// Every table of the list has its row in TheTables.
+// Every table of the list has its row in TheTables, read once for all of them.
 DatabaseFault checkCatalogue(SQLDatabase& db, RecordSet& tables) {
+    Catalogue catalogue;
+    if (!readCatalogue(db, catalogue)) return fails(CatalogueError, db.ErrorMessage());
     for (tables.MoveFirst(); !tables.isEOF(); tables.MoveNext()) {
         const QString name = tables.IdxField(1).StringValue();
-        // The name is bound as a value, so any table name is looked up safely.
-        auto entry = db.SQLSelect("Select * from TheTables where " + catalogueRowCondition(), {name});
-        if (db.Error() || !entry) return fails(CatalogueError, db.ErrorMessage());
-        if (entry->isEOF())
+        if (!catalogue.contains(tableNameKey(name)))
             return fails("Missing table from TheTables, aborting operation." + CR + "The table " + name +
                          " has no row there.");
     }
@@ -142,10 +141,10 @@ DatabaseFault checkRequiredTable(RecordSet& tables, const QString& name) {
 DatabaseFault checkDatabaseContents(SQLDatabase& db) {
     if (db.inTransaction()) return checkInTransaction(db);
     // The first read takes the engine's shared lock; ending the transaction lets it go.
-    const bool read = db.BeginTransaction() && db.SQLSelect("SELECT count(*) FROM sqlite_master");
-    const DatabaseFault fault = read ? checkInTransaction(db) : fails(NotOpened, db.ErrorMessage(), true);
-    db.Rollback();
-    return fault;
+    SQLTransaction read(db);
+    if (!read.begun() || !db.SQLSelect("SELECT count(*) FROM sqlite_master"))
+        return fails(NotOpened, db.ErrorMessage(), true);
+    return checkInTransaction(db);
 }
 
 QString headerReadOnlyReason(SQLDatabase& db) {

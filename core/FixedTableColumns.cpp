@@ -6,6 +6,23 @@
 
 QString catalogueRowCondition() { return QString(CatalogueColumn::TableName) + " = ?1 COLLATE NOCASE"; }
 
+bool readCatalogue(SQLDatabase& db, Catalogue& catalogue) {
+    using namespace CatalogueColumn;
+    // The name is asked for by name, so that a catalogue without it fails; the other columns read
+    // as empty where they are missing.
+    auto rows = db.SQLSelect(QString("SELECT %1, * FROM TheTables").arg(TableName));
+    if (!rows || db.Error()) return false;
+    const DatabaseField name = rows->IdxField(1), type = rows->Field(TableType),
+                        editable = rows->Field(IsEdible), creator = rows->Field(Creator);
+    catalogue.reserve(rows->RecordCount());
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
+        const QString key = tableNameKey(name.StringValue());
+        if (!catalogue.contains(key))
+            catalogue.insert(key, {type.IntegerValue(), editable.BooleanValue(), creator.StringValue()});
+    }
+    return true;
+}
+
 const QStringList& fixedTableColumns(const QString& table) {
     using namespace CatalogueColumn;
     using namespace PrefsColumn;

@@ -2,8 +2,11 @@
 // The columns of the program's fixed tables: the catalogue TheTables, the saved chains HexChains
 // and the settings ProgramPrefs (its first row). Every reader, writer and statement names a column
 // through this file, so each name is written here once.
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+class SQLDatabase;
 
 namespace CatalogueColumn {
 
@@ -36,6 +39,19 @@ inline constexpr char DisplayW[] = "DisplayW", ListsW[] = "ListsW", ChainW[] = "
 // The condition that finds the catalogue row of the table whose name is bound to ?1, the name's
 // letter case ignored, as the engine ignores it in table names.
 QString catalogueRowCondition();
+
+// What a catalogue row tells of its table: its kind (0 hexagram texts, 1 trigrams, 5 the program's
+// own), whether it may be edited and deleted, and who made it.
+struct CatalogueRow {
+    qint64 type = 0;
+    bool editable = false;
+    QString creator;
+};
+using Catalogue = QHash<QString, CatalogueRow>;
+// The whole of TheTables in one read, by the tableNameKey of each row's table name: the first row
+// where several name one table, as catalogueRowCondition finds it. False, with the connection's
+// error, when TheTables can not be read.
+bool readCatalogue(SQLDatabase& db, Catalogue& catalogue);
 
 // Every column the program reads or writes in the fixed table `table` (its name in any letter
 // case); none for any other table.

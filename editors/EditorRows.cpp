@@ -47,7 +47,9 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
                    const QString& row) {
     if (!M_globals::db) return false;
     SQLDatabase& db = *M_globals::db;
-    if (!db.SQLExecute("BEGIN IMMEDIATE")) {
+    // Rolled back as it goes unless the row was written.
+    SQLTransaction transaction(db, true);
+    if (!transaction.begun()) {
         MsgBox(databaseFailure(notSaved(row, table)));
         return false;
     }
@@ -59,12 +61,11 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
         } else {
             rows->Edit();
             for (const auto& [column, text] : texts) rows->Field(column).setStringValue(text);
-            written = rows->Update() && db.Commit();
+            written = rows->Update() && transaction.Commit();
             if (!written) MsgBox(databaseFailure(notSaved(row, table)));
         }
         rows->Close();
     }
-    if (!written) db.Rollback();
     return written;
 }
 

@@ -263,38 +263,44 @@ void ListsWindow::LoadTrigrams() {
     rows->Close();
 }
 
+namespace {
+
+// The catalogue list's row of a text table.
+QStringList schemaRow(const QString& name, const CatalogueRow& entry) {
+    return {name, QString::number(entry.type) + (entry.type == 0 ? " = Hex" : " = Tri"), entry.editable ? "True" : "False",
+            entry.creator};
+}
+
+}  // namespace
+
+// The table list and the catalogue are read once each, the rows added in one step: the time
+// grows linearly with the number of tables.
 void ListsWindow::LoadSchema(const QString& done) {
     Lschema->DeleteAllRows();
     Ltable->DeleteAllRows();
     if (!M_globals::db) return;
     SQLDatabase& db = *M_globals::db;
-    const QString notRead = "The list of tables could not be read";
     auto schema = db.TableSchema();
-    if (!schema || db.Error()) {
-        MsgBox(readFailure(notRead, done));
+    Catalogue catalogue;
+    if (!schema || db.Error() || !readCatalogue(db, catalogue)) {
+        MsgBox(readFailure("The list of tables could not be read", done));
         return;
     }
+    std::vector<QStringList> rows;
     for (schema->MoveFirst(); !schema->isEOF(); schema->MoveNext()) {
         const QString name = schema->IdxField(1).StringValue();
-        auto entry = db.SQLSelect("Select * from TheTables where " + catalogueRowCondition(), {name});
-        // One failure ends the list, said once.
-        if (!entry || db.Error()) {
-            MsgBox(readFailure(notRead, done));
-            break;
-        }
         // A table without a catalogue row is not listed.
-        if (entry->isEOF()) continue;
-        const qint64 type = entry->Field(CatalogueColumn::TableType).IntegerValue();
-        if (type == 0 || type == 1) {
-            Lschema->AddRow(name);
-            const int r = Lschema->LastIndex();
-            Lschema->setCell(r, 1, QString::number(type) + (type == 0 ? " = Hex" : " = Tri"));
-            Lschema->setCell(r, 2, entry->Field(CatalogueColumn::IsEdible).BooleanValue() ? "True" : "False");
-            Lschema->setCell(r, 3, entry->Field(CatalogueColumn::Creator).StringValue());
-        }
-        entry->Close();
+        const auto entry = catalogue.constFind(tableNameKey(name));
+        if (entry != catalogue.cend() && (entry->type == 0 || entry->type == 1)) rows.push_back(schemaRow(name, *entry));
     }
     schema->Close();
+    Lschema->AddRows(rows);
+}
+
+void ListsWindow::tableCopied(const QString& name, const CatalogueRow& entry, const QString& done) {
+    // A new table's row comes last in the file's list of tables, as a reading of it would show.
+    if (Listis == 2) Lschema->AddRows({schemaRow(name, entry)});
+    else WakeUp(2, done);
 }
 
 void ListsWindow::ListHex_CellClick(int row) {
@@ -487,17 +493,15 @@ bool ListsWindow::_Tablesdelete_Action() {
     confirm.ActionButtonCaption = "Delete";
     confirm.CancelButtonVisible = true;
     confirm.CancelButtonCaption = "cancel";
-    QString done;
-    if (ShowModal(confirm) == DialogButton::Action) {
-        const QString failure = dropTextTable(name);
-        if (!failure.isEmpty()) {
-            // Nothing changed: the list still shows the file.
-            MsgBox(failure);
-            return false;
-        }
-        done = "The table \"" + name + "\" was deleted";
+    if (ShowModal(confirm) != DialogButton::Action) return false;
+    // On failure nothing changed: the list still shows the file.
+    if (const QString failure = dropTextTable(name); !failure.isEmpty()) {
+        MsgBox(failure);
+        return false;
     }
-    WakeUp(2, done);
+    // Only the deleted table's row goes; the column pane showed that table.
+    Lschema->RemoveRow(row);
+    Ltable->DeleteAllRows();
     return false;
 }
 

@@ -5,6 +5,7 @@
 // manage the text tables.
 #include "platform/Window.h"
 
+struct CatalogueRow;
 class EditField;
 class ImageWell;
 class Listbox;
@@ -26,6 +27,10 @@ public:
     void LoadHexagrams();
     void LoadTrigrams();
     void LoadSchema(const QString& done = {});
+    // After the table `name` was made with its catalogue row `entry`: the catalogue list shows
+    // it, the other rows not read again; a window showing another list shows the catalogue, after
+    // `done` as WakeUp does.
+    void tableCopied(const QString& name, const CatalogueRow& entry, const QString& done);
 
     void Event_Open() override;
     void Event_Close() override;

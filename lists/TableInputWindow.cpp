@@ -11,8 +11,6 @@
 #include "platform/ProgressWheel.h"
 #include "platform/SQLDatabase.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int NameLimit = 18;
@@ -34,20 +32,16 @@ QString nameRefusal(const QString& name, bool& unread) {
         if (c.category() == QChar::Other_Control) return "Text has control characters, can not use!";
     if (name.startsWith("sqlite_", Qt::CaseInsensitive)) return "Names beginning with sqlite_ are reserved, can not use!";
     if (!M_globals::db) return {};
-    QStringList taken;
-    auto tables = M_globals::db->TableSchema();
-    auto catalogue = tables ? M_globals::db->SQLSelect("Select * from TheTables") : nullptr;
-    if (!tables || !catalogue) {
+    // Only the rows of that name are read: a copy reads no more of the file than it changes.
+    auto taken = M_globals::db->SQLSelect(
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
+        "UNION ALL SELECT 1 FROM TheTables WHERE " + catalogueRowCondition() + " LIMIT 1",
+        {name});
+    if (!taken) {
         unread = true;
         return {};
     }
-    for (tables->MoveFirst(); !tables->isEOF(); tables->MoveNext()) taken << tables->IdxField(1).StringValue();
-    tables->Close();
-    for (catalogue->MoveFirst(); !catalogue->isEOF(); catalogue->MoveNext())
-        taken << catalogue->Field(CatalogueColumn::TableName).StringValue();
-    catalogue->Close();
-    const bool inUse = std::any_of(taken.begin(), taken.end(), [&](const QString& t) { return sameTableName(t, name); });
-    return inUse ? "This Name is in Use, can not use!" : QString();
+    return taken->isEOF() ? QString() : "This Name is in Use, can not use!";
 }
 
 }  // namespace
@@ -159,7 +153,8 @@ void TableInputWindow::PB_default_Action() {
         return;
     }
     if (auto* lists = dynamic_cast<ListsWindow*>(windowAt(1)))
-        lists->WakeUp(2, "The table \"" + OldTableName + "\" was copied to \"" + newName + "\"");
+        lists->tableCopied(newName, {TableType, true, EFcreator->Text()},
+                           "The table \"" + OldTableName + "\" was copied to \"" + newName + "\"");
     Close();
 }
 

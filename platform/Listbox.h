@@ -39,6 +39,8 @@ public:
     // Appends the rows, each given by its cells from column 0 on, in one step.
     void AddRows(const std::vector<QStringList>& rows);
     void DeleteAllRows() { clear(); }
+    // A row out of range is ignored.
+    void RemoveRow(int row) { delete takeTopLevelItem(row); }
     int ListCount() const { return topLevelItemCount(); }
     int LastIndex() const { return ListCount() - 1; }
     int ListIndex() const;

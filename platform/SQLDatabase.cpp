@@ -13,13 +13,14 @@ QString quoteIdentifier(const QString& name) {
     return "\"" + inner + "\"";
 }
 
-bool sameTableName(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (lower(a[i].unicode()) != lower(b[i].unicode())) return false;
-    return true;
+QString tableNameKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return key;
 }
+
+bool sameTableName(const QString& a, const QString& b) { return tableNameKey(a) == tableNameKey(b); }
 
 void DatabaseRecord::set(const QString& name, const QVariant& value) {
     for (auto& column : columns) {
@@ -109,16 +110,25 @@ bool onlySeparatorsLeft(const char* tail) {
     return true;
 }
 
+// The owner of a prepared statement: finalized on every path out, an exception's included, it
+// ends the read it holds on the file.
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
 // Prepares exactly one statement with its values bound; reports failure on the handle.
-sqlite3_stmt* prepare(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
+Statement prepare(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
     if (!handle.db) {
         handle.setError("No database connection");
         return nullptr;
     }
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
+    sqlite3_stmt* prepared = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(handle.db, text.constData(), static_cast<int>(text.size()), &statement, &tail) != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v2(handle.db, text.constData(), static_cast<int>(text.size()), &prepared, &tail);
+    Statement statement(prepared);
+    if (rc != SQLITE_OK) {
         handle.setEngineError(handle.db);
         return nullptr;
     }
@@ -127,28 +137,33 @@ sqlite3_stmt* prepare(SQLiteHandle& handle, const QString& sql, const QVariantLi
         return nullptr;
     }
     if (!onlySeparatorsLeft(tail)) {
-        sqlite3_finalize(statement);
         handle.setError("Only one statement can be run at a time");
         return nullptr;
     }
-    if (!bindValues(statement, values)) {
+    if (!bindValues(statement.get(), values)) {
         handle.setEngineError(handle.db);
-        sqlite3_finalize(statement);
         return nullptr;
     }
+    ++handle.work.statements;
     return statement;
+}
+
+// One step of the statement, its work counted.
+int step(SQLiteHandle& handle, sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    handle.work.steps += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
+    return rc;
 }
 
 // Runs one statement that returns no rows; reports failure on the handle.
 bool execute(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
     handle.clearError();
-    sqlite3_stmt* statement = prepare(handle, sql, values);
+    const Statement statement = prepare(handle, sql, values);
     if (!statement) return false;
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((rc = step(handle, statement.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) handle.setEngineError(handle.db);
-    sqlite3_finalize(statement);
     return !handle.error;
 }
 
@@ -243,24 +258,29 @@ bool SQLDatabase::isConnected() const { return handle->db != nullptr; }
 
 bool SQLDatabase::isReadOnly() const { return handle->db && sqlite3_db_readonly(handle->db, "main") == 1; }
 
+void SQLDatabase::rollBackQuietly() noexcept {
+    if (handle->db && !sqlite3_get_autocommit(handle->db)) sqlite3_exec(handle->db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void SQLDatabase::Close() {
     if (!handle->db) return;
     // Work left half done is not made permanent.
-    if (!sqlite3_get_autocommit(handle->db)) sqlite3_exec(handle->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    rollBackQuietly();
     sqlite3_close_v2(handle->db);
     handle->db = nullptr;
 }
 
 std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVariantList& values) {
     handle->clearError();
-    sqlite3_stmt* statement = prepare(*handle, sql, values);
+    const Statement owned = prepare(*handle, sql, values);
+    sqlite3_stmt* statement = owned.get();
     if (!statement) return nullptr;
 
     auto set = std::shared_ptr<RecordSet>(new RecordSet);
     set->handle = handle;
     // The columns are named after the first step: a statement that the engine prepared again,
     // for a schema another connection changed, then names the columns its rows hold.
-    int rc = sqlite3_step(statement);
+    int rc = step(*handle, statement);
     const int columns = sqlite3_column_count(statement);
     bool oneTable = columns > 0;
     for (int c = 0; c < columns; ++c) {
@@ -280,18 +300,17 @@ std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVar
     }
     if (!oneTable) set->table.clear();
 
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
+    for (; rc == SQLITE_ROW; rc = step(*handle, statement)) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) row << columnValue(statement, c);
         set->rows.push_back(std::move(row));
+        ++handle->work.rows;
     }
     if (rc != SQLITE_DONE) {
         handle->setEngineError(handle->db);
-        sqlite3_finalize(statement);
         return nullptr;
     }
-    sqlite3_finalize(statement);
     return set;
 }
 
@@ -324,13 +343,13 @@ bool SQLDatabase::InsertRecord(const QString& table, const DatabaseRecord& recor
     return SQLExecute(sql, values);
 }
 
-bool SQLDatabase::BeginTransaction() {
+bool SQLDatabase::BeginTransaction(bool immediate) {
     // Joining an open transaction would let the inner Commit make the outer work permanent.
     if (handle->db && !sqlite3_get_autocommit(handle->db)) {
         handle->setError("A transaction is already open: it must be committed or rolled back before another begins.");
         return false;
     }
-    return SQLExecute("BEGIN");
+    return SQLExecute(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 bool SQLDatabase::Commit() {
@@ -343,6 +362,18 @@ bool SQLDatabase::Rollback() {
     handle->clearError();
     if (!handle->db || sqlite3_get_autocommit(handle->db)) return true;
     return SQLExecute("ROLLBACK");
+}
+
+SQLTransaction::SQLTransaction(SQLDatabase& db, bool immediate) : db(db), open(db.BeginTransaction(immediate)) {}
+
+SQLTransaction::~SQLTransaction() {
+    if (open) db.rollBackQuietly();
+}
+
+bool SQLTransaction::Commit() {
+    if (!open || !db.Commit()) return false;
+    open = false;
+    return true;
 }
 
 // ---- fields

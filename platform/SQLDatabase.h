@@ -17,6 +17,9 @@ QString quoteIdentifier(const QString& name);
 // Whether two table names name the same table, as the engine compares them: ASCII letters
 // without regard to case, every other character as it is.
 bool sameTableName(const QString& a, const QString& b);
+// The name with its ASCII letters in lower case: equal for the names sameTableName takes for the
+// same table, so that a hash finds a table by any spelling.
+QString tableNameKey(const QString& name);
 
 // Values of one new row, set by column name.
 class DatabaseRecord {
@@ -31,6 +34,14 @@ private:
     std::vector<std::pair<QString, QVariant>> columns;
 };
 
+// What a connection's statements have done: statements run, rows read into record sets, and the
+// engine's steps (its work, rows it only looked at included).
+struct SQLWork {
+    qint64 statements = 0;
+    qint64 rows = 0;
+    qint64 steps = 0;
+};
+
 // The shared SQLite handle; the connection and its record sets hold it, so a record set outlives a
 // closed connection harmlessly.
 struct SQLiteHandle {
@@ -39,6 +50,7 @@ struct SQLiteHandle {
     bool busy = false;
     int code = 0;  // the engine's extended result code of the last failure; 0 for the program's own
     QString errorMessage;
+    SQLWork work;  // since the handle was made
     void setError(const QString& message);
     // The engine's message for its last failure on `from`, and whether that was SQLITE_BUSY.
     void setEngineError(sqlite3* from);
@@ -87,8 +99,9 @@ public:
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // Commit and Rollback with no open transaction succeed and do nothing. BeginTransaction while
-    // one is open fails and leaves it as it is: transactions do not nest.
-    bool BeginTransaction();
+    // one is open fails and leaves it as it is: transactions do not nest. An immediate one takes the
+    // write lock at once, so that a file another program holds fails before anything is read.
+    bool BeginTransaction(bool immediate = false);
     bool Commit();
     bool Rollback();
 
@@ -110,6 +123,9 @@ public:
     // Close; a writer's lock is waited out up to the busy wait (then ErrorIsBusy).
     bool lockShared();
 
+    // What the connection's statements have done so far.
+    SQLWork work() const { return handle->work; }
+
     bool Error() const { return handle->error; }
     QString ErrorMessage() const { return handle->errorMessage; }
     // Whether the last failure was a lock that another connection held past the busy wait (the
@@ -120,9 +136,33 @@ public:
     bool ErrorIsJournalToApply() const;
 
 private:
+    friend class SQLTransaction;
+    // Rolls an open transaction back; the last failure stays as it was.
+    void rollBackQuietly() noexcept;
+
     QString file;
     bool readOnly = false;
     std::shared_ptr<SQLiteHandle> handle;
+};
+
+// A transaction begun on the connection, rolled back unless committed when its owner goes: on
+// every path out of the work, an exception's included.
+class SQLTransaction {
+public:
+    explicit SQLTransaction(SQLDatabase& db, bool immediate = false);
+    ~SQLTransaction();
+    SQLTransaction(const SQLTransaction&) = delete;
+    SQLTransaction& operator=(const SQLTransaction&) = delete;
+
+    // Whether BeginTransaction succeeded (else the connection's Error says why).
+    bool begun() const { return open; }
+    // False when not begun or when the engine refuses; a transaction not committed is rolled back
+    // when the owner goes.
+    bool Commit();
+
+private:
+    SQLDatabase& db;
+    bool open;
 };
 
 // A field of the current row of a record set. A column that does not exist reads as empty text, 0

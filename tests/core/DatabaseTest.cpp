@@ -2,11 +2,32 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <new>
+#include <sqlite3.h>
 #include <thread>
+
+namespace {
+
+// While set, the next allocation of 64 KB or more fails, as it does when memory runs short: a
+// record set's list of rows grows to that size at a row fixed by the allocator's growth.
+std::atomic<bool> nextLargeAllocationFails{false};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size >= 64 * 1024 && nextLargeAllocationFails.exchange(false)) throw std::bad_alloc();
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -401,4 +422,46 @@ TEST_F(Database, RecordSetOutlivesItsConnection) {
     rs->Edit();
     rs->Field("name").setStringValue("z");
     EXPECT_FALSE(rs->Update());
+}
+
+// A read that runs short of memory half way, caught as the program catches it, leaves no statement
+// and no transaction open on the connection kept: another program's write finds the file free, and
+// the work of the transaction is gone.
+TEST_F(Database, WorkThatRunsShortOfMemoryLeavesTheFileFreeForOtherWriters) {
+    ASSERT_TRUE(db.SQLExecute("CREATE TABLE big AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
+                              "WHERE n < 10000) SELECT n FROM c"));
+    const auto readAll = [&] { db.SQLSelect("SELECT * FROM big"); };
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+    } cases[] = {
+        {"a read", readAll},
+        {"a read in a transaction", [&] {
+             SQLTransaction transaction(db);
+             ASSERT_TRUE(transaction.begun());
+             ASSERT_TRUE(db.SQLExecute("INSERT INTO log (word) VALUES ('half done')"));
+             readAll();
+             transaction.Commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nextLargeAllocationFails = true;
+        bool ranShort = false;
+        try {
+            c.work();
+        } catch (const std::bad_alloc&) {
+            ranShort = true;
+        }
+        nextLargeAllocationFails = false;
+        ASSERT_TRUE(ranShort);
+        EXPECT_FALSE(db.inTransaction());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO t VALUES ('other', 9, 0, '')", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(other);
+        sqlite3_close(other);
+        EXPECT_EQ(column("SELECT word FROM log", "word"), QStringList{});
+        EXPECT_EQ(column("SELECT count(*) AS n FROM big", "n"), QStringList{"10000"});
+    }
 }

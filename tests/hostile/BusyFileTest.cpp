@@ -119,7 +119,8 @@ TEST(BusyFile, EachWriterSaysWhatWasNotDoneNamesTheFileAndChangesNothing) {
     expectEachSays(program, cases, [&](const QString& notDone) { return busy(notDone, file); }, original);
 }
 
-// The lock is taken as the list is emptied to be filled again, after the change was written.
+// The lock is taken as the list changes, after the change was written: a list read again says the
+// change was made; the catalogue list changes by its one row without reading the file at all.
 TEST(BusyFile, AChangeMadeIsSaidMadeWhenOnlyTheListAfterItCanNotBeRead) {
     StartedProgram program(everyWriterSql());
     ASSERT_TRUE(program.started);
@@ -131,9 +132,11 @@ TEST(BusyFile, AChangeMadeIsSaidMadeWhenOnlyTheListAfterItCanNotBeRead) {
         const char* what;
         std::function<Listbox*()> open;  // the window up to the last step; the list it fills again
         std::function<void()> last;
-        QString said;
+        QString said;     // empty: nothing is said, the list shows the change without reading the file
         const char* sql;  // what the file holds afterwards
         QStringList holds;
+        const char* row = nullptr;  // the row of the list the change makes or removes
+        bool listed = false;
     } cases[] = {
         {"a chain deleted",
          [&]() -> Listbox* {
@@ -151,8 +154,7 @@ TEST(BusyFile, AChangeMadeIsSaidMadeWhenOnlyTheListAfterItCanNotBeRead) {
              return dialog ? findWindow<ListsWindow>()->Lschema : nullptr;
          },
          [&] { clickOn(findWindow<TableInputWindow>()->PB_default); },
-         "The table \"MY_TRI\" was copied to \"COPY\", but the list of tables could not be read",
-         "SELECT table_name FROM TheTables WHERE table_name = 'COPY'", {"COPY"}},
+         "", "SELECT table_name FROM TheTables WHERE table_name = 'COPY'", {"COPY"}, "COPY", true},
         {"a table deleted",
          [&]() -> Listbox* {
              ListsWindow* lists = catalogueWith("MY_TRI");
@@ -160,8 +162,7 @@ TEST(BusyFile, AChangeMadeIsSaidMadeWhenOnlyTheListAfterItCanNotBeRead) {
              return lists ? lists->Lschema : nullptr;
          },
          [&] { ChooseMenuItem(findWindow<ListsWindow>(), "Tablesdelete"); },
-         "The table \"MY_TRI\" was deleted, but the list of tables could not be read",
-         "SELECT name FROM sqlite_master WHERE name = 'MY_TRI'", {}},
+         "", "SELECT name FROM sqlite_master WHERE name = 'MY_TRI'", {}, "MY_TRI", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,16 +170,23 @@ TEST(BusyFile, AChangeMadeIsSaidMadeWhenOnlyTheListAfterItCanNotBeRead) {
         ASSERT_NE(list, nullptr);
         program.dialogs.messages.clear();
         std::optional<HeldLock> lock;
-        const auto watch = QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&] {
+        const auto takeLock = [&] {
             if (!lock) lock.emplace(file);
-        });
+        };
+        const QMetaObject::Connection watches[] = {
+            QObject::connect(list->model(), &QAbstractItemModel::modelReset, takeLock),
+            QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, takeLock),
+            QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, takeLock)};
         c.last();
         StartedProgram::settle();
-        QObject::disconnect(watch);
+        for (const auto& watch : watches) QObject::disconnect(watch);
         ASSERT_TRUE(lock && lock->held()) << program.dialogs.messages.join(" | ").toStdString();
         lock.reset();
-        EXPECT_EQ(program.dialogs.messages, QStringList{busy(c.said, file)});
+        EXPECT_EQ(program.dialogs.messages, c.said.isEmpty() ? QStringList{} : QStringList{busy(c.said, file)});
         EXPECT_EQ(readRows(file, c.sql), c.holds);
+        if (c.row) {
+            EXPECT_EQ(!list->findItems(c.row, Qt::MatchExactly, 0).isEmpty(), c.listed);
+        }
         if (Whexchains* window = findWindow<Whexchains>()) window->Close();
         StartedProgram::settle();
     }

@@ -10,6 +10,7 @@
 #include "display/displayWindow.h"
 #include "editors/TRIGRAMINPUT.h"
 #include "editors/WdbEditText.h"
+#include "lists/TableCommands.h"
 #include "lists/TableInputWindow.h"
 #include "platform/Controls.h"
 #include "platform/ProgressWheel.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <new>
+#include <sqlite3.h>
 
 namespace {
 
@@ -408,6 +411,31 @@ TEST_F(TablesTest, ACopyFromATableWithAMissingRowLeavesNothingBehind) {
     // The dialog stays with what was typed, for another source or name.
     EXPECT_EQ(findWindow<TableInputWindow>(), dialog);
     EXPECT_EQ(dialog->EFinput->Text(), "Partial");
+}
+
+// A copy that runs short of memory half way (its progress shown as each row is copied) leaves
+// nothing, and no transaction open: another program's write finds the file free.
+TEST_F(TablesTest, ACopyThatRunsShortOfMemoryLeavesNothingAndTheFileFree) {
+    bool ranShort = false;
+    try {
+        copyTextTable(1, "MyTri", "Half", "me", [](int key) {
+            if (key == 4) throw std::bad_alloc();
+        });
+    } catch (const std::bad_alloc&) {
+        ranShort = true;
+    }
+    ASSERT_TRUE(ranShort);
+    EXPECT_FALSE(M_globals::db->inTransaction());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(program.databasePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO HexChains (NAME, comment, chain) VALUES ('other', '', '680,500;1,8')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_EQ(value(program, "SELECT count(*) FROM sqlite_master WHERE name = 'Half'"), "0");
+    EXPECT_EQ(value(program, "SELECT count(*) FROM TheTables WHERE table_name = 'Half'"), "0");
 }
 
 TEST_F(TablesTest, AFullHexagramCopyPassesTheFilesValidationAndCanBeUsed) {
