@@ -86,10 +86,11 @@ TEST_F(SavedChains, EachModeSetsTheButtonAndTheFieldsAndListsTheNames) {
         EXPECT_EQ(window->ef1[1]->ReadOnly(), c.readOnly);
         EXPECT_EQ(heading(window), headingList);
         EXPECT_EQ(listed(window), QStringList({"first", "second"}));
-        // Only the names show; the row's id and its stored chain ride along hidden.
+        // Only the names show; the row's id and a fingerprint of it ride along hidden, and the
+        // stored chain is read when the row is chosen.
         EXPECT_TRUE(window->ListBox1->isColumnHidden(1));
         EXPECT_TRUE(window->ListBox1->isColumnHidden(2));
-        EXPECT_EQ(window->ListBox1->Cell(1, 2), "270,400;21,0");
+        EXPECT_EQ(window->ListBox1->Cell(1, 1), "2");
     }
 }
 
