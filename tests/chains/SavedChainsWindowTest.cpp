@@ -519,8 +519,11 @@ TEST_F(SavedChains, TheKeysChooseTheRowThatDeleteAndLoadActOn) {
             c.press(window->ListBox1);
             StartedProgram::settle();
             const int row = window->ListBox1->ListIndex();
-            if (c.row >= 0) EXPECT_EQ(row, c.row);
-            else EXPECT_GT(row, 1);
+            if (c.row >= 0) {
+                EXPECT_EQ(row, c.row);
+            } else {
+                EXPECT_GT(row, 1);
+            }
             ASSERT_GE(row, 0);
             ASSERT_NE(row, 1);
             EXPECT_EQ(window->ef1[0]->Text(), names[row]);

@@ -382,7 +382,9 @@ TEST(ListsWindowRows, TheKeysChooseTheRowThePanesAndUseFollow) {
             key.press(list);
             StartedProgram::settle();
             const int row = list->ListIndex();
-            if (key.row(list) >= 0) EXPECT_EQ(row, key.row(list));
+            if (key.row(list) >= 0) {
+                EXPECT_EQ(row, key.row(list));
+            }
             ASSERT_GE(row, 0);
             ASSERT_NE(row, 1);
             const QString shown = shownBelow(lists, mode);
