@@ -14,8 +14,10 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -591,4 +593,36 @@ TEST_F(SavedChains, ALongNameShowsItsBeginningAndIsReadWholeWhenChosen) {
     clickOn(window->PBsave);
     EXPECT_EQ(heading(window), nameExists);
     EXPECT_EQ(window->ListBox1->ListIndex(), 1);
+}
+
+// A list of saved chains that needs more memory than the program may have: one message, an empty
+// list, and the window and the display window as they were.
+TEST_F(SavedChains, AListTooLargeForTheMemoryLeftEndsWithOneMessage) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
+#endif
+    ASSERT_TRUE(M_globals::db->SQLExecute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+        "INSERT INTO HexChains (NAME, chain) SELECT printf('%06d ', i) || replace(hex(zeroblob(150)), '0', 'x'), "
+        "'700,500;1,0' FROM n"));
+    chains.build({42});
+    Whexchains* window = Whexchains::instance();
+    StartedProgram::settle();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Nothing is painted under the cap: the raster engine's helper threads could not start.
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(memoryBytes("VmSize") + (qint64(64) << 20));
+            ::setrlimit(RLIMIT_AS, &limit);
+            window->wakeup(2);
+            const bool kept = chains.program.dialogs.messages ==
+                                  QStringList{"The list of saved chains is not shown: reading it needs more memory "
+                                              "than the program has."} &&
+                              window->ListBox1->ListCount() == 0 && heading(window) == "No Hex Chains" &&
+                              !window->PBsave->Enabled() && chains.display->theHexChain == "42,0";
+            std::_Exit(kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
