@@ -14,10 +14,8 @@
 
 #include <QRegularExpression>
 #include <QTest>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -608,21 +606,13 @@ TEST_F(SavedChains, AListTooLargeForTheMemoryLeftEndsWithOneMessage) {
     chains.build({42});
     Whexchains* window = Whexchains::instance();
     StartedProgram::settle();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Nothing is painted under the cap: the raster engine's helper threads could not start.
-    EXPECT_EXIT(
-        {
-            rlimit limit{};
-            ::getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur = static_cast<rlim_t>(memoryBytes("VmSize") + (qint64(64) << 20));
-            ::setrlimit(RLIMIT_AS, &limit);
-            window->wakeup(2);
-            const bool kept = chains.program.dialogs.messages ==
-                                  QStringList{"The list of saved chains is not shown: reading it needs more memory "
-                                              "than the program has."} &&
-                              window->ListBox1->ListCount() == 0 && heading(window) == "No Hex Chains" &&
-                              !window->PBsave->Enabled() && chains.display->theHexChain == "42,0";
-            std::_Exit(kept ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    expectWithMemoryCapped([&] { window->wakeup(2); },
+                           [&] {
+                               return chains.program.dialogs.messages ==
+                                          QStringList{"The list of saved chains is not shown: reading it needs more "
+                                                      "memory than the program has."} &&
+                                      window->ListBox1->ListCount() == 0 && heading(window) == "No Hex Chains" &&
+                                      !window->PBsave->Enabled() && chains.display->theHexChain == "42,0";
+                           });
 }
