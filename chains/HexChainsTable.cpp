@@ -65,10 +65,8 @@ Listing list(const QString& done) {
     SQLDatabase* db = connection(listing.error);
     if (!db) return listing;
     // The list holds what it shows: the whole row is read when one is chosen.
-    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid, substr(IFNULL(%1, ''), 1, %2) AS shown, %3 AS print FROM HexChains")
-                                  .arg(Name)
-                                  .arg(ShownNameLength)
-                                  .arg(rowPrint()));
+    const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength);
+    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown, %2 AS print FROM HexChains").arg(beginning, rowPrint()));
     if (!rows || db->Error()) {
         listing.error = readFailure("The list of saved chains could not be read", done);
         return listing;

@@ -175,7 +175,8 @@ void Whexchains::fillList(const QString& done) {
         if (!listing.error.isEmpty()) MsgBox(listing.error);
         std::vector<QStringList> rows;
         rows.reserve(listing.rows.size());
-        for (const HexChainsTable::Listed& row : listing.rows) rows.push_back({row.shown, QString::number(row.id), QString::number(row.print)});
+        for (const HexChainsTable::Listed& row : listing.rows)
+            rows.push_back({row.shown, QString::number(row.id), QString::number(row.print)});
         ListBox1->AddRows(rows);
         listed = !listing.rows.empty();
     } catch (const std::bad_alloc&) {
