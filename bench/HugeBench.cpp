@@ -162,7 +162,10 @@ void benchLongChain() {
     std::printf("peak memory: %.0f MB\n", peakMemoryMB());
 }
 
-void benchManyChains() {
+namespace {
+
+// The saved-chains window over 100,001 chains of short names.
+void manyShortNames() {
     constexpr int count = 100001;
     BenchProgram program({{"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
                            "INSERT INTO HexChains (NAME, comment, chain) "
@@ -184,6 +187,49 @@ void benchManyChains() {
         settle();
     });
     std::printf("a click on the last row: %.1f ms\n", click);
+    chains->Close();
+    settle();
+}
+
+// The saved-chains window over 100,000 chains whose names are 5,000 characters long: its time to
+// open, its peak memory, and what it keeps after it closed.
+void manyLongNames() {
+    constexpr int count = 100000, nameLength = 5000;
+    constexpr double peakGoalMB = 300, keptGoalMB = 50, openGoalMs = 1000;
+    BenchProgram program({{"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                           "INSERT INTO HexChains (NAME, comment, chain) "
+                           "SELECT substr(printf('chain %06d ', i) || replace(hex(zeroblob(?2)), '0', 'x'), 1, ?2), "
+                           "'comment ' || i, '680,500;1,8;9,0' FROM n",
+                           {count, nameLength}}});
+    if (!program.started()) return;
+    settle();
+    const double before = statusMB("VmRSS");
+    const bool peakKnown = resetPeakMemory();
+    const double open = openSavedChainsMs(displayWindow::instance());
+    const double peak = statusMB("VmHWM");
+    Whexchains* chains = Whexchains::instance();
+    const int rows = chains->ListBox1->ListCount();
+    chains->Close();
+    settle();
+    const double kept = statusMB("VmRSS") - before;
+    auto verdict = [](bool within) { return within ? "within the goal" : "PAST THE GOAL"; };
+    std::printf("saved-chains window over %d chains with names of %d characters: opened in %.0f ms (goal < %.0f), %s\n",
+                rows, nameLength, open, openGoalMs, verdict(open < openGoalMs));
+    if (peakKnown)
+        std::printf("  peak memory while it opened: %.0f MB (goal < %.0f), %s\n", peak, peakGoalMB,
+                    verdict(peak < peakGoalMB));
+    else
+        std::printf("  peak memory while it opened: unknown (the kernel does not reset the peak)\n");
+    std::printf("  memory after it closed: %.0f MB above before it opened (goal < %.0f), %s\n", kept, keptGoalMB,
+                verdict(kept < keptGoalMB));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void benchManyChains() {
+    manyShortNames();
+    manyLongNames();
 }
 
 void benchHugeComment() {

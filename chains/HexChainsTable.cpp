@@ -23,14 +23,36 @@ SQLDatabase* connection(QString& error) {
     return db;
 }
 
-// The condition that finds a listed row, its values bound to ?1..?3 by listedValues: its rowid
-// alone could name a chain saved since in place of one deleted. Empty text matches a NULL, as the
-// list shows one.
-QString listedRowCondition() {
+// The condition that finds a row read whole before, its values bound to ?1..?3 by wholeValues:
+// its rowid alone could name a chain saved since in place of one deleted. Empty text matches a
+// NULL, as the list shows one.
+QString wholeRowCondition() {
     return QString("rowid = ?1 AND IFNULL(%1, '') = ?2 AND IFNULL(%2, '') = ?3").arg(Name, Chain);
 }
 
-QVariantList listedValues(const Row& listed) { return {listed.id, listed.name, listed.chain}; }
+QVariantList wholeValues(const Row& whole) { return {whole.id, whole.name, whole.chain}; }
+
+// The fingerprint of a row's whole name and stored form.
+QString rowPrint() { return QString("fingerprint(%1, %2)").arg(Name, Chain); }
+
+// The whole row and comment of the first row that `condition` finds.
+std::optional<Entry> readWhere(const QString& condition, const QVariantList& values, QString& error) {
+    SQLDatabase* db = connection(error);
+    if (!db) return std::nullopt;
+    auto rows = db->SQLSelect(
+        QString("SELECT rowid AS rowid, %1, %2, %3 FROM HexChains WHERE ").arg(Name, Comment, Chain) + condition, values);
+    if (!rows || db->Error()) {
+        error = databaseFailure("The saved chain could not be read");
+        return std::nullopt;
+    }
+    rows->MoveFirst();
+    std::optional<Entry> entry;
+    if (!rows->isEOF())
+        entry = Entry{{rows->Field(Name).StringValue(), rows->Field("rowid").IntegerValue(), rows->Field(Chain).StringValue()},
+                      rows->Field(Comment).StringValue()};
+    rows->Close();
+    return entry;
+}
 
 }  // namespace
 
@@ -42,35 +64,28 @@ Listing list(const QString& done) {
     Listing listing;
     SQLDatabase* db = connection(listing.error);
     if (!db) return listing;
-    // The comments are read one at a time, when a row is clicked.
-    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid, %1, %2 FROM HexChains").arg(Name, Chain));
+    // The list holds what it shows: the whole row is read when one is chosen.
+    const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength);
+    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown, %2 AS print FROM HexChains").arg(beginning, rowPrint()));
     if (!rows || db->Error()) {
         listing.error = readFailure("The list of saved chains could not be read", done);
         return listing;
     }
     // A field reads the current row: each is looked up by its name once.
-    const DatabaseField name = rows->Field(Name), id = rows->Field("rowid"), chain = rows->Field(Chain);
+    const DatabaseField id = rows->Field("rowid"), shown = rows->Field("shown"), print = rows->Field("print");
     listing.rows.reserve(static_cast<size_t>(rows->RecordCount()));
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext())
-        listing.rows.push_back({name.StringValue(), id.IntegerValue(), chain.StringValue()});
+        listing.rows.push_back({id.IntegerValue(), shown.StringValue(), print.IntegerValue()});
     rows->Close();
     return listing;
 }
 
-std::optional<Entry> read(const Row& listed, QString& error) {
-    SQLDatabase* db = connection(error);
-    if (!db) return std::nullopt;
-    auto rows = db->SQLSelect(QString("SELECT %1, %2 FROM HexChains WHERE ").arg(Name, Comment) + listedRowCondition(),
-                              listedValues(listed));
-    if (!rows || db->Error()) {
-        error = databaseFailure("The saved chain could not be read");
-        return std::nullopt;
-    }
-    rows->MoveFirst();
-    std::optional<Entry> entry;
-    if (!rows->isEOF()) entry = Entry{rows->Field(Name).StringValue(), rows->Field(Comment).StringValue()};
-    rows->Close();
-    return entry;
+std::optional<Entry> choose(const Listed& listed, QString& error) {
+    return readWhere("rowid = ?1 AND " + rowPrint() + " = ?2", {listed.id, listed.print}, error);
+}
+
+std::optional<Entry> read(const Row& whole, QString& error) {
+    return readWhere(wholeRowCondition(), wholeValues(whole), error);
 }
 
 QString add(const QString& name, const QString& comment, const QString& chain) {
@@ -89,23 +104,29 @@ QString add(const QString& name, const QString& comment, const QString& chain) {
     return {};
 }
 
-Removal remove(const Row& listed, QString& error) {
+Removal remove(const Row& whole, QString& error) {
     SQLDatabase* db = connection(error);
     if (!db) return Removal::Failed;
     // The match and the delete are one statement: no other program can change the row between.
-    auto deleted = db->SQLSelect("DELETE FROM HexChains WHERE " + listedRowCondition() + " RETURNING rowid",
-                                 listedValues(listed));
+    auto deleted = db->SQLSelect("DELETE FROM HexChains WHERE " + wholeRowCondition() + " RETURNING rowid",
+                                 wholeValues(whole));
     if (!deleted || db->Error() || !db->Commit() || db->Error()) {
-        error = databaseFailure(notDeleted(listed.name));
+        error = databaseFailure(notDeleted(whole.name));
         return Removal::Failed;
     }
     return deleted->RecordCount() > 0 ? Removal::Deleted : Removal::Missing;
 }
 
-int firstMatch(const std::vector<QString>& texts, const QString& text) {
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (texts[i] == text) return static_cast<int>(i);
-    return -1;
+std::vector<qint64> rowsWhere(const char* column, const QString& text) {
+    QString error;
+    SQLDatabase* db = connection(error);
+    if (!db) return {};
+    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid FROM HexChains WHERE %1 = ?1 COLLATE BINARY").arg(column), {text});
+    if (!rows || db->Error()) return {};
+    std::vector<qint64> ids;
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) ids.push_back(rows->Field("rowid").IntegerValue());
+    rows->Close();
+    return ids;
 }
 
 }  // namespace HexChainsTable

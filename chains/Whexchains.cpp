@@ -3,6 +3,7 @@
 #include "app/AppResources.h"
 #include "app/MenuBar1.h"
 #include "chains/HexChainsTable.h"
+#include "core/FixedTableColumns.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
 #include "display/displayWindow.h"
@@ -13,6 +14,10 @@
 #include "platform/Listbox.h"
 #include "platform/Timer.h"
 
+#include <algorithm>
+#include <malloc.h>
+#include <new>
+
 namespace {
 
 const QString headingList = "Hex Chains:";
@@ -21,6 +26,8 @@ const QString headingNameExists = "Hex Chain NAME ALREADY EXISTS";
 const QString headingChainExists = "Hex_chain CHAIN ALREADY EXISTS: Save anyway?";
 const QString nothingToSave = "The display window shows no chain to save.";
 const QString missingRow = "can't find record";
+const QString listTooLarge =
+    "The list of saved chains is not shown: reading it needs more memory than the program has.";
 
 constexpr int ModeDelete = 0, ModeSave = 1, ModeLoad = 2;
 
@@ -81,6 +88,12 @@ Whexchains::Whexchains() {
     ef1_Open(1);
 }
 
+Whexchains::~Whexchains() {
+    // The rows' memory goes back to the system with the window.
+    ListBox1->DeleteAllRows();
+    malloc_trim(0);
+}
+
 void Whexchains::ListBox1_Open() { ListBox1->setTextFont(M_globals::font_text); }
 
 void Whexchains::ef1_Open(int) {
@@ -133,15 +146,25 @@ void Whexchains::setwindow() {
 
 void Whexchains::fillList(const QString& done) {
     ListBox1->DeleteAllRows();
-    const HexChainsTable::Listing listing = HexChainsTable::list(done);
-    if (!listing.error.isEmpty()) MsgBox(listing.error);
-    StaticText1[0]->setText(listing.rows.empty() ? headingEmpty : headingList);
+    chosen.reset();
+    chosenRow = -1;
+    bool listed = false;
+    try {
+        const HexChainsTable::Listing listing = HexChainsTable::list(done);
+        if (!listing.error.isEmpty()) MsgBox(listing.error);
+        std::vector<QStringList> rows;
+        rows.reserve(listing.rows.size());
+        for (const HexChainsTable::Listed& row : listing.rows)
+            rows.push_back({row.shown, QString::number(row.id), QString::number(row.print)});
+        ListBox1->AddRows(rows);
+        listed = !listing.rows.empty();
+    } catch (const std::bad_alloc&) {
+        ListBox1->DeleteAllRows();
+        MsgBox(listTooLarge);
+    }
+    StaticText1[0]->setText(listed ? headingList : headingEmpty);
     // A new list ends any warning, so the heading is plain again.
     StaticText1[0]->setTextColor(RGB(0, 0, 0));
-    std::vector<QStringList> rows;
-    rows.reserve(listing.rows.size());
-    for (const HexChainsTable::Row& row : listing.rows) rows.push_back({row.name, QString::number(row.id), row.chain});
-    ListBox1->AddRows(rows);
     StaticText1[0]->Refresh();
     ListBox1->Refresh();
 }
@@ -153,11 +176,12 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         PBsave->setEnabled(false);
     } else {
         QString error;
-        const auto entry = HexChainsTable::read(listedRow(row), error);
+        const auto entry = HexChainsTable::choose(listedRow(row), error);
         if (!entry && error.isEmpty()) {
             // The list is made anew once it has had the press, which would otherwise select the
             // row that comes under the mouse.
             theRowSelected = -1;
+            chosen.reset();
             QMetaObject::invokeMethod(this, &Whexchains::listedRowGone, Qt::QueuedConnection);
             return false;
         }
@@ -165,9 +189,12 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         PBsave->setEnabled(true);
         theRowSelected = row;
         if (entry) {
-            ef1[0]->setText(entry->name);
+            chosen = entry->row;
+            chosenRow = row;
+            ef1[0]->setText(entry->row.name);
             ef1[1]->setText(entry->comment);
         } else {
+            chosen.reset();
             MsgBox(error);
         }
     }
@@ -176,13 +203,14 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
 }
 
 void Whexchains::ListBox1_DoubleClick() {
-    if (thetype == ModeLoad) loadSelected();
+    // The row that the double click's first press chose, also when its second deselected it.
+    if (thetype == ModeLoad) loadRow(theRowSelected);
 }
 
 void Whexchains::PBsave_Action() {
     if (thetype == ModeDelete) DeleteHexChain();
     else if (thetype == ModeSave) saveHexChain();
-    else if (thetype == ModeLoad) loadSelected();
+    else if (thetype == ModeLoad) loadRow(ListBox1->ListIndex());
 }
 
 void Whexchains::PBcancel_Action() { Close(); }
@@ -194,12 +222,26 @@ void Whexchains::Timer1_Action() {
     Timer1->setEnabled(false);
 }
 
-int Whexchains::selectedRow() const {
-    return theRowSelected >= 0 && theRowSelected < ListBox1->ListCount() ? theRowSelected : -1;
+HexChainsTable::Listed Whexchains::listedRow(int r) const {
+    return {leadingInteger(ListBox1->Cell(r, 1)), ListBox1->Cell(r, 0), ListBox1->Cell(r, 2).toLongLong()};
 }
 
-HexChainsTable::Row Whexchains::listedRow(int r) const {
-    return {ListBox1->Cell(r, 0), leadingInteger(ListBox1->Cell(r, 1)), ListBox1->Cell(r, 2)};
+std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
+    if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
+    const HexChainsTable::Listed listed = listedRow(r);
+    if (chosen && chosenRow == r && chosen->id == listed.id) return chosen;
+    QString error;
+    const auto entry = HexChainsTable::choose(listed, error);
+    if (entry) return entry->row;
+    if (!error.isEmpty()) MsgBox(error);
+    else listedRowGone();
+    return std::nullopt;
+}
+
+int Whexchains::firstListed(const std::vector<qint64>& ids) const {
+    for (int r = 0; r < ListBox1->ListCount(); ++r)
+        if (std::find(ids.begin(), ids.end(), leadingInteger(ListBox1->Cell(r, 1))) != ids.end()) return r;
+    return -1;
 }
 
 void Whexchains::listedRowGone() {
@@ -208,17 +250,17 @@ void Whexchains::listedRowGone() {
     fillList();
 }
 
-void Whexchains::loadSelected() {
-    const int row = selectedRow();
-    if (row < 0) return;
+void Whexchains::loadRow(int row) {
+    const auto whole = wholeRow(row);
+    if (!whole) return;
     QString error;
-    if (!HexChainsTable::read(listedRow(row), error)) {
+    if (!HexChainsTable::read(*whole, error)) {
         if (!error.isEmpty()) MsgBox(error);
         else listedRowGone();
         return;
     }
     // The loader checks the stored form and closes this window.
-    displayWindow::instance()->DoLoadHexChain(ListBox1->Cell(row, 2));
+    displayWindow::instance()->DoLoadHexChain(whole->chain);
 }
 
 void Whexchains::warn(int row, const QString& text) {
@@ -247,12 +289,7 @@ void Whexchains::saveHexChain() {
         return;
     }
     if (!mayWriteDatabase(HexChainsTable::notSaved(name))) return;
-    std::vector<QString> names, chains;
-    for (int r = 0; r < ListBox1->ListCount(); ++r) {
-        names.push_back(ListBox1->Cell(r, 0));
-        chains.push_back(ListBox1->Cell(r, 2));
-    }
-    if (const int r = HexChainsTable::firstMatch(names, name); r >= 0) {
+    if (const int r = firstListed(HexChainsTable::rowsWhere(ChainColumn::Name, name)); r >= 0) {
         warn(r, headingNameExists);
         Timer1->setEnabled(true);
         Timer1->Reset();
@@ -260,7 +297,7 @@ void Whexchains::saveHexChain() {
     }
     // A second Save while the question shows answers it.
     if (StaticText1[0]->Text() != headingChainExists) {
-        if (const int r = HexChainsTable::firstMatch(chains, chain); r >= 0) {
+        if (const int r = firstListed(HexChainsTable::rowsWhere(ChainColumn::Chain, chain)); r >= 0) {
             warn(r, headingChainExists);
             return;
         }
@@ -275,12 +312,11 @@ void Whexchains::saveHexChain() {
 }
 
 void Whexchains::DeleteHexChain() {
-    const int row = selectedRow();
-    if (row < 0) return;
-    const HexChainsTable::Row listed = listedRow(row);
-    if (!mayWriteDatabase(HexChainsTable::notDeleted(listed.name))) return;
+    const auto whole = wholeRow(ListBox1->ListIndex());
+    if (!whole) return;
+    if (!mayWriteDatabase(HexChainsTable::notDeleted(whole->name))) return;
     QString error;
-    switch (HexChainsTable::remove(listed, error)) {
+    switch (HexChainsTable::remove(*whole, error)) {
     case HexChainsTable::Removal::Deleted: break;
     case HexChainsTable::Removal::Missing: listedRowGone(); return;
     case HexChainsTable::Removal::Failed:
@@ -290,5 +326,5 @@ void Whexchains::DeleteHexChain() {
     }
     setwindow();
     // A list that can not be read again says that the chain was deleted all the same.
-    fillList("The chain \"" + listed.name + "\" was deleted");
+    fillList("The chain \"" + whole->name + "\" was deleted");
 }

@@ -8,6 +8,7 @@
 #include "chains/HexChainsTable.h"
 
 #include <array>
+#include <optional>
 
 class Listbox;
 class Timer;
@@ -19,8 +20,10 @@ public:
     static Whexchains* instance();
 
     Whexchains();
+    ~Whexchains() override;
 
-    // One row per saved chain: column 0 the name, 1 the rowid, 2 the stored form.
+    // One row per saved chain: column 0 the beginning of its name, 1 its rowid, 2 the fingerprint
+    // of its whole name and stored form; the whole row is read when it is chosen.
     Listbox* ListBox1;
     PushButton* PBsave;
     // 0 the heading, 1 "name", 2 "comment".
@@ -31,7 +34,7 @@ public:
     Timer* Timer1;
 
     int thetype = 0;         // the mode
-    int theRowSelected = 0;  // the row that a click last selected
+    int theRowSelected = 0;  // the row last chosen, by a click or by the keys
 
     bool ListBox1_CellClick(int row, int column);
     void ListBox1_DoubleClick();
@@ -56,14 +59,20 @@ public:
     void DeleteHexChain();
 
 private:
-    // Hands the chain of row theRowSelected to the display window, while the table still holds it.
-    void loadSelected();
-    // Row r of the list as it shows it: the chain's rowid, name and stored form.
-    HexChainsTable::Row listedRow(int r) const;
+    // Hands the chain of list row `row` to the display window, while the table still holds it.
+    void loadRow(int row);
+    // Row r of the list as it holds it.
+    HexChainsTable::Listed listedRow(int r) const;
+    // List row r read whole: the row chosen last when it is r, else read now. Nothing when it
+    // is gone (the list is then made anew) or can not be read (after a message).
+    std::optional<HexChainsTable::Row> wholeRow(int r);
+    // The first list row whose rowid is one of `ids`, -1 when none is.
+    int firstListed(const std::vector<qint64>& ids) const;
     // The row chosen is no longer in the table as listed: says so and lists the chains anew.
     void listedRowGone();
     // Beeps, selects and shows row r, and puts a red warning in the heading.
     void warn(int row, const QString& text);
-    // The row that a load or a delete acts on, -1 when theRowSelected names none.
-    int selectedRow() const;
+    // The row chosen last, read whole, and its list row.
+    std::optional<HexChainsTable::Row> chosen;
+    int chosenRow = -1;
 };

@@ -264,7 +264,10 @@ void Listbox::startDrag(Qt::DropActions actions) {
 
 void Listbox::mousePressEvent(QMouseEvent* event) {
     const QModelIndex at = indexAt(event->position().toPoint());
-    if (!at.isValid()) {
+    const bool chosenByKeys = at.isValid() && keyChosen.isValid() && keyChosen.row() == at.row() &&
+                              selectionModel()->isRowSelected(at.row(), at.parent());
+    keyChosen = QPersistentModelIndex();
+    if (!at.isValid() || chosenByKeys) {
         QTreeWidget::mousePressEvent(event);
         return;
     }
@@ -277,6 +280,31 @@ void Listbox::mousePressEvent(QMouseEvent* event) {
     if (chosen == before) return;
     clearSelection();
     for (QTreeWidgetItem* item : chosen) item->setSelected(true);
+}
+
+void Listbox::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex from = currentIndex();
+    const QList<QTreeWidgetItem*> before = selectedItems();
+    QTreeWidget::keyPressEvent(event);
+    const QModelIndex to = currentIndex();
+    if (!to.isValid() || (from.isValid() && from.row() == to.row())) return;
+    // The keys have moved the highlight: the handler sees the list as a press would show it.
+    clearSelection();
+    for (QTreeWidgetItem* item : before) item->setSelected(true);
+    chooseRow(to, before);
+}
+
+void Listbox::chooseRow(const QModelIndex& at, const QList<QTreeWidgetItem*>& before) {
+    const QPersistentModelIndex row(at);
+    emit CellClick(at.row(), at.column());
+    // A handler that made the list anew has chosen for it.
+    keyChosen = QPersistentModelIndex();
+    if (!row.isValid()) return;
+    if (selectedItems() == before) {
+        clearSelection();
+        if (QTreeWidgetItem* item = itemFromIndex(row)) item->setSelected(true);
+    }
+    if (selectionModel()->isRowSelected(row.row(), row.parent())) keyChosen = row;
 }
 
 void Listbox::mouseDoubleClickEvent(QMouseEvent* event) {

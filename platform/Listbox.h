@@ -70,13 +70,16 @@ public:
 
 signals:
     // A press on a cell, before the row is selected. A handler that changes the selection itself
-    // keeps that selection: the press then selects nothing.
+    // keeps that selection: the press then selects nothing. A key that moves the highlight to
+    // another row (arrows, Page Up and Down, Home, End, typing) raises it once for that row, in the
+    // same order; a later press on the row the keys chose keeps it chosen and raises nothing.
     void CellClick(int row, int column);
     // After a double click's second press.
     void DoubleClick();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -85,6 +88,11 @@ private:
     void applyWidths();
     // Rows change one cell at a time: the columns are fitted once the changes are done.
     void fitColumnsLater();
+    // Raises CellClick for `at` as a press does: with the selection of before, keeping the one the
+    // handler chose, else selecting the row.
+    void chooseRow(const QModelIndex& at, const QList<QTreeWidgetItem*>& before);
+    // The row that the keys chose, while nothing else has been pressed.
+    QPersistentModelIndex keyChosen;
     QList<double> widthShares;
     bool fitPending = false;
 };

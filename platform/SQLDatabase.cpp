@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstring>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -167,6 +168,29 @@ bool execute(SQLiteHandle& handle, const QString& sql, const QVariantList& value
     return !handle.error;
 }
 
+// fingerprint(X, ...): each argument's text (NULL as empty) and its length mixed in eight bytes at
+// a time.
+void fingerprint(sqlite3_context* context, int count, sqlite3_value** values) {
+    quint64 hash = 14695981039346656037ull;
+    const auto mix = [&hash](quint64 word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    };
+    for (int a = 0; a < count; ++a) {
+        const auto* text = sqlite3_value_text(values[a]);
+        const int length = sqlite3_value_bytes(values[a]);
+        int i = 0;
+        for (quint64 word = 0; i + 8 <= length; i += 8) {
+            std::memcpy(&word, text + i, 8);
+            mix(word);
+        }
+        quint64 tail = static_cast<quint64>(length) << 32;
+        for (int shift = 0; i < length; ++i, shift += 8) tail ^= static_cast<quint64>(text[i]) << shift;
+        mix(tail);
+    }
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(hash));
+}
+
 }  // namespace
 
 SQLDatabase::SQLDatabase() : handle(std::make_shared<SQLiteHandle>()) {}
@@ -193,6 +217,8 @@ bool SQLDatabase::Open() {
     }
     // A lock held briefly by another program (a backup, a sync tool) is waited out.
     sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
+    sqlite3_create_function_v2(db, "fingerprint", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &fingerprint,
+                               nullptr, nullptr, nullptr);
     handle->db = db;
     handle->clearError();
     return true;

@@ -57,6 +57,8 @@ struct SQLiteHandle {
     void clearError();
 };
 
+// Every connection knows the SQL function fingerprint(X, ...): a 64-bit hash of its arguments'
+// texts (NULL as empty), which tells that long texts are unchanged without reading them.
 class SQLDatabase {
 public:
     SQLDatabase();

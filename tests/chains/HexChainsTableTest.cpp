@@ -18,7 +18,7 @@ INSERT INTO HexChains VALUES ('third', 'three', '270,400;21,0');
 
 QStringList names(const HexChainsTable::Listing& listing) {
     QStringList result;
-    for (const auto& row : listing.rows) result << row.name;
+    for (const auto& row : listing.rows) result << row.shown;
     return result;
 }
 
@@ -34,21 +34,25 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     HexChainsTable::Listing listing = HexChainsTable::list();
     EXPECT_TRUE(listing.error.isEmpty());
     ASSERT_EQ(names(listing), QStringList({"second", "third", "fourth"}));
-    EXPECT_EQ(listing.rows[1].chain, "270,400;21,0");
+    std::vector<HexChainsTable::Row> whole;
     for (const auto& row : listing.rows) {
-        SCOPED_TRACE(row.name.toStdString());
+        SCOPED_TRACE(row.shown.toStdString());
         QString error;
-        const auto entry = HexChainsTable::read(row, error);
+        const auto entry = HexChainsTable::choose(row, error);
         ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(entry->name, row.name);
+        EXPECT_EQ(entry->row.name, row.shown);
+        EXPECT_EQ(entry->row.id, row.id);
+        whole.push_back(entry->row);
     }
+    EXPECT_EQ(whole[1].chain, "270,400;21,0");
 
     QString error;
-    EXPECT_EQ(HexChainsTable::remove(listing.rows[1], error), HexChainsTable::Removal::Deleted);
+    EXPECT_EQ(HexChainsTable::remove(whole[1], error), HexChainsTable::Removal::Deleted);
     EXPECT_EQ(readRows(database.file(), "SELECT NAME FROM HexChains"), QStringList({"second", "fourth"}));
     // The same id again: the row is gone.
-    EXPECT_EQ(HexChainsTable::remove(listing.rows[1], error), HexChainsTable::Removal::Missing);
-    EXPECT_FALSE(HexChainsTable::read(listing.rows[1], error).has_value());
+    EXPECT_EQ(HexChainsTable::remove(whole[1], error), HexChainsTable::Removal::Missing);
+    EXPECT_FALSE(HexChainsTable::read(whole[1], error).has_value());
+    EXPECT_FALSE(HexChainsTable::choose(listing.rows[1], error).has_value());
     EXPECT_TRUE(error.isEmpty());
 }
 
@@ -72,7 +76,7 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
         EXPECT_EQ(readRows(database.file(), "SELECT NAME, comment, chain FROM HexChains"),
                   QStringList({QString(c.stored) + "|700,500;1,8;9,0"}));
         QString error;
-        const auto entry = HexChainsTable::read(HexChainsTable::list().rows.at(0), error);
+        const auto entry = HexChainsTable::choose(HexChainsTable::list().rows.at(0), error);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->comment, QString(c.stored).section('|', -1) == "<null>" ? QString() : QString(c.comment));
     }
@@ -91,6 +95,9 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     error.clear();
     EXPECT_FALSE(HexChainsTable::read({"name", 1, "700,500;1,0"}, error).has_value());
     EXPECT_TRUE(error.contains("no such table"));
+    error.clear();
+    EXPECT_FALSE(HexChainsTable::choose({1, "name"}, error).has_value());
+    EXPECT_TRUE(error.contains("no such table"));
 }
 
 TEST(HexChainsTable, AnInsertTheDatabaseRefusesStoresNothingAndSaysWhy) {
@@ -107,15 +114,21 @@ TEST(HexChainsTable, WithoutAConnectionNothingIsReadOrWritten) {
     EXPECT_EQ(HexChainsTable::add("name", "", "700,500;1,0"), "No database connection!");
 }
 
-TEST(HexChainsTable, TheStoredFormAndTheFirstMatch) {
+TEST(HexChainsTable, TheStoredFormAndTheRowsOfANameOrChain) {
     EXPECT_EQ(M_globals::storedChainForm(700, 512, "1,8;9,0"), "700,512;1,8;9,0");
-    const std::vector<QString> texts = {"a", " a", "b", "a"};
+    ProgramDatabase database;
+    database.exec("INSERT INTO HexChains VALUES ('a', '', '700,500;1,0');"
+                  "INSERT INTO HexChains VALUES (' a', '', '700,500;9,0');"
+                  "INSERT INTO HexChains VALUES ('b', '', '700,500;1,0');"
+                  "INSERT INTO HexChains VALUES ('a', '', '270,400;1,0');");
     struct Case {
+        const char* column;
         const char* text;
-        int expected;
-    } cases[] = {{"a", 0}, {" a", 1}, {"b", 2}, {"A", -1}, {"c", -1}};
+        std::vector<qint64> expected;
+    } cases[] = {{"NAME", "a", {1, 4}}, {"NAME", " a", {2}}, {"NAME", "A", {}}, {"NAME", "c", {}},
+                 {"chain", "700,500;1,0", {1, 3}}, {"chain", "700,500;1", {}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(HexChainsTable::firstMatch(texts, c.text), c.expected);
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        EXPECT_EQ(HexChainsTable::rowsWhere(c.column, c.text), c.expected);
     }
 }

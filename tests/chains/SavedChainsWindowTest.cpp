@@ -12,6 +12,7 @@
 #include "platform/SQLDatabase.h"
 #include "platform/Timer.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -86,10 +87,11 @@ TEST_F(SavedChains, EachModeSetsTheButtonAndTheFieldsAndListsTheNames) {
         EXPECT_EQ(window->ef1[1]->ReadOnly(), c.readOnly);
         EXPECT_EQ(heading(window), headingList);
         EXPECT_EQ(listed(window), QStringList({"first", "second"}));
-        // Only the names show; the row's id and its stored chain ride along hidden.
+        // Only the names show; the row's id and a fingerprint of it ride along hidden, and the
+        // stored chain is read when the row is chosen.
         EXPECT_TRUE(window->ListBox1->isColumnHidden(1));
         EXPECT_TRUE(window->ListBox1->isColumnHidden(2));
-        EXPECT_EQ(window->ListBox1->Cell(1, 2), "270,400;21,0");
+        EXPECT_EQ(window->ListBox1->Cell(1, 1), "2");
     }
 }
 
@@ -485,4 +487,138 @@ TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNor
             StartedProgram::settle();
         }
     }
+}
+
+// The keys move the highlight as the mouse does: the fields follow it, and Delete and Load act on
+// the highlighted row, never on the row clicked before.
+TEST_F(SavedChains, TheKeysChooseTheRowThatDeleteAndLoadActOn) {
+    const QStringList names = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
+                               "juliett", "kilo", "lima", "mike", "november", "oscar", "papa", "quebec", "romeo",
+                               "sierra", "tango", "uniform", "victor", "whiskey", "xray", "yankee", "zulu"};
+    const int codes[] = {0, 1, 8, 9, 21, 42, 62, 63};
+    // A chain of two hexagrams of its own for each row.
+    auto body = [&](int r) {
+        const int first = codes[r % 8], second = codes[(r / 8 + r + 1) % 8];
+        return QString("%1,%2;%3,0").arg(first).arg(first ^ second).arg(second);
+    };
+    struct Case {
+        const char* key;
+        std::function<void(Listbox*)> press;
+        int row;  // the row highlighted after the press, -1: past the clicked row, wherever a page ends
+    } cases[] = {
+        {"Down", [](Listbox* l) { QTest::keyClick(l, Qt::Key_Down); }, 2},
+        {"Up", [](Listbox* l) { QTest::keyClick(l, Qt::Key_Up); }, 0},
+        {"PageDown", [](Listbox* l) { QTest::keyClick(l, Qt::Key_PageDown); }, -1},
+        {"End", [](Listbox* l) { QTest::keyClick(l, Qt::Key_End); }, 25},
+        {"Home", [](Listbox* l) { QTest::keyClick(l, Qt::Key_Home); }, 0},
+        {"typing d", [](Listbox* l) { QTest::keyClicks(l, "d"); }, 3},
+    };
+    chains.build({42});
+    for (const int mode : {0, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mode == 0 ? "Delete, " : "Load, ") + c.key);
+            ASSERT_TRUE(M_globals::db->SQLExecute("DELETE FROM HexChains"));
+            for (int r = 0; r < names.size(); ++r) addRow(names[r], "about " + names[r], "700,500;" + body(r));
+            Whexchains* window = open(mode);
+            clickRow(window->ListBox1, 1);
+            ASSERT_EQ(window->ef1[0]->Text(), "bravo");
+            c.press(window->ListBox1);
+            StartedProgram::settle();
+            const int row = window->ListBox1->ListIndex();
+            if (c.row >= 0) {
+                EXPECT_EQ(row, c.row);
+            } else {
+                EXPECT_GT(row, 1);
+            }
+            ASSERT_GE(row, 0);
+            ASSERT_NE(row, 1);
+            EXPECT_EQ(window->ef1[0]->Text(), names[row]);
+            EXPECT_EQ(window->ef1[1]->Text(), "about " + names[row]);
+            EXPECT_EQ(window->theRowSelected, row);
+            ASSERT_TRUE(window->PBsave->Enabled());
+
+            // A click on the row the keys chose keeps it chosen.
+            clickRow(window->ListBox1, row);
+            EXPECT_EQ(window->ListBox1->ListIndex(), row);
+            EXPECT_TRUE(window->PBsave->Enabled());
+
+            clickOn(window->PBsave);
+            if (mode == 0) {
+                QStringList left;
+                for (int r = 0; r < names.size(); ++r)
+                    if (r != row) left << names[r] + "|about " + names[r] + "|700,500;" + body(r);
+                EXPECT_EQ(stored(), left);
+                EXPECT_EQ(listed(window), QStringList(left).replaceInStrings(QRegularExpression("\\|.*"), ""));
+                window->Close();
+            } else {
+                EXPECT_FALSE(isOpen());
+                EXPECT_EQ(chains.display->theHexChain, body(row));
+                chains.display->DoLoadHexChain("700,500;42,0");
+            }
+            StartedProgram::settle();
+        }
+    }
+}
+
+// A name far longer than a row shows: the row shows its beginning, the field the whole name once
+// the row is chosen, and Load and Delete act on that row.
+TEST_F(SavedChains, ALongNameShowsItsBeginningAndIsReadWholeWhenChosen) {
+    QString longName;
+    for (int i = 0; longName.size() < 5000; ++i) longName += QString("word%1 ").arg(i);
+    longName.truncate(5000);
+    // Another row with the same beginning: only the whole name tells them apart.
+    const QString twin = longName.left(4999) + "!";
+    addRow("short", "", "700,500;1,8;9,0");
+    addRow(longName, "long", "700,500;21,0");
+    addRow(twin, "twin", "700,500;63,0");
+    for (const int mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        Whexchains* window = open(mode);
+        ASSERT_EQ(window->ListBox1->ListCount(), 3);
+        const QString shown = window->ListBox1->Cell(1, 0);
+        EXPECT_TRUE(longName.startsWith(shown));
+        EXPECT_GE(shown.size(), 100);
+        EXPECT_LT(shown.size(), 1000);
+        clickRow(window->ListBox1, 1);
+        EXPECT_EQ(window->ef1[0]->Text(), longName);
+        EXPECT_EQ(window->ef1[1]->Text(), "long");
+        clickOn(window->PBsave);
+        if (mode == 2) {
+            EXPECT_FALSE(isOpen());
+            EXPECT_EQ(chains.display->theHexChain, "21,0");
+        } else {
+            EXPECT_EQ(stored(), QStringList({"short||700,500;1,8;9,0", twin + "|twin|700,500;63,0"}));
+        }
+    }
+    // A save of the long name again is refused by the whole name.
+    chains.build({42});
+    Whexchains* window = open(1);
+    window->ef1[0]->setText(twin);
+    clickOn(window->PBsave);
+    EXPECT_EQ(heading(window), nameExists);
+    EXPECT_EQ(window->ListBox1->ListIndex(), 1);
+}
+
+// A list of saved chains that needs more memory than the program may have: one message, an empty
+// list, and the window and the display window as they were.
+TEST_F(SavedChains, AListTooLargeForTheMemoryLeftEndsWithOneMessage) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
+#endif
+    ASSERT_TRUE(M_globals::db->SQLExecute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+        "INSERT INTO HexChains (NAME, chain) SELECT printf('%06d ', i) || replace(hex(zeroblob(150)), '0', 'x'), "
+        "'700,500;1,0' FROM n"));
+    chains.build({42});
+    Whexchains* window = Whexchains::instance();
+    StartedProgram::settle();
+    // Nothing is painted under the cap: the raster engine's helper threads could not start.
+    expectWithMemoryCapped([&] { window->wakeup(2); },
+                           [&] {
+                               return chains.program.dialogs.messages ==
+                                          QStringList{"The list of saved chains is not shown: reading it needs more "
+                                                      "memory than the program has."} &&
+                                      window->ListBox1->ListCount() == 0 && heading(window) == "No Hex Chains" &&
+                                      !window->PBsave->Enabled() && chains.display->theHexChain == "42,0";
+                           });
 }

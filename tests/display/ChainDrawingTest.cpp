@@ -8,9 +8,7 @@
 #include "display/ChainDrawing.h"
 #include "platform/VectorShapes.h"
 
-#include <cstdlib>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -447,22 +445,6 @@ TEST_F(ChainDrawing_, ColumnsOfOneReadShareOneTextAndOneLayout) {
     const auto from = ChainDrawing::transition(hexagram, 1, &layouts), fromAgain = ChainDrawing::transition(hexagram, 7, &layouts);
     EXPECT_EQ(from.text.get(), fromAgain.text.get());
     EXPECT_EQ(from.lines.get(), fromAgain.lines.get());
-}
-
-// Runs `command` in a child process whose address space is capped 64 MB above what it holds, and
-// expects `kept` to hold after it.
-void expectWithMemoryCapped(const std::function<void()>& command, const std::function<bool()>& kept) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            rlimit limit{};
-            ::getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur = static_cast<rlim_t>(memoryBytes("VmSize") + (qint64(64) << 20));
-            ::setrlimit(RLIMIT_AS, &limit);
-            command();
-            std::_Exit(kept() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 // Eight million lines of one letter: far more than 64 MB read and laid out, with the copies of the

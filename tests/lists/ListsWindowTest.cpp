@@ -337,3 +337,78 @@ TEST(ListsWindowRows, AFailedReadOfTheTablesOrOfAFilesColumnsSaysWhatWasNotReadA
 }
 
 }  // namespace
+
+// Each list follows its highlight as the keys move it: the pane below, the catalogue's column list
+// and Tables > Use show and act on the highlighted row, as a click on that row would, and a click
+// on the row the keys chose keeps it chosen.
+TEST(ListsWindowRows, TheKeysChooseTheRowThePanesAndUseFollow) {
+    StartedProgram program;
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               // Complete trigram tables, each with columns of its own.
+                               "CREATE TABLE Mine1 AS SELECT *, 1 AS EXTRA1 FROM TRIGRAMS_DEFAULT;"
+                               "CREATE TABLE Mine2 AS SELECT *, 2 AS EXTRA2 FROM TRIGRAMS_DEFAULT;"
+                               "CREATE TABLE Mine3 AS SELECT *, 3 AS EXTRA3 FROM TRIGRAMS_DEFAULT;"
+                               "INSERT INTO TheTables VALUES ('Mine1', 1, 1, 1, 'me');"
+                               "INSERT INTO TheTables VALUES ('Mine2', 1, 1, 1, 'me');"
+                               "INSERT INTO TheTables VALUES ('Mine3', 1, 1, 1, 'me');"));
+    // What a list's row shows below it: the record pane, or the catalogue's column list.
+    auto shownBelow = [](ListsWindow* lists, int mode) {
+        if (mode < 2) return lists->EFRecord->Text();
+        QStringList columns;
+        for (int r = 0; r < lists->Ltable->ListCount(); ++r) columns << lists->Ltable->Cell(r, 0);
+        return columns.join(',');
+    };
+    struct Key {
+        const char* name;
+        std::function<void(Listbox*)> press;
+        std::function<int(Listbox*)> row;  // the row highlighted after the press
+    } keys[] = {
+        {"Down", [](Listbox* l) { QTest::keyClick(l, Qt::Key_Down); }, [](Listbox*) { return 2; }},
+        {"Up", [](Listbox* l) { QTest::keyClick(l, Qt::Key_Up); }, [](Listbox*) { return 0; }},
+        {"PageDown", [](Listbox* l) { QTest::keyClick(l, Qt::Key_PageDown); }, [](Listbox*) { return -1; }},
+        {"End", [](Listbox* l) { QTest::keyClick(l, Qt::Key_End); }, [](Listbox* l) { return l->LastIndex(); }},
+        {"Home", [](Listbox* l) { QTest::keyClick(l, Qt::Key_Home); }, [](Listbox*) { return 0; }},
+        {"typing", [](Listbox* l) { QTest::keyClicks(l, l->Cell(3, 0)); }, [](Listbox*) { return 3; }},
+    };
+    for (const int mode : {0, 1, 2}) {
+        for (const Key& key : keys) {
+            SCOPED_TRACE(QString("mode %1, %2").arg(mode).arg(key.name).toStdString());
+            ListsWindow* lists = openLists(mode);
+            Listbox* list = mode == 0 ? lists->ListHex : mode == 1 ? lists->ListTri : lists->Lschema;
+            ASSERT_GE(list->ListCount(), 4);
+            clickRow(list, 1);
+            const QString clicked = shownBelow(lists, mode);
+            ASSERT_FALSE(clicked.isEmpty());
+            key.press(list);
+            StartedProgram::settle();
+            const int row = list->ListIndex();
+            if (key.row(list) >= 0) {
+                EXPECT_EQ(row, key.row(list));
+            }
+            ASSERT_GE(row, 0);
+            ASSERT_NE(row, 1);
+            const QString shown = shownBelow(lists, mode);
+            EXPECT_NE(shown, clicked);
+            if (mode == 2) {
+                // Use puts the highlighted table in use, and no other: the tables in use before
+                // are neither it nor the one clicked.
+                const QString name = list->Cell(row, 0);
+                const bool hexagrams = list->Cell(row, 1).startsWith('0');
+                M_globals::TableTri = name == "Mine1" ? "Mine2" : "Mine1";
+                const QString hexBefore = M_globals::TableHex, triBefore = M_globals::TableTri;
+                EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
+                EXPECT_EQ(M_globals::TableHex, hexagrams ? name : hexBefore);
+                EXPECT_EQ(M_globals::TableTri, hexagrams ? triBefore : name);
+                continue;
+            }
+            // A click on the row the keys chose keeps it chosen and shows the same.
+            clickRow(list, row);
+            EXPECT_EQ(list->ListIndex(), row);
+            EXPECT_EQ(shownBelow(lists, mode), shown);
+            // What a click on that row shows, after a click elsewhere.
+            clickRow(list, 1);
+            clickRow(list, row);
+            EXPECT_EQ(shownBelow(lists, mode), shown);
+        }
+    }
+}

@@ -56,6 +56,20 @@ qint64 memoryBytes(const QByteArray& name) {
     return 0;
 }
 
+void expectWithMemoryCapped(const std::function<void()>& command, const std::function<bool()>& kept) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(memoryBytes("VmSize") + (qint64(64) << 20));
+            ::setrlimit(RLIMIT_AS, &limit);
+            command();
+            std::_Exit(kept() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 bool createDatabase(const QString& path, const QString& sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {

@@ -46,6 +46,9 @@ bool createDatabase(const QString& path, const QString& sql);
 // A figure of the process's memory in bytes, as /proc/self/status gives it ("VmSize", "VmData");
 // 0 when it can not be read.
 qint64 memoryBytes(const QByteArray& name);
+// Runs `command` in a child process whose address space is capped 64 MB above what it holds, and
+// expects `kept` to hold after it.
+void expectWithMemoryCapped(const std::function<void()>& command, const std::function<bool()>& kept);
 
 // SQL for a small database that passes validation: the seven required tables with catalogue rows,
 // one ProgramPrefs row with installed fonts, eight trigram rows ("tri0".."tri7", body "body0"...,
