@@ -1,8 +1,8 @@
 // Chains of 10,000 hexagrams whose descriptions are long, as a table of the user's own may hold
 // them: the chain loaded into the display window, and the text window's report of it. Each case
 // runs the program on its own copy of the shipped database, and gives each command's time and the
-// program's peak memory while the command ran. ONLY=words runs the cases whose name holds them;
-// NOREPORT=1 leaves out the text window.
+// program's peak memory while the command ran. ONLY=words runs the case of that name, else the cases
+// whose name holds the words; NOREPORT=1 leaves out the text window.
 #include "Bench.h"
 
 #include "chains/Wtext.h"
@@ -11,6 +11,7 @@
 
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -59,8 +60,10 @@ void benchLongTexts() {
         {"300 KB descriptions of blanks", QString(300 << 10, QChar(' '))},
         {"300 KB descriptions of one-letter lines", (QStringLiteral("a") + QChar(13)).repeated(150 << 10)},
     };
+    const QString only = qEnvironmentVariable("ONLY");
+    const bool onlyNamed = std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return only == c.name; });
     for (const Case& c : cases) {
-        if (!qEnvironmentVariable("ONLY").isEmpty() && !QString(c.name).contains(qEnvironmentVariable("ONLY"))) continue;
+        if (!only.isEmpty() && (onlyNamed ? only != c.name : !QString(c.name).contains(only))) continue;
         std::vector<BoundStatement> changes;
         if (!c.description.isEmpty()) changes.push_back({"UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {c.description}});
         BenchProgram program(changes);
