@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace StyledTextDrawing {
@@ -63,11 +65,12 @@ public:
         double width = measured(style.words, style.measure, word);
         if (afterBlank && !word.isEmpty()) {
             const QStringView first = word.first(word.size() > 1 && word[0].isHighSurrogate() ? 2 : 1);
-            auto kern = style.kerns.constFind(QString::fromRawData(first.data(), first.size()));
+            const quint32 key = (quint32(first[0].unicode()) << 16) | (first.size() > 1 ? first[1].unicode() : 0);
+            auto kern = style.kerns.constFind(key);
             if (kern == style.kerns.constEnd()) {
                 const QString pair = QChar(u' ') + first.toString();
-                kern = style.kerns.insert(first.toString(), style.measure->width(pair) - style.measure->width(u" ") -
-                                                                style.measure->width(first));
+                kern = style.kerns.insert(key, style.measure->width(pair) - style.measure->width(u" ") -
+                                                   style.measure->width(first));
             }
             width += *kern;
         }
@@ -82,11 +85,19 @@ public:
     }
 
 private:
+    // Widths by text. Qt's own string hash costs hundreds of nanoseconds a call on some processors,
+    // more than the rest of the layout's work on a word: the standard library's is used instead.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+    };
+    using Widths = std::unordered_map<std::u16string, double, TextHash, std::equal_to<>>;
+
     struct Style {
         std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
-        QHash<QString, double> words;
-        QHash<QString, double> wholes;  // of beginnings of lines
-        QHash<QString, double> kerns;  // of a blank with the first character of a word
+        Widths words;
+        Widths wholes;  // of beginnings of lines
+        QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
         QHash<quint32, double> steps;  // of a character after another, by the pair
     };
 
@@ -122,14 +133,14 @@ private:
         return styles.back();
     }
 
-    static double measured(QHash<QString, double>& words, const std::shared_ptr<const TextMeasure>& measure,
-                           QStringView word) {
-        const auto found = words.constFind(QString::fromRawData(word.data(), word.size()));
-        if (found != words.constEnd()) return *found;
+    static double measured(Widths& words, const std::shared_ptr<const TextMeasure>& measure, QStringView word) {
+        const std::u16string_view key(word.utf16(), static_cast<size_t>(word.size()));
+        const auto found = words.find(key);
+        if (found != words.end()) return found->second;
         // A text of ever new words keeps a bounded store.
         if (words.size() >= (1 << 16)) words.clear();
         const double width = measure->width(word);
-        words.insert(word.toString(), width);
+        words.emplace(key, width);
         return width;
     }
 
