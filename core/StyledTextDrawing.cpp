@@ -125,6 +125,16 @@ private:
         }
     }
 
+public:
+    // The measures of a run's style, found once for the run while it is laid out.
+    const std::shared_ptr<const TextMeasure>& measureOf(const FormattedTextRun& run) {
+        if (&run != measuredRun)
+            runMeasure = TextMeasure::of(run.TextFont, run.TextSize, run.Bold, run.Italic, run.Underline);
+        measuredRun = &run;
+        return runMeasure;
+    }
+
+private:
     Style& styleOf(DrawnSection& section) {
         const TextMeasure& measure = section.measure();
         for (Style& s : styles)
@@ -145,6 +155,8 @@ private:
     }
 
     std::deque<Style> styles;
+    const FormattedTextRun* measuredRun = nullptr;
+    std::shared_ptr<const TextMeasure> runMeasure;
 };
 
 // Whether text, estimated `estimate` wide, fits into the rest of the line: by the estimate where it
@@ -302,12 +314,13 @@ void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
     }
 }
 
-// Takes the next line of ft from the cursor on and moves the cursor past it. A run is read a piece
-// at a time, each up to its line end, so a queue whose runs keep their line ends breaks into the
-// same lines as one split after every line end. Without `withText`, the sections are left without
-// their texts where the line's height and breaks do not need them.
-DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText = true) {
-    DrawnLine line;
+// Takes the next line of ft from the cursor on into `line`, in place of its sections, and moves the
+// cursor past it. A run is read a piece at a time, each up to its line end, so a queue whose runs
+// keep their line ends breaks into the same lines as one split after every line end. Without
+// `withText`, the sections are left without their texts where the line's height and breaks do not
+// need them.
+void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words, DrawnLine& line, bool withText) {
+    line.Sections.clear();  // its storage is kept for the next line
     int runningWidth = 0;
     bool lineIsEmpty = true;  // no character taken yet
     while (at.run < ft.StyleRuns.size() && !UserCancelled()) {
@@ -317,6 +330,7 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
         line.Sections.emplace_back();
         DrawnSection& section = line.Sections.back();
         section.SetFrom(run);
+        section.Measure = words.measureOf(run);
         // An empty run is dropped into the line whatever the width, adding only its font's height.
         const Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
         if (fit.overflow == 0) {
@@ -324,7 +338,7 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
             if (text.isEmpty()) continue;
             lineIsEmpty = false;
             if (withText) section.SectionText = text.toString();
-            if (text.contains(EndOfLine())) break;
+            if (text.endsWith(EndOfLine())) break;  // a piece ends at its first line end
             runningWidth += Int(section.measure().width(text));
             continue;
         }
@@ -333,6 +347,11 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
         advance(ft, at, kept);
         break;
     }
+}
+
+DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
+    DrawnLine line;
+    takeLine(ft, at, width, words, line, true);
     return line;
 }
 
@@ -355,28 +374,29 @@ qsizetype emptyLinesAt(const FormattedText& ft, Cursor at) {
 }
 
 // The next step of a layout from the cursor on, past which it moves the cursor: `count` empty lines
-// alike, each a line end alone in one style, or one line. `line` is the first of them.
+// alike, each a line end alone in one style, or one line. `line` is the first of them. A step is
+// taken in place of the last one, reusing its storage.
 struct Step {
     DrawnLine line;
     int count = 1;
     int height = 0;  // of each line
 };
-Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText) {
-    Step step;
+void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText, Step& step) {
+    step.count = 1;
     if (const qsizetype empty = emptyLinesAt(ft, at); empty > 1) {
         const FormattedTextRun& run = ft.StyleRuns[at.run];
         const qsizetype lineEnd = EndOfLine().size();
         step.line.LineAlignment = run.Alignment;
+        step.line.Sections.clear();
         DrawnSection& section = step.line.Sections.emplace_back();
         section.SetFrom(run);
         section.SectionText = run.Text.mid(at.offset, lineEnd);
         step.count = static_cast<int>(empty);
         advance(ft, at, empty * lineEnd);
     } else {
-        step.line = takeLine(ft, at, width, words, withText);
+        takeLine(ft, at, width, words, step.line, withText);
     }
     step.height = step.line.LineTextHeight();
-    return step;
 }
 
 }  // namespace
@@ -384,9 +404,10 @@ Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
     WordWidths words;
     size_t steps = 0;
+    Step step;
     for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
         if (steps % StepsPerMark == 0) marks.push_back({at.run, at.offset, height});
-        const Step step = takeStep(queue, at, width, words, false);
+        takeStep(queue, at, width, words, false, step);
         height += step.height * step.count;
         lineCount += step.count;
     }
@@ -400,8 +421,9 @@ void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
     WordWidths words;
     SaveGraphicsSettings(g);
     Cursor at{mark->run, mark->offset};
+    Step step;
     for (int lineTop = mark->top; at.run < queue.StyleRuns.size() && lineTop < bottom;) {
-        Step step = takeStep(queue, at, layoutWidth, words, true);
+        takeStep(queue, at, layoutWidth, words, true, step);
         // Of a run of empty lines, only those that reach into the rows are drawn.
         for (int k = std::max(0, (top - lineTop) / std::max(1, step.height)); k < step.count; ++k) {
             const int lineY = lineTop + k * step.height;
@@ -461,7 +483,11 @@ int StyledTextHeight(Graphics&, const StyledText& st, int width) {
     const FormattedText queue(st, false);
     WordWidths words;
     int total = 0;
-    for (Cursor at; at.run < queue.StyleRuns.size();) total += takeLine(queue, at, width, words, false).LineTextHeight();
+    DrawnLine line;
+    for (Cursor at; at.run < queue.StyleRuns.size();) {
+        takeLine(queue, at, width, words, line, false);
+        total += line.LineTextHeight();
+    }
     return total;
 }
 
