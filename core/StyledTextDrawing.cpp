@@ -314,39 +314,47 @@ void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
     }
 }
 
+// Section `index` of a line, in the style of `run`. A section left there by an earlier line in the
+// same style is kept as it is: a layout of many short lines copies no style for each line.
+DrawnSection& sectionAt(DrawnLine& line, size_t index, const FormattedTextRun& run, WordWidths& words) {
+    if (index == line.Sections.size()) line.Sections.emplace_back();
+    DrawnSection& section = line.Sections[index];
+    const std::shared_ptr<const TextMeasure>& measure = words.measureOf(run);
+    // A style's measures are shared by every section in the style, and by no other.
+    if (section.Measure != measure || section.TextColor != run.TextColor) {
+        section.SetFrom(run);
+        section.Measure = measure;
+    }
+    return section;
+}
+
 // Takes the next line of ft from the cursor on into `line`, in place of its sections, and moves the
 // cursor past it. A run is read a piece at a time, each up to its line end, so a queue whose runs
 // keep their line ends breaks into the same lines as one split after every line end. Without
-// `withText`, the sections are left without their texts where the line's height and breaks do not
-// need them.
+// `withText`, the sections' texts are left unset where the line's height and breaks do not need
+// them.
 void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words, DrawnLine& line, bool withText) {
-    line.Sections.clear();  // its storage is kept for the next line
+    size_t sections = 0;
     int runningWidth = 0;
     bool lineIsEmpty = true;  // no character taken yet
     while (at.run < ft.StyleRuns.size() && !UserCancelled()) {
         const FormattedTextRun& run = ft.StyleRuns[at.run];
         const QStringView text = pieceAt(ft, at);
         line.LineAlignment = run.Alignment;
-        line.Sections.emplace_back();
-        DrawnSection& section = line.Sections.back();
-        section.SetFrom(run);
-        section.Measure = words.measureOf(run);
+        DrawnSection& section = sectionAt(line, sections++, run, words);
         // An empty run is dropped into the line whatever the width, adding only its font's height.
         const Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
-        if (fit.overflow == 0) {
-            advance(ft, at, text.size());
-            if (text.isEmpty()) continue;
-            lineIsEmpty = false;
-            if (withText) section.SectionText = text.toString();
-            if (text.endsWith(EndOfLine())) break;  // a piece ends at its first line end
-            runningWidth += Int(section.measure().width(text));
-            continue;
-        }
-        const qsizetype kept = cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
-        if (withText) section.SectionText = text.first(kept).toString();
-        advance(ft, at, kept);
-        break;
+        const qsizetype taken =
+            fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
+        if (withText) section.SectionText = text.first(taken).toString();
+        advance(ft, at, taken);
+        if (fit.overflow != 0) break;
+        if (text.isEmpty()) continue;
+        lineIsEmpty = false;
+        if (text.endsWith(EndOfLine())) break;  // a piece ends at its first line end
+        runningWidth += Int(section.measure().width(text));
     }
+    line.Sections.resize(sections);
 }
 
 DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
