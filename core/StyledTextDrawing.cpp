@@ -301,6 +301,7 @@ QStringView pieceAt(const FormattedText& ft, Cursor& at) {
         const QString lineEnd = EndOfLine();
         const qsizetype end = text.indexOf(lineEnd, at.offset);
         at.pieceEnd = end < 0 ? text.size() : end + lineEnd.size();
+        gCharactersSearched += at.pieceEnd - at.offset;
     }
     return QStringView(text).sliced(at.offset, at.pieceEnd - at.offset);
 }
@@ -411,10 +412,17 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 
 LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
     WordWidths words;
-    size_t steps = 0;
+    size_t steps = 0;  // since the last mark
     Step step;
     for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
-        if (steps % StepsPerMark == 0) marks.push_back({at.run, at.offset, height});
+        // A long piece starts at a mark of its own, so that a band drawn after its start finds its
+        // end in the mark, and no band searches it again from its start.
+        const bool newPiece = at.pieceEnd <= at.offset;
+        const qsizetype pieceLength = pieceAt(queue, at).size();
+        if (steps == StepsPerMark || marks.empty() || (newPiece && pieceLength > LongPiece)) {
+            marks.push_back({at.run, at.offset, at.pieceEnd, height});
+            steps = 0;
+        }
         takeStep(queue, at, width, words, false, step);
         height += step.height * step.count;
         lineCount += step.count;
@@ -428,7 +436,7 @@ void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
     if (mark != marks.begin()) --mark;
     WordWidths words;
     SaveGraphicsSettings(g);
-    Cursor at{mark->run, mark->offset};
+    Cursor at{mark->run, mark->offset, mark->pieceEnd};
     Step step;
     for (int lineTop = mark->top; at.run < queue.StyleRuns.size() && lineTop < bottom;) {
         takeStep(queue, at, layoutWidth, words, true, step);

@@ -529,6 +529,31 @@ TEST(StyledTextLayout, ALaidOutTextDrawsAnyBandOfItsLinesAsTheWholeTextIsDrawn) 
     }
 }
 
+// A text laid out once and then drawn band after band, as a window scrolled over it draws it, reads
+// each character a bounded number of times in search of line ends, whatever the text's shape: a
+// band does not search its paragraph again from its mark to the paragraph's end.
+TEST(StyledTextLayout, DrawingALongParagraphBandByBandSearchesEachCharacterABoundedNumberOfTimes) {
+    const struct Case {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"prose", prose(60000)},
+        {"blanks", QString(60000, ' ')},
+        {"one word", QString(60000, 'm')},
+        {"paragraphs", (prose(3000) + CR).repeated(20)},
+    };
+    const int width = 230, h = lineHeightOf(12);
+    auto picture = NewPicture(width, 3 * h, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = gCharactersSearched;
+        const LaidOutText laid(styled({run(c.text)}), width);
+        ASSERT_GT(laid.LineCount(), 200);
+        for (int top = 0; top < laid.Height(); top += 3 * h) laid.draw(*picture->graphics(), 0, -top, top, top + 3 * h);
+        EXPECT_LE(gCharactersSearched - before, 2 * c.text.size());
+    }
+}
+
 TEST(StyledTextLayout, LinesAreAlignedByTheirParagraph) {
     // Full blocks fill their advance, so the first dark column is where the line starts.
     const QString blocks = QString(3, QChar(0x2588));
