@@ -427,6 +427,7 @@ LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), la
         height += step.height * step.count;
         lineCount += step.count;
     }
+    marks.shrink_to_fit();
 }
 
 void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
