@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -36,16 +37,54 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 // the edge of a line the text is measured whole. A word longer than a line is estimated a character
 // at a time, in the same way.
 class WordWidths {
+    // Widths by text. Qt's own string hash costs hundreds of nanoseconds a call on some processors,
+    // more than the rest of the layout's work on a word: the standard library's is used instead.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+    };
+    using Widths = std::unordered_map<std::u16string, double, TextHash, std::equal_to<>>;
+
 public:
+    // The measures of one style, and the widths found in it.
+    struct Style {
+        std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
+        Widths words;
+        Widths wholes;  // of beginnings of lines
+        QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
+        QHash<quint32, double> steps;  // of a character after another, by the pair
+        // The last pairs found, by their key; a key of two U+FFFF (not a character) holds none.
+        std::array<std::pair<quint32, double>, 1024> recentSteps;
+    };
+    static std::array<std::pair<quint32, double>, 1024> emptySteps() {
+        std::array<std::pair<quint32, double>, 1024> steps;
+        steps.fill({~quint32(0), 0});
+        return steps;
+    }
+
+    // The style of the section's measures.
+    Style& styleOf(DrawnSection& section) {
+        const TextMeasure& measure = section.measure();
+        for (Style& s : styles)
+            if (s.measure.get() == &measure) return s;
+        styles.push_back({section.Measure, {}, {}, {}, {}, emptySteps()});
+        return styles.back();
+    }
+
     // What a character adds to a text ending in `before`: its width and its kerning with `before`,
     // measured once for each pair. Negative for a character whose shape may depend on more than
     // the character before it (outside the scripts of simple shaping, a mark, a control), which
     // is not estimated.
-    double step(DrawnSection& section, QChar before, QChar c) {
-        Style& style = styleOf(section);
+    static double step(Style& style, QChar before, QChar c) {
         const quint32 key = (quint32(before.unicode()) << 16) | c.unicode();
+        // The pairs of a text are few: most are found in a small table by the pair, without hashing.
+        auto& recent = style.recentSteps[(key ^ (key >> 10)) % style.recentSteps.size()];
+        if (recent.first == key) return recent.second;
         const auto found = style.steps.constFind(key);
-        if (found != style.steps.constEnd()) return *found;
+        if (found != style.steps.constEnd()) {
+            recent = {key, *found};
+            return *found;
+        }
         if (style.steps.size() >= (1 << 16)) style.steps.clear();
         double width = -1;
         if (simplyShaped(c)) {
@@ -54,9 +93,9 @@ public:
                                     : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
         }
         style.steps.insert(key, width);
+        recent = {key, width};
         return width;
     }
-
 
     // The width of `word`, a word with its trailing blank or the last word of a text; `afterBlank`
     // when a blank stands before it on the line.
@@ -85,22 +124,6 @@ public:
     }
 
 private:
-    // Widths by text. Qt's own string hash costs hundreds of nanoseconds a call on some processors,
-    // more than the rest of the layout's work on a word: the standard library's is used instead.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
-    };
-    using Widths = std::unordered_map<std::u16string, double, TextHash, std::equal_to<>>;
-
-    struct Style {
-        std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
-        Widths words;
-        Widths wholes;  // of beginnings of lines
-        QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
-        QHash<quint32, double> steps;  // of a character after another, by the pair
-    };
-
     // Whether a character is one whose width, within a word, is its own and its kerning with the
     // character before: it is one character in itself, and its script is not shaped by context.
     static bool simplyShaped(QChar c) {
@@ -135,14 +158,6 @@ public:
     }
 
 private:
-    Style& styleOf(DrawnSection& section) {
-        const TextMeasure& measure = section.measure();
-        for (Style& s : styles)
-            if (s.measure.get() == &measure) return s;
-        styles.push_back({section.Measure, {}, {}, {}, {}});
-        return styles.back();
-    }
-
     static double measured(Widths& words, const std::shared_ptr<const TextMeasure>& measure, QStringView word) {
         const std::u16string_view key(word.utf16(), static_cast<size_t>(word.size()));
         const auto found = words.find(key);
@@ -159,14 +174,16 @@ private:
     std::shared_ptr<const TextMeasure> runMeasure;
 };
 
+// How far an estimate may lie from the width measured whole.
+constexpr double estimateMargin = 1;
+
 // Whether text, estimated `estimate` wide, fits into the rest of the line: by the estimate where it
 // lies clearly on one side of the edge, else by measuring the text whole.
 bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, int runningWidth, int width,
                     WordWidths& words) {
     const double room = width - runningWidth;
-    constexpr double margin = 1;
-    if (estimate < room - margin) return true;
-    if (estimate >= room + margin) return false;
+    if (estimate < room - estimateMargin) return true;
+    if (estimate >= room + estimateMargin) return false;
     return runningWidth + Int(words.whole(section, text)) < width;
 }
 
@@ -190,13 +207,17 @@ std::optional<Fit> longWordFit(DrawnSection& section, QStringView text, qsizetyp
                                int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
     const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
+    WordWidths::Style& style = words.styleOf(section);
+    // Below `sure` a beginning fits by its estimate, as fitsByEstimate finds.
+    const double sure = width - runningWidth - estimateMargin;
     double estimate = sum;
     for (qsizetype i = start; i < end; ++i) {
         if (text[i] == u' ') return std::nullopt;
-        const double step = words.step(section, i > 0 ? text[i - 1] : QChar(), text[i]);
+        const double step = WordWidths::step(style, i > 0 ? text[i - 1] : QChar(), text[i]);
         if (step < 0) return std::nullopt;
         estimate += step;
-        if (!fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words)) return Fit{start, i + 1, i};
+        if (estimate >= sure && !fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words))
+            return Fit{start, i + 1, i};
     }
     return Fit();  // the line end takes no room
 }
