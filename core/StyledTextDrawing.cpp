@@ -36,6 +36,14 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 // kerning of a blank with the word after it, which is measured once for each first character; near
 // the edge of a line the text is measured whole. A word longer than a line is estimated a character
 // at a time, in the same way.
+// What a character adds to a text ending in another: its width and its kerning with the other,
+// negative for a character whose shape may depend on more than the character before it, which is
+// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum.
+struct PairStep {
+    double width = -1;
+    bool pairwise = false;
+};
+
 class WordWidths {
     // Widths by text. Qt's own string hash costs hundreds of nanoseconds a call on some processors,
     // more than the rest of the layout's work on a word: the standard library's is used instead.
@@ -46,19 +54,20 @@ class WordWidths {
     using Widths = std::unordered_map<std::u16string, double, TextHash, std::equal_to<>>;
 
 public:
+    using Step = PairStep;
     // The measures of one style, and the widths found in it.
     struct Style {
         std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
         Widths words;
         Widths wholes;  // of beginnings of lines
         QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
-        QHash<quint32, double> steps;  // of a character after another, by the pair
+        QHash<quint32, Step> steps;  // of a character after another, by the pair
         // The last pairs found, by their key; a key of two U+FFFF (not a character) holds none.
-        std::array<std::pair<quint32, double>, 1024> recentSteps;
+        std::array<std::pair<quint32, Step>, 1024> recentSteps;
     };
-    static std::array<std::pair<quint32, double>, 1024> emptySteps() {
-        std::array<std::pair<quint32, double>, 1024> steps;
-        steps.fill({~quint32(0), 0});
+    static std::array<std::pair<quint32, Step>, 1024> emptySteps() {
+        std::array<std::pair<quint32, Step>, 1024> steps;
+        steps.fill({~quint32(0), Step()});
         return steps;
     }
 
@@ -71,11 +80,9 @@ public:
         return styles.back();
     }
 
-    // What a character adds to a text ending in `before`: its width and its kerning with `before`,
-    // measured once for each pair. Negative for a character whose shape may depend on more than
-    // the character before it (outside the scripts of simple shaping, a mark, a control), which
-    // is not estimated.
-    static double step(Style& style, QChar before, QChar c) {
+    // The step of a character after `before`, measured once for each pair. A character outside the
+    // scripts of simple shaping, a mark or a control is not estimated.
+    static Step step(Style& style, QChar before, QChar c) {
         const quint32 key = (quint32(before.unicode()) << 16) | c.unicode();
         // The pairs of a text are few: most are found in a small table by the pair, without hashing.
         auto& recent = style.recentSteps[(key ^ (key >> 10)) % style.recentSteps.size()];
@@ -86,15 +93,16 @@ public:
             return *found;
         }
         if (style.steps.size() >= (1 << 16)) style.steps.clear();
-        double width = -1;
+        Step step;
         if (simplyShaped(c)) {
             const QChar pair[] = {before, c};
-            width = before.isNull() ? style.measure->width(QStringView(&c, 1))
-                                    : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
+            step.width = before.isNull() ? style.measure->width(QStringView(&c, 1))
+                                         : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
+            step.pairwise = style.measure->pairwise(before, c);
         }
-        style.steps.insert(key, width);
-        recent = {key, width};
-        return width;
+        style.steps.insert(key, step);
+        recent = {key, step};
+        return step;
     }
 
     // The width of `word`, a word with its trailing blank or the last word of a text; `afterBlank`
@@ -210,13 +218,18 @@ std::optional<Fit> longWordFit(DrawnSection& section, QStringView text, qsizetyp
     WordWidths::Style& style = words.styleOf(section);
     // Below `sure` a beginning fits by its estimate, as fitsByEstimate finds.
     const double sure = width - runningWidth - estimateMargin;
+    // While the word starts the text and each of its steps is pairwise, the estimate is the width.
+    bool exact = start == 0;
     double estimate = sum;
     for (qsizetype i = start; i < end; ++i) {
         if (text[i] == u' ') return std::nullopt;
-        const double step = WordWidths::step(style, i > 0 ? text[i - 1] : QChar(), text[i]);
-        if (step < 0) return std::nullopt;
-        estimate += step;
-        if (estimate >= sure && !fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words))
+        const WordWidths::Step step = WordWidths::step(style, i > 0 ? text[i - 1] : QChar(), text[i]);
+        if (step.width < 0) return std::nullopt;
+        exact = exact && step.pairwise;
+        estimate += step.width;
+        if (estimate < sure) continue;
+        if (exact ? runningWidth + Int(estimate) >= width
+                  : !fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words))
             return Fit{start, i + 1, i};
     }
     return Fit();  // the line end takes no room
