@@ -3,6 +3,7 @@
 // the program started on a copy of the shipped database.
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -61,8 +62,9 @@ struct BoundStatement {
     QString sql;
     QVariantList values;
 };
-// True when the case named is to run: with ONLY=words set, only the cases whose name holds them.
-bool caseWanted(const char* name);
+// True when the case named is to run: with ONLY=words set, the case of `names` it names whole, else
+// the cases whose name holds them.
+bool caseWanted(const char* name, const QStringList& names = {});
 // The change that gives every hexagram of the shipped table this description; none for an empty one.
 std::vector<BoundStatement> descriptionChanges(const QString& description);
 

@@ -73,9 +73,9 @@ void settle() {
     }
 }
 
-bool caseWanted(const char* name) {
+bool caseWanted(const char* name, const QStringList& names) {
     const QString only = qEnvironmentVariable("ONLY");
-    return only.isEmpty() || QString(name).contains(only);
+    return only.isEmpty() || (names.contains(only) ? only == name : QString(name).contains(only));
 }
 
 std::vector<BoundStatement> descriptionChanges(const QString& description) {

@@ -1,8 +1,8 @@
 // Chains of 10,000 hexagrams whose descriptions are long, as a table of the user's own may hold
 // them: the chain loaded into the display window, and the text window's report of it. Each case
 // runs the program on its own copy of the shipped database, and gives each command's time and the
-// program's peak memory while the command ran. ONLY=words runs the cases whose name holds them;
-// NOREPORT=1 leaves out the text window.
+// program's peak memory while the command ran. ONLY=words runs the case of that name, else the cases
+// whose name holds the words; NOREPORT=1 leaves out the text window.
 #include "Bench.h"
 
 #include "chains/Wtext.h"
@@ -11,6 +11,7 @@
 
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -59,8 +60,10 @@ void benchLongTexts() {
         {"300 KB descriptions of blanks", QString(300 << 10, QChar(' '))},
         {"300 KB descriptions of one-letter lines", (QStringLiteral("a") + QChar(13)).repeated(150 << 10)},
     };
+    QStringList names;
+    for (const Case& c : cases) names << c.name;
     for (const Case& c : cases) {
-        if (!caseWanted(c.name)) continue;
+        if (!caseWanted(c.name, names)) continue;
         BenchProgram program(descriptionChanges(c.description));
         if (!program.started()) return;
         ScriptedDialogs dialogs;

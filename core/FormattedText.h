@@ -58,13 +58,21 @@ public:
     static std::shared_ptr<const TextMeasure> of(const QString& font, int size, bool bold, bool italic, bool underline);
 
     double width(QStringView text) const;
+    // Whether c, after `before` (null at a text's start), keeps a text of such characters exactly
+    // as wide as the sum of what each character adds to the one before it: c is a letter of the
+    // Latin script in the font itself, and the font's tables have no substitution or positioning
+    // but the kerning of pairs that could act on it, nor a ligature of the two.
+    bool pairwise(QChar before, QChar c) const;
     int height() const { return lineHeight; }
     int ascent() const { return lineAscent; }
     int pixelSize() const { return size; }
 
 private:
     TextMeasure(const QFont& font);
+    struct Shaping;
+    QFont font;
     QFontMetricsF metrics;
+    mutable std::shared_ptr<const Shaping> shaping;  // read from the font's tables when first asked
     int lineHeight = 0;
     int lineAscent = 0;
     int size = 0;

@@ -6,8 +6,11 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace StyledTextDrawing {
@@ -33,28 +36,74 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 // kerning of a blank with the word after it, which is measured once for each first character; near
 // the edge of a line the text is measured whole. A word longer than a line is estimated a character
 // at a time, in the same way.
+// What a character adds to a text ending in another: its width and its kerning with the other,
+// negative for a character whose shape may depend on more than the character before it, which is
+// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum.
+struct PairStep {
+    double width = -1;
+    bool pairwise = false;
+};
+
 class WordWidths {
+    // Widths by text. Qt's own string hash costs hundreds of nanoseconds a call on some processors,
+    // more than the rest of the layout's work on a word: the standard library's is used instead.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+    };
+    using Widths = std::unordered_map<std::u16string, double, TextHash, std::equal_to<>>;
+
 public:
-    // What a character adds to a text ending in `before`: its width and its kerning with `before`,
-    // measured once for each pair. Negative for a character whose shape may depend on more than
-    // the character before it (outside the scripts of simple shaping, a mark, a control), which
-    // is not estimated.
-    double step(DrawnSection& section, QChar before, QChar c) {
-        Style& style = styleOf(section);
-        const quint32 key = (quint32(before.unicode()) << 16) | c.unicode();
-        const auto found = style.steps.constFind(key);
-        if (found != style.steps.constEnd()) return *found;
-        if (style.steps.size() >= (1 << 16)) style.steps.clear();
-        double width = -1;
-        if (simplyShaped(c)) {
-            const QChar pair[] = {before, c};
-            width = before.isNull() ? style.measure->width(QStringView(&c, 1))
-                                    : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
-        }
-        style.steps.insert(key, width);
-        return width;
+    using Step = PairStep;
+    // The measures of one style, and the widths found in it.
+    struct Style {
+        std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
+        Widths words;
+        Widths wholes;  // of beginnings of lines
+        QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
+        QHash<quint32, Step> steps;  // of a character after another, by the pair
+        // The last pairs found, by their key; a key of two U+FFFF (not a character) holds none.
+        std::array<std::pair<quint32, Step>, 1024> recentSteps;
+    };
+    static std::array<std::pair<quint32, Step>, 1024> emptySteps() {
+        std::array<std::pair<quint32, Step>, 1024> steps;
+        steps.fill({~quint32(0), Step()});
+        return steps;
     }
 
+    // The style of the section's measures.
+    Style& styleOf(DrawnSection& section) {
+        const TextMeasure& measure = section.measure();
+        for (Style& s : styles)
+            if (s.measure.get() == &measure) return s;
+        styles.push_back({section.Measure, {}, {}, {}, {}, emptySteps()});
+        return styles.back();
+    }
+
+    // The step of a character after `before`, measured once for each pair. A character outside the
+    // scripts of simple shaping, a mark or a control is not estimated.
+    static Step step(Style& style, QChar before, QChar c) {
+        const quint32 key = (quint32(before.unicode()) << 16) | c.unicode();
+        // The pairs of a text are few: most are found in a small table by the pair, without hashing.
+        auto& recent = style.recentSteps[(key ^ (key >> 10)) % style.recentSteps.size()];
+        if (recent.first == key) return recent.second;
+        const auto found = style.steps.constFind(key);
+        if (found != style.steps.constEnd()) {
+            recent = {key, *found};
+            return *found;
+        }
+        if (style.steps.size() >= (1 << 16)) style.steps.clear();
+        Step step;
+        if (simplyShaped(c)) {
+            const QChar pair[] = {before, c};
+            step.width = before.isNull() ? style.measure->width(QStringView(&c, 1))
+                                         : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
+            step.pairwise = style.measure->pairwise(before, c);
+        }
+        style.steps.insert(key, step);
+        recent = {key, step};
+        return step;
+    }
 
     // The width of `word`, a word with its trailing blank or the last word of a text; `afterBlank`
     // when a blank stands before it on the line.
@@ -63,11 +112,12 @@ public:
         double width = measured(style.words, style.measure, word);
         if (afterBlank && !word.isEmpty()) {
             const QStringView first = word.first(word.size() > 1 && word[0].isHighSurrogate() ? 2 : 1);
-            auto kern = style.kerns.constFind(QString::fromRawData(first.data(), first.size()));
+            const quint32 key = (quint32(first[0].unicode()) << 16) | (first.size() > 1 ? first[1].unicode() : 0);
+            auto kern = style.kerns.constFind(key);
             if (kern == style.kerns.constEnd()) {
                 const QString pair = QChar(u' ') + first.toString();
-                kern = style.kerns.insert(first.toString(), style.measure->width(pair) - style.measure->width(u" ") -
-                                                                style.measure->width(first));
+                kern = style.kerns.insert(key, style.measure->width(pair) - style.measure->width(u" ") -
+                                                   style.measure->width(first));
             }
             width += *kern;
         }
@@ -82,14 +132,6 @@ public:
     }
 
 private:
-    struct Style {
-        std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
-        QHash<QString, double> words;
-        QHash<QString, double> wholes;  // of beginnings of lines
-        QHash<QString, double> kerns;  // of a blank with the first character of a word
-        QHash<quint32, double> steps;  // of a character after another, by the pair
-    };
-
     // Whether a character is one whose width, within a word, is its own and its kerning with the
     // character before: it is one character in itself, and its script is not shaped by context.
     static bool simplyShaped(QChar c) {
@@ -114,36 +156,42 @@ private:
         }
     }
 
-    Style& styleOf(DrawnSection& section) {
-        const TextMeasure& measure = section.measure();
-        for (Style& s : styles)
-            if (s.measure.get() == &measure) return s;
-        styles.push_back({section.Measure, {}, {}, {}, {}});
-        return styles.back();
+public:
+    // The measures of a run's style, found once for the run while it is laid out.
+    const std::shared_ptr<const TextMeasure>& measureOf(const FormattedTextRun& run) {
+        if (&run != measuredRun)
+            runMeasure = TextMeasure::of(run.TextFont, run.TextSize, run.Bold, run.Italic, run.Underline);
+        measuredRun = &run;
+        return runMeasure;
     }
 
-    static double measured(QHash<QString, double>& words, const std::shared_ptr<const TextMeasure>& measure,
-                           QStringView word) {
-        const auto found = words.constFind(QString::fromRawData(word.data(), word.size()));
-        if (found != words.constEnd()) return *found;
+private:
+    static double measured(Widths& words, const std::shared_ptr<const TextMeasure>& measure, QStringView word) {
+        const std::u16string_view key(word.utf16(), static_cast<size_t>(word.size()));
+        const auto found = words.find(key);
+        if (found != words.end()) return found->second;
         // A text of ever new words keeps a bounded store.
         if (words.size() >= (1 << 16)) words.clear();
         const double width = measure->width(word);
-        words.insert(word.toString(), width);
+        words.emplace(key, width);
         return width;
     }
 
     std::deque<Style> styles;
+    const FormattedTextRun* measuredRun = nullptr;
+    std::shared_ptr<const TextMeasure> runMeasure;
 };
+
+// How far an estimate may lie from the width measured whole.
+constexpr double estimateMargin = 1;
 
 // Whether text, estimated `estimate` wide, fits into the rest of the line: by the estimate where it
 // lies clearly on one side of the edge, else by measuring the text whole.
 bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, int runningWidth, int width,
                     WordWidths& words) {
     const double room = width - runningWidth;
-    constexpr double margin = 1;
-    if (estimate < room - margin) return true;
-    if (estimate >= room + margin) return false;
+    if (estimate < room - estimateMargin) return true;
+    if (estimate >= room + estimateMargin) return false;
     return runningWidth + Int(words.whole(section, text)) < width;
 }
 
@@ -167,13 +215,22 @@ std::optional<Fit> longWordFit(DrawnSection& section, QStringView text, qsizetyp
                                int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
     const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
+    WordWidths::Style& style = words.styleOf(section);
+    // Below `sure` a beginning fits by its estimate, as fitsByEstimate finds.
+    const double sure = width - runningWidth - estimateMargin;
+    // While the word starts the text and each of its steps is pairwise, the estimate is the width.
+    bool exact = start == 0;
     double estimate = sum;
     for (qsizetype i = start; i < end; ++i) {
         if (text[i] == u' ') return std::nullopt;
-        const double step = words.step(section, i > 0 ? text[i - 1] : QChar(), text[i]);
-        if (step < 0) return std::nullopt;
-        estimate += step;
-        if (!fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words)) return Fit{start, i + 1, i};
+        const WordWidths::Step step = WordWidths::step(style, i > 0 ? text[i - 1] : QChar(), text[i]);
+        if (step.width < 0) return std::nullopt;
+        exact = exact && step.pairwise;
+        estimate += step.width;
+        if (estimate < sure) continue;
+        if (exact ? runningWidth + Int(estimate) >= width
+                  : !fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words))
+            return Fit{start, i + 1, i};
     }
     return Fit();  // the line end takes no room
 }
@@ -278,6 +335,7 @@ QStringView pieceAt(const FormattedText& ft, Cursor& at) {
         const QString lineEnd = EndOfLine();
         const qsizetype end = text.indexOf(lineEnd, at.offset);
         at.pieceEnd = end < 0 ? text.size() : end + lineEnd.size();
+        gCharactersSearched += at.pieceEnd - at.offset;
     }
     return QStringView(text).sliced(at.offset, at.pieceEnd - at.offset);
 }
@@ -291,37 +349,52 @@ void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
     }
 }
 
-// Takes the next line of ft from the cursor on and moves the cursor past it. A run is read a piece
-// at a time, each up to its line end, so a queue whose runs keep their line ends breaks into the
-// same lines as one split after every line end. Without `withText`, the sections are left without
-// their texts where the line's height and breaks do not need them.
-DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText = true) {
-    DrawnLine line;
+// Section `index` of a line, in the style of `run`. A section left there by an earlier line in the
+// same style is kept as it is: a layout of many short lines copies no style for each line.
+DrawnSection& sectionAt(DrawnLine& line, size_t index, const FormattedTextRun& run, WordWidths& words) {
+    if (index == line.Sections.size()) line.Sections.emplace_back();
+    DrawnSection& section = line.Sections[index];
+    const std::shared_ptr<const TextMeasure>& measure = words.measureOf(run);
+    // A style's measures are shared by every section in the style, and by no other.
+    if (section.Measure != measure || section.TextColor != run.TextColor) {
+        section.SetFrom(run);
+        section.Measure = measure;
+    }
+    return section;
+}
+
+// Takes the next line of ft from the cursor on into `line`, in place of its sections, and moves the
+// cursor past it. A run is read a piece at a time, each up to its line end, so a queue whose runs
+// keep their line ends breaks into the same lines as one split after every line end. Without
+// `withText`, the sections' texts are left unset where the line's height and breaks do not need
+// them.
+void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words, DrawnLine& line, bool withText) {
+    size_t sections = 0;
     int runningWidth = 0;
     bool lineIsEmpty = true;  // no character taken yet
     while (at.run < ft.StyleRuns.size() && !UserCancelled()) {
         const FormattedTextRun& run = ft.StyleRuns[at.run];
         const QStringView text = pieceAt(ft, at);
         line.LineAlignment = run.Alignment;
-        line.Sections.emplace_back();
-        DrawnSection& section = line.Sections.back();
-        section.SetFrom(run);
+        DrawnSection& section = sectionAt(line, sections++, run, words);
         // An empty run is dropped into the line whatever the width, adding only its font's height.
         const Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
-        if (fit.overflow == 0) {
-            advance(ft, at, text.size());
-            if (text.isEmpty()) continue;
-            lineIsEmpty = false;
-            if (withText) section.SectionText = text.toString();
-            if (text.contains(EndOfLine())) break;
-            runningWidth += Int(section.measure().width(text));
-            continue;
-        }
-        const qsizetype kept = cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
-        if (withText) section.SectionText = text.first(kept).toString();
-        advance(ft, at, kept);
-        break;
+        const qsizetype taken =
+            fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
+        if (withText) section.SectionText = text.first(taken).toString();
+        advance(ft, at, taken);
+        if (fit.overflow != 0) break;
+        if (text.isEmpty()) continue;
+        lineIsEmpty = false;
+        if (text.endsWith(EndOfLine())) break;  // a piece ends at its first line end
+        runningWidth += Int(section.measure().width(text));
     }
+    line.Sections.resize(sections);
+}
+
+DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words) {
+    DrawnLine line;
+    takeLine(ft, at, width, words, line, true);
     return line;
 }
 
@@ -344,41 +417,51 @@ qsizetype emptyLinesAt(const FormattedText& ft, Cursor at) {
 }
 
 // The next step of a layout from the cursor on, past which it moves the cursor: `count` empty lines
-// alike, each a line end alone in one style, or one line. `line` is the first of them.
+// alike, each a line end alone in one style, or one line. `line` is the first of them. A step is
+// taken in place of the last one, reusing its storage.
 struct Step {
     DrawnLine line;
     int count = 1;
     int height = 0;  // of each line
 };
-Step takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText) {
-    Step step;
+void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words, bool withText, Step& step) {
+    step.count = 1;
     if (const qsizetype empty = emptyLinesAt(ft, at); empty > 1) {
         const FormattedTextRun& run = ft.StyleRuns[at.run];
         const qsizetype lineEnd = EndOfLine().size();
         step.line.LineAlignment = run.Alignment;
+        step.line.Sections.clear();
         DrawnSection& section = step.line.Sections.emplace_back();
         section.SetFrom(run);
         section.SectionText = run.Text.mid(at.offset, lineEnd);
         step.count = static_cast<int>(empty);
         advance(ft, at, empty * lineEnd);
     } else {
-        step.line = takeLine(ft, at, width, words, withText);
+        takeLine(ft, at, width, words, step.line, withText);
     }
     step.height = step.line.LineTextHeight();
-    return step;
 }
 
 }  // namespace
 
 LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
     WordWidths words;
-    size_t steps = 0;
+    size_t steps = 0;  // since the last mark
+    Step step;
     for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
-        if (steps % StepsPerMark == 0) marks.push_back({at.run, at.offset, height});
-        const Step step = takeStep(queue, at, width, words, false);
+        // A long piece starts at a mark of its own, so that a band drawn after its start finds its
+        // end in the mark, and no band searches it again from its start.
+        const bool newPiece = at.pieceEnd <= at.offset;
+        const qsizetype pieceLength = pieceAt(queue, at).size();
+        if (steps == StepsPerMark || marks.empty() || (newPiece && pieceLength > LongPiece)) {
+            marks.push_back({at.run, at.offset, at.pieceEnd, height});
+            steps = 0;
+        }
+        takeStep(queue, at, width, words, false, step);
         height += step.height * step.count;
         lineCount += step.count;
     }
+    marks.shrink_to_fit();
 }
 
 void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
@@ -388,9 +471,10 @@ void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
     if (mark != marks.begin()) --mark;
     WordWidths words;
     SaveGraphicsSettings(g);
-    Cursor at{mark->run, mark->offset};
+    Cursor at{mark->run, mark->offset, mark->pieceEnd};
+    Step step;
     for (int lineTop = mark->top; at.run < queue.StyleRuns.size() && lineTop < bottom;) {
-        Step step = takeStep(queue, at, layoutWidth, words, true);
+        takeStep(queue, at, layoutWidth, words, true, step);
         // Of a run of empty lines, only those that reach into the rows are drawn.
         for (int k = std::max(0, (top - lineTop) / std::max(1, step.height)); k < step.count; ++k) {
             const int lineY = lineTop + k * step.height;
@@ -450,7 +534,11 @@ int StyledTextHeight(Graphics&, const StyledText& st, int width) {
     const FormattedText queue(st, false);
     WordWidths words;
     int total = 0;
-    for (Cursor at; at.run < queue.StyleRuns.size();) total += takeLine(queue, at, width, words, false).LineTextHeight();
+    DrawnLine line;
+    for (Cursor at; at.run < queue.StyleRuns.size();) {
+        takeLine(queue, at, width, words, line, false);
+        total += line.LineTextHeight();
+    }
     return total;
 }
 

@@ -87,16 +87,19 @@ public:
     void draw(Graphics& g, int x, int y, int top = 0, int bottom = INT_MAX) const;
 
 private:
-    // Where a step of the layout (a line, or a run of empty lines alike) starts in the queue, and
-    // its top.
+    // Where a step of the layout (a line, or a run of empty lines alike) starts in the queue, where
+    // the piece of its run up to the next line end ends (so that a band of a long paragraph is drawn
+    // without searching the paragraph again), and its top.
     struct Mark {
         size_t run;
         qsizetype offset;
+        qsizetype pieceEnd;
         int top;
     };
     static constexpr size_t StepsPerMark = 16;
+    static constexpr qsizetype LongPiece = 256;  // characters of a run up to its line end
     FormattedText queue;  // kept whole: the lines are laid out again from it
-    std::vector<Mark> marks;  // one every StepsPerMark steps
+    std::vector<Mark> marks;  // one every StepsPerMark steps, and one where each long piece starts
     int layoutWidth = 0;
     int height = 0;
     int lineCount = 0;
@@ -109,6 +112,9 @@ private:
 DrawnLine PrepareLine(FormattedText& ft, int width);
 // Draws the line with its top at y, aligned within width from x.
 void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width);
+
+// The characters the layouts have read in search of line ends, for the tests of their cost.
+inline qint64 gCharactersSearched = 0;
 
 // The text settings a drawing call keeps for its caller.
 inline QString gTextFont;

@@ -5,19 +5,27 @@
 QString EndOfLine() { return QStringLiteral("\n"); }
 
 QString ReplaceLineEndings(const QString& text, const QString& lineEnd) {
-    QString result;
-    qsizetype copied = 0;  // the characters before this are in result
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QChar('\r') && c != QChar('\n')) continue;
-        if (copied == 0) result.reserve(text.size());
-        result.append(QStringView(text).sliced(copied, i - copied));
-        result += lineEnd;
-        if (c == QChar('\r') && i + 1 < text.size() && text.at(i + 1) == QChar('\n')) ++i;
-        copied = i + 1;
+    const QChar* from = text.constData();
+    const qsizetype length = text.size();
+    auto isLineEnd = [](QChar c) { return c == QChar('\r') || c == QChar('\n'); };
+    qsizetype first = 0;
+    while (first < length && !isLineEnd(from[first])) ++first;
+    if (first == length) return text;  // no line end
+    // Written in one pass, a character at a time: a text of many short lines costs no more than
+    // one of long lines. Each character gives at most one line end.
+    QString result(first + (length - first) * std::max<qsizetype>(1, lineEnd.size()), Qt::Uninitialized);
+    QChar* to = std::copy(from, from + first, result.data());
+    for (qsizetype i = first; i < length; ++i) {
+        const QChar c = from[i];
+        if (!isLineEnd(c)) {
+            *to++ = c;
+            continue;
+        }
+        to = std::copy(lineEnd.cbegin(), lineEnd.cend(), to);
+        if (c == QChar('\r') && i + 1 < length && from[i + 1] == QChar('\n')) ++i;
     }
-    if (copied == 0) return text;  // no line end
-    result.append(QStringView(text).sliced(copied));
+    result.truncate(to - result.constData());
+    if (lineEnd.size() > 1) result.squeeze();
     return result;
 }
 

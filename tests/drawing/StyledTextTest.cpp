@@ -408,6 +408,62 @@ TEST(StyledTextLayout, ALongWordBreaksWhereItsBeginningMeasuredWholeNoLongerFits
     }
 }
 
+// A text of letters is exactly as wide as the sum of what each letter adds to the one before it
+// wherever the font's tables say so: not where a ligature ("fi", "ffl") or a glyph shaped by context
+// may form. The layout breaks a long word by that sum alone, so a claim is checked on every word.
+TEST(StyledTextLayout, LettersArePairwiseExactlyWhereNoLigatureOrContextCanForm) {
+    const QStringList words = {"perseverance", "WAVETo", "yi\u00e9\u0131\u0142jy", "humiliation", "difficulty",
+                               "office",       "afflict", "fjord",  "conflict"};
+    for (const char* font : {"DejaVu Sans", "DejaVu Serif"}) {
+        for (const int size : {9, 12, 13, 17}) {
+            const auto measure = TextMeasure::of(font, size, false, false, false);
+            for (const QString& word : words) {
+                SCOPED_TRACE(QString("%1 %2: %3").arg(font).arg(size).arg(word).toStdString());
+                double sum = 0;
+                bool pairwise = true;
+                for (qsizetype i = 0; i < word.size(); ++i) {
+                    const QChar before = i > 0 ? word[i - 1] : QChar();
+                    sum += measure->width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
+                           (i > 0 ? measure->width(word.mid(i - 1, 1)) : 0);
+                    pairwise = pairwise && measure->pairwise(before, word[i]);
+                }
+                if (pairwise) {
+                    EXPECT_EQ(sum, measure->width(word));
+                }
+                if (word.contains("ffi") || word.contains("ffl")) {
+                    EXPECT_FALSE(pairwise);
+                }
+                if (!word.contains('f')) {
+                    EXPECT_TRUE(pairwise);
+                }
+            }
+        }
+    }
+}
+
+// A word of letters alone on its lines is broken by the sum of its letters' pairs: at every width,
+// in both fonts and several sizes, each line holds exactly the most characters whose whole width
+// fits.
+TEST(StyledTextLayout, AWordOfLettersBreaksWhereItsWholeWidthNoLongerFitsAtEveryWidth) {
+    const QString word = QStringLiteral("perseverancehumiliationWAVEToyi\u00e9\u0131\u0142jyreceptiveAVAWATAYTo").repeated(3);
+    for (const char* font : {"DejaVu Sans", "DejaVu Serif"}) {
+        for (const int size : {9, 12, 13, 17}) {
+            StyleRun r = run(word, false, size);
+            r.Font = font;
+            const StyledText st = styled({r});
+            for (int width = 40; width < 200; width += 3) {
+                SCOPED_TRACE(QString("%1 %2 at %3").arg(font).arg(size).arg(width).toStdString());
+                const QStringList lines = layoutLines(st, width);
+                ASSERT_EQ(lines.join(""), word);
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                    EXPECT_LT(widthOf(lines[i], size, font), width) << lines[i].toStdString();
+                    EXPECT_GE(widthOf(lines[i] + lines[i + 1][0], size, font), width) << lines[i].toStdString();
+                }
+            }
+        }
+    }
+}
+
 // A run of empty lines is held as one entry: its lines, their heights and their drawing are those
 // of the lines laid out one at a time.
 TEST(StyledTextLayout, RunsOfEmptyLinesAreLaidOutAsTheirLinesOneByOne) {
@@ -526,6 +582,31 @@ TEST(StyledTextLayout, ALaidOutTextDrawsAnyBandOfItsLinesAsTheWholeTextIsDrawn) 
         const QImage tallBand = drawTall([&](Graphics& g) { tall.draw(g, 5, 3, top, bottom); });
         const int from = std::max(0, top), to = std::min(tall.Height(), bottom);
         EXPECT_TRUE(tallBand.copy(0, 3 + from, 200, to - from) == wholeTall.copy(0, 3 + from, 200, to - from));
+    }
+}
+
+// A text laid out once and then drawn band after band, as a window scrolled over it draws it, reads
+// each character a bounded number of times in search of line ends, whatever the text's shape: a
+// band does not search its paragraph again from its mark to the paragraph's end.
+TEST(StyledTextLayout, DrawingALongParagraphBandByBandSearchesEachCharacterABoundedNumberOfTimes) {
+    const struct Case {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"prose", prose(60000)},
+        {"blanks", QString(60000, ' ')},
+        {"one word", QString(60000, 'm')},
+        {"paragraphs", (prose(3000) + CR).repeated(20)},
+    };
+    const int width = 230, h = lineHeightOf(12);
+    auto picture = NewPicture(width, 3 * h, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = gCharactersSearched;
+        const LaidOutText laid(styled({run(c.text)}), width);
+        ASSERT_GT(laid.LineCount(), 200);
+        for (int top = 0; top < laid.Height(); top += 3 * h) laid.draw(*picture->graphics(), 0, -top, top, top + 3 * h);
+        EXPECT_LE(gCharactersSearched - before, 2 * c.text.size());
     }
 }
 
