@@ -14,14 +14,25 @@ QString quoteIdentifier(const QString& name) {
     return "\"" + inner + "\"";
 }
 
+namespace {
+
+char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+}  // namespace
+
 QString tableNameKey(const QString& name) {
     QString key = name;
-    for (QChar& c : key)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    for (QChar& c : key) c = QChar(lowerAscii(c.unicode()));
     return key;
 }
 
-bool sameTableName(const QString& a, const QString& b) { return tableNameKey(a) == tableNameKey(b); }
+// Compared in place: the required tables are each sought through the whole list of tables.
+bool sameTableName(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i].unicode()) != lowerAscii(b[i].unicode())) return false;
+    return true;
+}
 
 void DatabaseRecord::set(const QString& name, const QVariant& value) {
     for (auto& column : columns) {
