@@ -31,19 +31,20 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
     return runningWidth + section.SectionWidth() < width;
 }
 
-// The widths of the words of a text, each word measured once in a layout call, in the style of the
-// section that first asks. A run of words is as wide as its words are together, but for the
-// kerning of a blank with the word after it, which is measured once for each first character; near
-// the edge of a line the text is measured whole. A word longer than a line is estimated a character
-// at a time, in the same way.
 // What a character adds to a text ending in another: its width and its kerning with the other,
 // negative for a character whose shape may depend on more than the character before it, which is
-// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum.
+// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum. (Outside
+// WordWidths, whose tables default-construct it before that class is complete.)
 struct PairStep {
     double width = -1;
     bool pairwise = false;
 };
 
+// The widths of the words of a text, each word measured once in a layout call, in the style of the
+// section that first asks. A run of words is as wide as its words are together, but for the
+// kerning of a blank with the word after it, which is measured once for each first character; near
+// the edge of a line the text is measured whole. A word longer than a line is estimated a character
+// at a time, in the same way.
 class WordWidths {
     // Widths by text. Qt's own string hash costs hundreds of nanoseconds a call on some processors,
     // more than the rest of the layout's work on a word: the standard library's is used instead.
@@ -55,6 +56,8 @@ class WordWidths {
 
 public:
     using Step = PairStep;
+    // The last pairs found, by their key; a key of two U+FFFF (not a character) holds none.
+    using RecentSteps = std::array<std::pair<quint32, Step>, 1024>;
     // The measures of one style, and the widths found in it.
     struct Style {
         std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
@@ -62,11 +65,10 @@ public:
         Widths wholes;  // of beginnings of lines
         QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
         QHash<quint32, Step> steps;  // of a character after another, by the pair
-        // The last pairs found, by their key; a key of two U+FFFF (not a character) holds none.
-        std::array<std::pair<quint32, Step>, 1024> recentSteps;
+        RecentSteps recentSteps;
     };
-    static std::array<std::pair<quint32, Step>, 1024> emptySteps() {
-        std::array<std::pair<quint32, Step>, 1024> steps;
+    static RecentSteps emptySteps() {
+        RecentSteps steps;
         steps.fill({~quint32(0), Step()});
         return steps;
     }
