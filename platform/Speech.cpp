@@ -104,7 +104,7 @@ QTextToSpeech* QtSpeechEngine::engine() {
             return true;
         }();
         Q_UNUSED(watching)
-        wanted.reset();
+        // A new application's engine: nothing of the last one's is under way.
         spoken = begun = unheard = cut = false;
         busy = Busy::No;
         tts = new QTextToSpeech(app);
