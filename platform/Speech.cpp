@@ -26,9 +26,9 @@ namespace {
 // text is handed when the engine is Ready and its thread has finished the text before (it reports
 // "processText() end" in its debug log, read here through Qt's logging), a stop only while it
 // speaks a text it has finished making. What is asked meanwhile is kept, the last wish in place
-// of the earlier ones, and applied when the engine reports (TalkPace.SwitchedAtAnyPaceTalkEndsAsLastChosen).
+// of the earlier ones, and applied when the engine reports (Talk.SwitchedAtAnyPaceItEndsAsLastChosen).
 // A text whose audio so fails is not heard: it is said again at a rate a little different, which
-// makes its audio another length (TalkPace.TalkOffIsHeard).
+// makes its audio another length (Talk.TalkOffIsHeard).
 class QtSpeechEngine : public SpeechEngine {
 public:
     void say(const QString& text) override {
@@ -42,6 +42,8 @@ public:
         apply();
     }
     bool isSpeaking() const override { return spoken || wanted.has_value(); }
+    // The engine reports the texts it makes: each say keeps it busy until the report of its end.
+    void synthesisBegan() { reportsSynthesis = true; }
     // The engine's thread has finished the text handed last.
     void synthesisEnded() {
         if (busy == Busy::Making) busy = Busy::No;
@@ -54,7 +56,7 @@ private:
     void stateChanged(QTextToSpeech::State state);
     void failed(QTextToSpeech::ErrorReason reason, const QString& text);
     QPointer<QTextToSpeech> tts;
-    bool reportsSynthesis = false;    // the engine logs the end of each text it makes (flite)
+    bool reportsSynthesis = false;    // the engine logs each text it makes (flite)
     std::optional<QString> wanted;    // the piece to hand next
     QString current;                  // the piece handed last
     int retries = 0;                  // how often it was said again
@@ -84,11 +86,11 @@ void enableFliteReports(QLoggingCategory* category) {
 // debug reports, enabled only for this, are not printed.
 void readFliteReports(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtDebugMsg && context.category && qstrcmp(context.category, fliteCategory) == 0) {
-        if (message.startsWith("processText() end")) {
-            const QMutexLocker lock(&synthesisWatch);
-            if (synthesisReceiver)
-                QMetaObject::invokeMethod(synthesisReceiver, [] { qtEngine.synthesisEnded(); }, Qt::QueuedConnection);
-        }
+        const bool began = message.startsWith("processText() begin"), ended = message.startsWith("processText() end");
+        const QMutexLocker lock(&synthesisWatch);
+        if (synthesisReceiver && (began || ended))
+            QMetaObject::invokeMethod(synthesisReceiver, [ended] { ended ? qtEngine.synthesisEnded() : qtEngine.synthesisBegan(); },
+                                      Qt::QueuedConnection);
         return;
     }
     if (otherMessages) otherMessages(type, context, message);
@@ -105,10 +107,9 @@ QTextToSpeech* QtSpeechEngine::engine() {
         }();
         Q_UNUSED(watching)
         // A new application's engine: nothing of the last one's is under way.
-        spoken = begun = unheard = cut = false;
+        spoken = begun = unheard = cut = reportsSynthesis = false;
         busy = Busy::No;
         tts = new QTextToSpeech(app);
-        reportsSynthesis = tts->engine() == "flite";
         {
             const QMutexLocker lock(&synthesisWatch);
             synthesisReceiver = tts;
@@ -171,12 +172,12 @@ void QtSpeechEngine::stateChanged(QTextToSpeech::State state) {
                 wanted = current;  // said again once the engine has finished with it
             } else if (!wanted) {
                 spoken = false;
-                apply();
                 systemSpeech().engineReady();
                 return;
             }
         }
     }
+    // An engine that does not report the texts it makes is free once it reports its state.
     if (!reportsSynthesis && busy == Busy::Making) busy = Busy::No;
     apply();
 }
