@@ -88,6 +88,7 @@ const Kind kinds[] = {
      }},
     {"Thai without blanks", [](Random& r) { return letters(r, 30, 0x0E01, 0x2E); }},
     {"Arabic prose, right to left", [](Random& r) { return wordOf(r, arabicWords) + ' '; }},
+    {"Arabic without blanks", [](Random& r) { return wordOf(r, arabicWords); }},
     {"Devanagari prose, no font", [](Random& r) { return wordOf(r, devanagariWords) + ' '; }},
     {"controls and noncharacters", [](Random& r) {
          static const char16_t odd[] = {0x1, 0x7, 0x1B, 0x7F, 0x85, 0xAD, 0x200B, 0x200E, 0x202E, 0xFDD0, 0xFFFE, 0xFFFF};

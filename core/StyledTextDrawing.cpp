@@ -34,10 +34,16 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 
 // What a character adds to a text ending in another: its width and its kerning with the other,
 // negative for a character whose shape may depend on more than the character before it, which is
-// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum; else the
-// sum lies within `spread` of the width, up to the kerning no step tells. (Outside WordWidths, whose
-// tables default-construct it before that class is complete.)
+// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum. (Outside
+// WordWidths, whose tables default-construct it before that class is complete.)
 struct PairStep {
+    double width = -1;
+    bool pairwise = false;
+};
+
+// What a grapheme or a word adds to a text, as a step does; the sum of such estimates lies within
+// the sum of their spreads of the width, up to the kerning no step tells.
+struct Estimate {
     double width = -1;
     bool pairwise = false;
     double spread = 0;
@@ -114,6 +120,32 @@ bool joinsGraphemes(QChar c) {
            c.script() == QChar::Script_Thai || c.script() == QChar::Script_Lao;
 }
 
+// A character of Latin text estimated by its pair with the one before, which joins no grapheme.
+bool plainLatin(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 0x20 && u < 0x2B0 && (u < 0x7F || u > 0x9F) && u != 0xAD;
+}
+
+// Whether the graphemes either side of `at`, a boundary, are shaped together: a letter that joins
+// the next one (in Arabic, Syriac, N'Ko, Mongolian), or a virama (in the scripts of India and
+// South-East Asia) or a joiner before them.
+bool joinedAt(QStringView text, qsizetype at) {
+    auto codePointBefore = [&](qsizetype& i) {
+        const QChar c = text[--i];
+        if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) return QChar::surrogateToUcs4(text[--i], c);
+        return char32_t(c.unicode());
+    };
+    const char32_t after = at + 1 < text.size() && text[at].isHighSurrogate() ? QChar::surrogateToUcs4(text[at], text[at + 1])
+                                                                             : text[at].unicode();
+    qsizetype i = at;
+    char32_t last = codePointBefore(i);
+    if (QChar::combiningClass(last) == 9 || last == 0x200D) return true;
+    while (QChar::joiningType(last) == QChar::Joining_Transparent && i > 0) last = codePointBefore(i);
+    const QChar::JoiningType left = QChar::joiningType(last), right = QChar::joiningType(after);
+    return (left == QChar::Joining_Dual || left == QChar::Joining_Causing || left == QChar::Joining_Left) &&
+           (right == QChar::Joining_Dual || right == QChar::Joining_Causing || right == QChar::Joining_Right);
+}
+
 // The grapheme boundaries of a text from a boundary on, found a window at a time, so that reading
 // a line's graphemes costs about as much as the line, however long the text goes on after it.
 class Graphemes {
@@ -124,8 +156,7 @@ public:
     qsizetype next(qsizetype at) {
         while (!(at >= from && at < sure)) read(at);
         if (simple) return at + 1;
-        while (ends[index] <= at) ++index;
-        return ends[index];
+        return *std::upper_bound(ends.begin(), ends.end(), at);
     }
 
 private:
@@ -141,7 +172,6 @@ private:
         window *= 2;  // a window found too short for a grapheme grows
         if (simple) return;
         ends.clear();
-        index = 0;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part.data(), part.size());
         for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) ends.push_back(at + end);
         if (!last) ends.pop_back();  // the window's end, maybe inside a grapheme
@@ -153,7 +183,6 @@ private:
     qsizetype from = 0, sure = 0;  // the boundaries from `from` up to `sure` are known
     bool simple = false;           // every code unit there is a grapheme
     std::vector<qsizetype> ends;
-    size_t index = 0;
 };
 
 // The widths of the words of a text, each word measured once in a layout call, in the style of the
@@ -169,7 +198,7 @@ class WordWidths {
         size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
     };
     using Widths = std::unordered_map<std::u16string, double, TextHash, std::equal_to<>>;
-    using Steps = std::unordered_map<std::u16string, PairStep, TextHash, std::equal_to<>>;
+    using Estimates = std::unordered_map<std::u16string, Estimate, TextHash, std::equal_to<>>;
 
 public:
     using Step = PairStep;
@@ -180,11 +209,12 @@ public:
     struct Characters {
         std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
         QFontMetricsF metrics;  // of the same font, for the widths of single characters
-        Steps graphemes;  // of graphemes of several code units, each alone
+        Estimates graphemes;  // of graphemes of several code units, each alone
         QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
         QHash<quint32, Step> steps;  // of a character after another, by the pair
         QHash<char16_t, double> marks;  // what a combining mark adds to a letter
-        Steps carried;  // of common characters after a letter of a script, by the letter and the text
+        Estimates carried;  // of common characters after a letter of a script, by the letter and the text
+        Widths joined;  // of runs of graphemes joined to each other, and of their beginnings
         QHash<int, char32_t> carriers;  // the letter of each script they are measured after
         RecentSteps recentSteps;
         double tabStop = -1;  // the distance between tab stops
@@ -192,7 +222,7 @@ public:
     // A style in one layout call: its characters, and the widths of the texts found in it.
     struct Style {
         std::shared_ptr<Characters> characters;
-        Steps words;
+        Estimates words;
         Widths wholes;  // of beginnings of lines
         const std::shared_ptr<const TextMeasure>& measure() const { return characters->measure; }
     };
@@ -218,6 +248,12 @@ public:
         // The pairs of a text are few: most are found in a small table by the pair, without hashing.
         auto& recent = style.recentSteps[(key ^ (key >> 10)) % style.recentSteps.size()];
         if (recent.first == key) return recent.second;
+        return foundStep(style, key, before, c);
+    }
+
+    // A step not among the recent ones, found in the table or measured.
+    [[gnu::noinline]] static Step foundStep(Characters& style, quint32 key, QChar before, QChar c) {
+        auto& recent = style.recentSteps[(key ^ (key >> 10)) % style.recentSteps.size()];
         const auto found = style.steps.constFind(key);
         if (found != style.steps.constEnd()) {
             recent = {key, *found};
@@ -242,6 +278,10 @@ public:
         recent = {key, step};
         return step;
     }
+
+    // The longest text whose width is kept for every text in the style: a grapheme of thousands
+    // of marks is measured where it stands.
+    static constexpr size_t longestKept = 128;
 
     // Where an estimate stands in a text: the last letter estimated by pairs (null after any other
     // character), and whether combining marks stand after it; and after a letter of a script other
@@ -275,16 +315,26 @@ public:
     }
 
     // What common characters add after a letter of the script they take, measured once for each.
-    static Step carried(Characters& style, char32_t carrier, QStringView text) {
+    static Estimate carried(Characters& style, char32_t carrier, QStringView text) {
         const QString letter = QString::fromUcs4(&carrier, 1);
         std::u16string key(reinterpret_cast<const char16_t*>(letter.utf16()), static_cast<size_t>(letter.size()));
         key.append(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
         if (const auto found = style.carried.find(key); found != style.carried.end()) return found->second;
-        if (style.carried.size() >= (1 << 16)) style.carried.clear();
+        if (style.carried.size() >= (1 << 14)) style.carried.clear();
         const QStringView whole(key.data(), static_cast<qsizetype>(key.size()));
-        const Step s{style.measure->width(whole) - style.measure->width(letter), boxes(style, whole)};
-        style.carried.emplace(std::move(key), s);
+        const Estimate s{style.measure->width(whole) - style.measure->width(letter), boxes(style, whole)};
+        if (key.size() <= longestKept) style.carried.emplace(std::move(key), s);
         return s;
+    }
+
+    // The width of a run of joined graphemes, or of its beginning, measured whole once for each.
+    static double joinedWidth(Characters& style, QStringView text) {
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+        if (const auto found = style.joined.find(key); found != style.joined.end()) return found->second;
+        if (style.joined.size() >= (1 << 14)) style.joined.clear();
+        const double width = style.measure->width(text);
+        if (key.size() <= longestKept) style.joined.emplace(key, width);
+        return width;
     }
 
     // Whether no font has any character of the text, each drawn as a box of its own, which
@@ -304,9 +354,10 @@ public:
     // What a letter (a character estimated by pairs or alone) adds after the context's last letter,
     // which it becomes. Across marks a font may kern two letters or not: the step's spread holds
     // that kerning.
-    static Step letterStep(Characters& style, Context& context, QChar c) {
+    static Estimate letterStep(Characters& style, Context& context, QChar c) {
         const bool paired = estimated(c) == Estimated::Paired;
-        Step s = step(style, paired ? context.before : QChar(), c);
+        const Step pair = step(style, paired ? context.before : QChar(), c);
+        Estimate s{pair.width, pair.pairwise};
         if (paired && context.acrossMarks && !context.before.isNull() && s.width >= 0) {
             s.spread = std::abs(s.width - step(style, QChar(), c).width);
             s.pairwise = false;
@@ -318,7 +369,7 @@ public:
 
     // What a grapheme adds to a text in the context, which it moves on. Negative for a grapheme
     // not estimated, and for a tab, whose step depends on where it stands.
-    static Step graphemeStep(Characters& style, Context& context, QStringView grapheme) {
+    static Estimate graphemeStep(Characters& style, Context& context, QStringView grapheme) {
         if (context.carrier && startsCommon(grapheme)) {
             context.before = QChar();
             context.acrossMarks = false;
@@ -328,8 +379,8 @@ public:
         const QChar c = grapheme[0];
         const Estimated kind = estimated(c);
         if (grapheme.size() == 1 || (kind == Estimated::Paired && onlyMarks(grapheme.sliced(1)))) {
-            if (kind != Estimated::Paired && kind != Estimated::Alone) return Step();
-            Step s = letterStep(style, context, c);
+            if (kind != Estimated::Paired && kind != Estimated::Alone) return Estimate();
+            Estimate s = letterStep(style, context, c);
             for (const QChar mark : grapheme.sliced(1)) {
                 s.width += markWidth(style, mark);
                 s.pairwise = false;
@@ -343,17 +394,17 @@ public:
         context.acrossMarks = false;
         const std::u16string_view key(grapheme.utf16(), static_cast<size_t>(grapheme.size()));
         if (const auto found = style.graphemes.find(key); found != style.graphemes.end()) return found->second;
-        if (style.graphemes.size() >= (1 << 16)) style.graphemes.clear();
-        Step s;
+        if (style.graphemes.size() >= (1 << 14)) style.graphemes.clear();
+        Estimate s;
         for (qsizetype i = 0; i < grapheme.size(); ++i) {
             const char32_t u = grapheme[i].isHighSurrogate() && i + 1 < grapheme.size()
                                    ? QChar::surrogateToUcs4(grapheme[i], grapheme[i + 1])
                                    : grapheme[i].unicode();
             if (u > 0xFFFF) ++i;
             if (u == u'\t' || !shapedWithoutJoins(QChar::script(u))) break;
-            if (i + 1 == grapheme.size()) s = Step{style.measure->width(grapheme), boxes(style, grapheme)};
+            if (i + 1 == grapheme.size()) s = Estimate{style.measure->width(grapheme), boxes(style, grapheme)};
         }
-        style.graphemes.emplace(key, s);
+        if (grapheme.size() <= longestKept) style.graphemes.emplace(key, s);
         return s;
     }
 
@@ -361,11 +412,11 @@ public:
     // spread; `afterBlank` when a blank stands before it on the line. A blank kerns only with a
     // letter of a small alphabet: in a script shaped by context a blank is measured with the
     // word before it, and one after its word is as wide as that one.
-    Step of(DrawnSection& section, QStringView word, bool afterBlank, char32_t carrier) {
+    Estimate of(DrawnSection& section, QStringView word, bool afterBlank, char32_t carrier) {
         Style& layoutStyle = styleOf(section);
         Characters& style = *layoutStyle.characters;
         if (carrier && !word.isEmpty() && startsCommon(word)) return carried(style, carrier, word);
-        Step width = wordWidth(layoutStyle, word);
+        Estimate width = wordWidth(layoutStyle, word);
         if (afterBlank && !word.isEmpty() && estimated(word[0]) == Estimated::Paired) {
             const QStringView first = word.first(word.size() > 1 && word[0].isHighSurrogate() ? 2 : 1);
             const quint32 key = (quint32(first[0].unicode()) << 16) | (first.size() > 1 ? first[1].unicode() : 0);
@@ -412,13 +463,13 @@ private:
 
     // A word's width from the widths of its characters where each is estimated so, else measured
     // whole; found once for each word.
-    static Step wordWidth(Style& layoutStyle, QStringView word) {
-        Steps& words = layoutStyle.words;
+    static Estimate wordWidth(Style& layoutStyle, QStringView word) {
+        Estimates& words = layoutStyle.words;
         Characters& style = *layoutStyle.characters;
         const std::u16string_view key(word.utf16(), static_cast<size_t>(word.size()));
         if (const auto found = words.find(key); found != words.end()) return found->second;
         if (words.size() >= (1 << 16)) words.clear();
-        Step width{0, false, 0};
+        Estimate width{0, false, 0};
         Context context;
         for (const QChar c : word) {
             const Estimated kind = estimated(c);
@@ -429,12 +480,12 @@ private:
             }
             // Common characters after a letter of another script than Latin take its fonts: such a
             // word is measured whole.
-            if (kind == Estimated::Alone) follow(style, context, QStringView(&c, 1));
-            const Step s = (kind == Estimated::Paired || kind == Estimated::Alone) && context.carrier == 0
-                               ? letterStep(style, context, c)
-                               : Step();
+            follow(style, context, QStringView(&c, 1));
+            const Estimate s = (kind == Estimated::Paired || kind == Estimated::Alone) && context.carrier == 0
+                                   ? letterStep(style, context, c)
+                                   : Estimate();
             if (s.width < 0) {
-                width = Step{style.measure->width(word), false, 0};
+                width = Estimate{style.measure->width(word), false, 0};
                 break;
             }
             width.width += s.width;
@@ -473,7 +524,7 @@ private:
         auto characters = std::make_shared<Characters>(Characters{
             section.Measure,
             QFontMetricsF(textFont(section.TextFont, section.TextSize, section.Bold, section.Italic, section.Underline)),
-            {}, {}, {}, {}, {}, {}, emptySteps()});
+            {}, {}, {}, {}, {}, {}, {}, emptySteps()});
         kept.push_front(characters);
         if (kept.size() > 16) kept.pop_back();
         return characters;
@@ -532,8 +583,16 @@ std::optional<Fit> estimatedFit(DrawnSection& section, QStringView text, qsizety
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
     for (qsizetype i = start; i < end;) {
-        const qsizetype next = graphemes.next(i);
-        if (text[i] == u'\t') {
+        const QChar c = text[i];
+        // A letter, digit or sign of Latin text before another: a grapheme of its own, by its pair.
+        const bool plain = plainLatin(c) && !context.carrier && !context.acrossMarks && (i + 1 == end || plainLatin(text[i + 1]));
+        const qsizetype next = plain ? i + 1 : graphemes.next(i);
+        if (plain) {
+            const WordWidths::Step step = WordWidths::step(style, context.before, c);
+            context.before = c;
+            exact = exact && step.pairwise;
+            estimate += step.width;
+        } else if (c == u'\t') {
             const double stop = WordWidths::tabStop(style);
             exact = false;
             context.before = QChar();
@@ -544,12 +603,34 @@ std::optional<Fit> estimatedFit(DrawnSection& section, QStringView text, qsizety
             else
                 estimate = words.whole(section, text.first(next));
             spread = 0;  // a tab stop is where it is, whatever stood before it
-        } else {
-            const WordWidths::Step step = WordWidths::graphemeStep(style, context, text.sliced(i, next - i));
-            if (step.width < 0) return std::nullopt;
+        } else if (const Estimate step = WordWidths::graphemeStep(style, context, text.sliced(i, next - i));
+                   step.width >= 0) {
             exact = exact && step.pairwise;
             estimate += step.width;
             spread += step.spread;
+        } else {
+            // Graphemes shaped with their neighbours go by the runs they join into, each measured
+            // whole; a run the edge falls in, by its beginnings.
+            qsizetype joinedEnd = next;
+            while (joinedEnd < end && joinedAt(text, joinedEnd)) joinedEnd = graphemes.next(joinedEnd);
+            exact = false;
+            context = WordWidths::Context();
+            WordWidths::follow(style, context, text.sliced(i, joinedEnd - i));
+            const double before = estimate;
+            estimate = before + WordWidths::joinedWidth(style, text.sliced(i, joinedEnd - i));
+            if (estimate + spread >= sure &&
+                !fitsByEstimate(section, text.first(joinedEnd), estimate, spread, runningWidth, width, words)) {
+                qsizetype fitting = i;
+                for (qsizetype k = next;; fitting = k, k = graphemes.next(k)) {
+                    if (k == joinedEnd) return Fit{kept, k, fitting};
+                    const double beginning = before + WordWidths::joinedWidth(style, text.sliced(i, k - i));
+                    if (beginning + spread >= sure &&
+                        !fitsByEstimate(section, text.first(k), beginning, spread, runningWidth, width, words))
+                        return Fit{kept, k, fitting};
+                }
+            }
+            i = joinedEnd;
+            continue;
         }
         if (estimate + spread >= sure && (exact ? runningWidth + Int(estimate) >= width
                                        : !fitsByEstimate(section, text.first(next), estimate, spread, runningWidth, width,
@@ -574,6 +655,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
     }
     double sum = 0, spread = 0;  // the estimated width of the first fit.kept characters, and its spread
     WordWidths::Context context;  // after them
+    WordWidths::Characters& characters = *words.styleOf(section).characters;
     qsizetype searched = 0;  // holds no blank after fit.kept
     while (searched < text.size()) {
         const qsizetype reach = std::min(text.size(), searched + 2 * step);
@@ -583,7 +665,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         const qsizetype end = last ? text.size() : blank + 1;
         if (text.sliced(searched, end - searched).contains(u'\t')) break;  // as wide as where it stands
         const QStringView wordText = text.sliced(searched, end - searched);
-        const WordWidths::Step word = words.of(section, wordText, searched > 0, context.carrier);
+        const Estimate word = words.of(section, wordText, searched > 0, context.carrier);
         const double estimate = sum + word.width;
         if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
             fit.overflow = end;
@@ -592,7 +674,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         if (last) return Fit();  // the whole text fits
         sum = estimate;
         spread += word.spread;
-        WordWidths::follow(*words.styleOf(section).characters, context, wordText);
+        WordWidths::follow(characters, context, wordText);
         fit.kept = searched = end;
     }
     if (const std::optional<Fit> estimated = estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words))

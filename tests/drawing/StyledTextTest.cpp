@@ -788,6 +788,7 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
         {"Arabic words, right to left", text(arabic, 900)},
         {"Arabic without blanks", text(arabicJoined, 500)},
         {"Devanagari words, no font", text(devanagari, 900)},
+        {"Devanagari without blanks", text(devanagari, 900).remove(' ')},
         {"controls and noncharacters", text(controls, 900)},
         {"mixed scripts", text(mixed, 900)},
         {"Hangul syllables and jamo", text(hangul, 600)},
