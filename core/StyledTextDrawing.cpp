@@ -120,6 +120,13 @@ bool joinsGraphemes(QChar c) {
            c.script() == QChar::Script_Thai || c.script() == QChar::Script_Lao;
 }
 
+// The code point at i, of one or two code units.
+char32_t codePointAt(QStringView text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+               : text[i].unicode();
+}
+
 // A character of Latin text estimated by its pair with the one before, which joins no grapheme.
 bool plainLatin(QChar c) {
     const char16_t u = c.unicode();
@@ -135,8 +142,7 @@ bool joinedAt(QStringView text, qsizetype at) {
         if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) return QChar::surrogateToUcs4(text[--i], c);
         return char32_t(c.unicode());
     };
-    const char32_t after = at + 1 < text.size() && text[at].isHighSurrogate() ? QChar::surrogateToUcs4(text[at], text[at + 1])
-                                                                             : text[at].unicode();
+    const char32_t after = codePointAt(text, at);
     qsizetype i = at;
     char32_t last = codePointBefore(i);
     if (QChar::combiningClass(last) == 9 || last == 0x200D) return true;
@@ -308,9 +314,7 @@ public:
 
     // Whether a text starts with a character that takes the script of the letter before it.
     static bool startsCommon(QStringView text) {
-        const char32_t u = text.size() > 1 && text[0].isHighSurrogate() ? QChar::surrogateToUcs4(text[0], text[1])
-                                                                          : text[0].unicode();
-        const QChar::Script script = QChar::script(u);
+        const QChar::Script script = QChar::script(codePointAt(text, 0));
         return script == QChar::Script_Common || script == QChar::Script_Inherited;
     }
 
@@ -341,8 +345,7 @@ public:
     // neither kerns nor joins.
     static bool boxes(Characters& style, QStringView text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const char32_t u = text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
-                                                                                : text[i].unicode();
+            const char32_t u = codePointAt(text, i);
             if (u > 0xFFFF) ++i;
             const QChar::Category category = QChar::category(u);
             if (category == QChar::Other_Control || category == QChar::Other_Format || style.metrics.inFontUcs4(u))
@@ -397,14 +400,12 @@ public:
         if (style.graphemes.size() >= (1 << 14)) style.graphemes.clear();
         Estimate s;
         for (qsizetype i = 0; i < grapheme.size(); ++i) {
-            const char32_t u = grapheme[i].isHighSurrogate() && i + 1 < grapheme.size()
-                                   ? QChar::surrogateToUcs4(grapheme[i], grapheme[i + 1])
-                                   : grapheme[i].unicode();
+            const char32_t u = codePointAt(grapheme, i);
             if (u > 0xFFFF) ++i;
             if (u == u'\t' || !shapedWithoutJoins(QChar::script(u))) break;
             if (i + 1 == grapheme.size()) s = Estimate{style.measure->width(grapheme), boxes(style, grapheme)};
         }
-        if (grapheme.size() <= longestKept) style.graphemes.emplace(key, s);
+        if (key.size() <= longestKept) style.graphemes.emplace(key, s);
         return s;
     }
 
@@ -560,12 +561,11 @@ qsizetype wholeCharacters(QStringView text, qsizetype length) {
     return length > 0 && length < text.size() && text[length - 1].isHighSurrogate() ? length + 1 : length;
 }
 
-// The rest of the line met by the text from `start` on, the text before it estimated `sum` wide:
-// its beginnings are estimated a grapheme at a time, each near the edge measured whole, so a line
-// costs about as much as its characters. A tab goes to the next tab stop from where its estimate
-// puts it; where that lies near a stop, the text up to the tab is measured whole. Nothing when a
-// grapheme is not estimated, left to the measuring of the text's beginnings.
-std::optional<Fit> estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread,
+// The rest of the line met by the text from `start` on, the text before it estimated `sum` wide
+// within `spread`: its beginnings are estimated a grapheme at a time, each near the edge measured
+// whole, so a line costs about as much as its characters. A tab goes to the next tab stop from
+// where its estimate puts it; where that lies near a stop, the text up to the tab is measured whole.
+Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread,
                                 int runningWidth, int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
     const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
@@ -644,8 +644,8 @@ std::optional<Fit> estimatedFit(DrawnSection& section, QStringView text, qsizety
 
 // Words are added to the line from their widths, so a line costs about as much as its words. A
 // text is at least as wide as any of its beginnings, so the first word found too wide ends the
-// search. A long word is measured in steps that double only until its beginning no longer fits:
-// a long run is measured about as far as its line reaches, not whole for every line.
+// search. A long word, or one whose width depends on where it stands (it holds a tab), is estimated
+// a grapheme at a time from there on: a long run is measured about as far as its line reaches.
 Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int width, WordWidths& words) {
     constexpr qsizetype step = 32;
     Fit fit;
@@ -677,32 +677,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         WordWidths::follow(characters, context, wordText);
         fit.kept = searched = end;
     }
-    if (const std::optional<Fit> estimated = estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words))
-        return *estimated;
-    for (qsizetype window = step;;) {
-        const qsizetype end = std::min(text.size(), searched + window);
-        const qsizetype blank = text.first(end).indexOf(u' ', searched);
-        if (blank >= 0) {
-            if (!fits(section, text.first(blank + 1), runningWidth, width)) {
-                fit.overflow = blank + 1;
-                return fit;
-            }
-            fit.kept = searched = blank + 1;
-            window = step;
-        } else if (end < text.size()) {
-            const qsizetype probe = wholeCharacters(text, end);
-            if (!fits(section, text.first(probe), runningWidth, width)) {
-                fit.overflow = probe;
-                return fit;
-            }
-            searched = probe;
-            window *= 2;
-        } else {
-            break;  // the rest is the last word: it fits only with the whole text
-        }
-    }
-    if (!fits(section, text, runningWidth, width)) fit.overflow = text.size();
-    return fit;
+    return estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words);
 }
 
 // The longest beginning of text, ending at a character boundary, that fits; at least its first
