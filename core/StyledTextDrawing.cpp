@@ -221,7 +221,7 @@ public:
         QHash<char16_t, double> marks;  // what a combining mark adds to a letter
         Estimates carried;  // of common characters after a letter of a script, by the letter and the text
         Widths joined;  // of runs of graphemes joined to each other, and of their beginnings
-        QHash<int, char32_t> carriers;  // the letter of each script they are measured after
+        std::array<char32_t, QChar::ScriptCount> carriers{};  // the letter of each script they are measured after
         RecentSteps recentSteps;
         double tabStop = -1;  // the distance between tab stops
     };
@@ -307,7 +307,8 @@ public:
                 u = QChar::surrogateToUcs4(text[i - 1], text[i]), --i;
             const QChar::Script script = QChar::script(u);
             if (script == QChar::Script_Common || script == QChar::Script_Inherited) continue;
-            context.carrier = script == QChar::Script_Latin ? 0 : *style.carriers.insert(script, style.carriers.value(script, u));
+            if (script != QChar::Script_Latin && !style.carriers[script]) style.carriers[script] = u;
+            context.carrier = script == QChar::Script_Latin ? 0 : style.carriers[script];
             return;
         }
     }
@@ -320,14 +321,22 @@ public:
 
     // What common characters add after a letter of the script they take, measured once for each.
     static Estimate carried(Characters& style, char32_t carrier, QStringView text) {
-        const QString letter = QString::fromUcs4(&carrier, 1);
-        std::u16string key(reinterpret_cast<const char16_t*>(letter.utf16()), static_cast<size_t>(letter.size()));
+        char16_t letter[2];
+        const size_t letterLength = QChar::requiresSurrogates(carrier) ? 2 : 1;
+        if (letterLength == 2) {
+            letter[0] = QChar::highSurrogate(carrier);
+            letter[1] = QChar::lowSurrogate(carrier);
+        } else {
+            letter[0] = char16_t(carrier);
+        }
+        static std::u16string key;  // the letter and the text, made anew in place for each call
+        key.assign(letter, letterLength);
         key.append(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
         if (const auto found = style.carried.find(key); found != style.carried.end()) return found->second;
         if (style.carried.size() >= (1 << 14)) style.carried.clear();
         const QStringView whole(key.data(), static_cast<qsizetype>(key.size()));
-        const Estimate s{style.measure->width(whole) - style.measure->width(letter), boxes(style, whole)};
-        if (key.size() <= longestKept) style.carried.emplace(std::move(key), s);
+        const Estimate s{style.measure->width(whole) - style.measure->width(whole.first(letterLength)), boxes(style, whole)};
+        if (key.size() <= longestKept) style.carried.emplace(key, s);
         return s;
     }
 
@@ -668,6 +677,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         const Estimate word = words.of(section, wordText, searched > 0, context.carrier);
         const double estimate = sum + word.width;
         if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
+            if (last) break;  // a last word too wide for a line of its own is broken where its graphemes say
             fit.overflow = end;
             return fit;
         }
