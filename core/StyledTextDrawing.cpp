@@ -46,7 +46,7 @@ struct PairStep {
 struct Estimate {
     double width = -1;
     bool pairwise = false;
-    double spread = 0;
+    float spread = 0;  // a few pixels at most: with the rest, as small as a pair
 };
 
 // How a character is estimated within a text, by its script and kind. Each estimate is checked
@@ -96,7 +96,10 @@ bool shapedWithoutJoins(QChar::Script script) {
 }
 
 Estimated estimated(QChar c) {
-    if (c == u'\t') return Estimated::Tab;
+    if (c.unicode() < 0x80) {  // ASCII, most often met
+        if (c == u'\t') return Estimated::Tab;
+        return c.unicode() < 0x20 || c.unicode() == 0x7F ? Estimated::Alone : Estimated::Paired;
+    }
     if (c.isSurrogate()) return Estimated::Unknown;
     const QChar::Script script = c.script();
     if (c.isMark()) return script == QChar::Script_Inherited ? Estimated::Mark : Estimated::Unknown;
@@ -303,6 +306,11 @@ public:
     static void follow(Characters& style, Context& context, QStringView text) {
         for (qsizetype i = text.size(); i > 0;) {
             char32_t u = text[--i].unicode();
+            if (u < 0x80) {  // ASCII: a Latin letter, or a common character
+                if (!QChar::isLetter(u)) continue;
+                context.carrier = 0;
+                return;
+            }
             if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
                 u = QChar::surrogateToUcs4(text[i - 1], text[i]), --i;
             const QChar::Script script = QChar::script(u);
@@ -371,7 +379,7 @@ public:
         const Step pair = step(style, paired ? context.before : QChar(), c);
         Estimate s{pair.width, pair.pairwise};
         if (paired && context.acrossMarks && !context.before.isNull() && s.width >= 0) {
-            s.spread = std::abs(s.width - step(style, QChar(), c).width);
+            s.spread = static_cast<float>(std::abs(s.width - step(style, QChar(), c).width));
             s.pairwise = false;
         }
         context.before = paired ? c : QChar();
@@ -550,7 +558,7 @@ constexpr double estimateMargin = 1;
 
 // Whether text, estimated `estimate` wide within `spread`, fits into the rest of the line: by the
 // estimate where it lies clearly on one side of the edge, else by measuring the text whole.
-bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, double spread, int runningWidth,
+inline bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, double spread, int runningWidth,
                     int width, WordWidths& words) {
     const double room = width - runningWidth;
     if (estimate + spread < room - estimateMargin) return true;
@@ -672,8 +680,8 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         const bool last = blank < 0 && reach == text.size();
         if (blank < 0 && !last) break;  // a long word
         const qsizetype end = last ? text.size() : blank + 1;
-        if (text.sliced(searched, end - searched).contains(u'\t')) break;  // as wide as where it stands
         const QStringView wordText = text.sliced(searched, end - searched);
+        if (std::find(wordText.begin(), wordText.end(), u'\t') != wordText.end()) break;  // as wide as where it stands
         const Estimate word = words.of(section, wordText, searched > 0, context.carrier);
         const double estimate = sum + word.width;
         if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
