@@ -599,6 +599,9 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
     context.before = start > 0 ? text[start - 1] : QChar();
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
+    // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
+    constexpr qsizetype longestRun = 256;
+    std::vector<qsizetype> graphemeEnds;  // of the run at hand
     for (qsizetype i = start; i < end;) {
         const QChar c = text[i];
         // A letter, digit or sign of Latin text before another: a grapheme of its own, by its pair.
@@ -627,25 +630,34 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             spread += step.spread;
         } else {
             // Graphemes shaped with their neighbours go by the runs they join into, each measured
-            // whole; a run the edge falls in, by its beginnings.
-            qsizetype joinedEnd = next;
-            while (joinedEnd < end && joinedAt(text, joinedEnd)) joinedEnd = graphemes.next(joinedEnd);
+            // whole, a long run in parts; a run the edge falls in, by its beginnings, found by halving.
+            std::vector<qsizetype>& ends = graphemeEnds;
+            ends.assign(1, next);
+            while (ends.back() < end && ends.back() - i < longestRun && joinedAt(text, ends.back()))
+                ends.push_back(graphemes.next(ends.back()));
+            const qsizetype joinedEnd = ends.back();
             exact = false;
             context = WordWidths::Context();
             WordWidths::follow(style, context, text.sliced(i, joinedEnd - i));
             const double before = estimate;
-            estimate = before + WordWidths::joinedWidth(style, text.sliced(i, joinedEnd - i));
-            if (estimate + spread >= sure &&
-                !fitsByEstimate(section, text.first(joinedEnd), estimate, spread, runningWidth, width, words)) {
-                qsizetype fitting = i;
-                for (qsizetype k = next;; fitting = k, k = graphemes.next(k)) {
-                    if (k == joinedEnd) return Fit{kept, k, fitting};
-                    const double beginning = before + WordWidths::joinedWidth(style, text.sliced(i, k - i));
-                    if (beginning + spread >= sure &&
-                        !fitsByEstimate(section, text.first(k), beginning, spread, runningWidth, width, words))
-                        return Fit{kept, k, fitting};
+            auto fitsTo = [&](qsizetype k) {
+                const double beginning = before + WordWidths::joinedWidth(style, text.sliced(i, k - i));
+                return beginning + spread < sure ||
+                       fitsByEstimate(section, text.first(k), beginning, spread, runningWidth, width, words);
+            };
+            if (!fitsTo(joinedEnd)) {
+                // ends[low - 1] fits (or low is 0, and the run's start does), ends[high] does not.
+                size_t low = 0, high = ends.size() - 1;
+                while (low < high) {
+                    const size_t middle = (low + high) / 2;
+                    if (fitsTo(ends[middle]))
+                        low = middle + 1;
+                    else
+                        high = middle;
                 }
+                return Fit{kept, ends[low], low > 0 ? ends[low - 1] : i};
             }
+            estimate = before + WordWidths::joinedWidth(style, text.sliced(i, joinedEnd - i));
             i = joinedEnd;
             continue;
         }

@@ -787,6 +787,7 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
         {"Thai without blanks", text(thai, 900)},
         {"Arabic words, right to left", text(arabic, 900)},
         {"Arabic without blanks", text(arabicJoined, 500)},
+        {"Arabic letters joined by a long stretch", text({"ب", "ـ", "ـ", "ـ", "ل", "ـ", "ـ", "ي"}, 900)},
         {"Devanagari words, no font", text(devanagari, 900)},
         {"Devanagari without blanks", text(devanagari, 900).remove(' ')},
         {"controls and noncharacters", text(controls, 900)},
@@ -821,7 +822,9 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
                 // A word alone on its line keeps its blank, which may stand past the edge.
                 QString shown = lines[i];
                 if (shown.endsWith(' ') && shown.count(' ') == 1) shown.chop(1);
-                if (!oneGrapheme) EXPECT_LT(widthOf(shown, column.size, column.font), column.width);
+                if (!oneGrapheme) {
+                    EXPECT_LT(widthOf(shown, column.size, column.font), column.width);
+                }
                 if (lines[i].endsWith(EOL)) continue;
                 // The next word with its blank, up to the line end.
                 const qsizetype blank = whole.indexOf(' ', at), lineEnd = whole.indexOf(EOL, at);
