@@ -46,7 +46,7 @@ struct PairStep {
 struct Estimate {
     double width = -1;
     bool pairwise = false;
-    float spread = 0;  // a few pixels at most: with the rest, as small as a pair
+    float spread = 0;  // a few pixels at most; small, so that an estimate is as small as a pair step
 };
 
 // How a character is estimated within a text, by its script and kind. Each estimate is checked
