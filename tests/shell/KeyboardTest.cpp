@@ -4,19 +4,17 @@
 #include "ShellSupport.h"
 
 #include "display/displayWindow.h"
-#include "input/InputWindow.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Menus.h"
 #include "platform/Window.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -24,9 +22,9 @@
 
 namespace {
 
-// The program started, its display window showing a chain of two, and the window `open` gives in
-// front with the keyboard.
-Window* openInFront(StartedProgram&, const ProgramWindow& which) {
+// In the started program, its display window showing a chain of two, the window brought to the
+// front with the keyboard; nullptr when it did not come.
+Window* openInFront(const ProgramWindow& which) {
     displayWindow* display = displayWindow::instance();
     display->newhex(63, true);
     display->newhex(62, true);
@@ -90,7 +88,7 @@ TEST(Shortcuts, EveryShortcutAWindowsMenusShowRunsItsCommandFromEveryControl) {
     for (const ProgramWindow& which : everyProgramWindow()) {
         SCOPED_TRACE(which.name);
         StartedProgram program;
-        Window* window = openInFront(program, which);
+        Window* window = openInFront(which);
         ASSERT_NE(window, nullptr);
         QStringList ran;
         const std::vector<MenuItem*> items = workingShortcuts(window);
@@ -191,7 +189,9 @@ TEST(Shortcuts, AFieldTakesAnEditingKeyOnlyWhileItHasAUseForIt) {
             EXPECT_EQ(window->ran, *c.ran ? QStringList{c.ran} : QStringList{});
             EXPECT_EQ(field->Text(), c.text);
             EXPECT_EQ(QApplication::clipboard()->text(), c.clipboardAfter);
-            if (c.key == QKeySequence::SelectAll) EXPECT_EQ(field->SelLength(), 5);
+            if (c.key == QKeySequence::SelectAll) {
+                EXPECT_EQ(field->SelLength(), 5);
+            }
             window->Close();
             StartedProgram::settle();
         }
@@ -222,7 +222,7 @@ TEST(TabOrder, TabVisitsEveryWindowsControlsInTheOrderTheyStandTheDefaultButtonL
     for (const ProgramWindow& which : everyProgramWindow()) {
         SCOPED_TRACE(which.name);
         StartedProgram program;
-        Window* window = openInFront(program, which);
+        Window* window = openInFront(which);
         ASSERT_NE(window, nullptr);
         std::vector<QWidget*> controls = focusableControls(window);
         // Of radio buttons that exclude one another, Tab visits the one checked (Qt's way).
@@ -262,11 +262,14 @@ TEST(TabOrder, TabVisitsEveryWindowsControlsInTheOrderTheyStandTheDefaultButtonL
             EXPECT_EQ(std::set<QWidget*>(visited.begin(), visited.end()), std::set<QWidget*>(controls.begin(), controls.end()));
             for (size_t i = 0; i < visited.size(); ++i) {
                 if (!visited[i]) continue;
-                if (isDefaultButton(visited[i])) EXPECT_EQ(i, visited.size() - 1) << "the default button is last";
-                for (size_t j = i + 1; j < visited.size(); ++j)
-                    if (visited[j] && !isDefaultButton(visited[j]))
-                        EXPECT_FALSE(standsBefore(placeOf(visited[j], window), placeOf(visited[i], window)))
-                            << describe(visited[j]).toStdString() << " stands before " << describe(visited[i]).toStdString();
+                if (isDefaultButton(visited[i])) {
+                    EXPECT_EQ(i, visited.size() - 1) << "the default button is last";
+                }
+                for (size_t j = i + 1; j < visited.size(); ++j) {
+                    if (!visited[j] || isDefaultButton(visited[j])) continue;
+                    EXPECT_FALSE(standsBefore(placeOf(visited[j], window), placeOf(visited[i], window)))
+                        << describe(visited[j]).toStdString() << " stands before " << describe(visited[i]).toStdString();
+                }
             }
         }
     }
