@@ -5,7 +5,6 @@
 #include "platform/Window.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -280,8 +280,6 @@ std::optional<bool> EditField::usesEditingKey(const QKeyEvent& key) const {
     if (key.matches(QKeySequence::Paste)) return editable && !QApplication::clipboard()->text().isEmpty();
     if (key.matches(QKeySequence::Undo))
         return editable && (multi ? multi->document()->isUndoAvailable() : line->isUndoAvailable());
-    if (key.matches(QKeySequence::Redo))
-        return editable && (multi ? multi->document()->isRedoAvailable() : line->isRedoAvailable());
     if (key.matches(QKeySequence::SelectAll)) return SelLength() < text.size();
     return std::nullopt;
 }
@@ -536,13 +534,13 @@ bool focusNextByPlace(QWidget* area, bool next) {
                 return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
             });
         };
-        std::vector<QWidget*> free;
+        std::vector<QWidget*> unblocked;
         for (QWidget* control : controls)
             if (std::none_of(controls.begin(), controls.end(), [control](const QWidget* other) {
                     return standsBefore(other->geometry(), control->geometry());
                 }))
-                free.push_back(control);
-        QWidget* first = firstOf(free.empty() ? controls : free);
+                unblocked.push_back(control);
+        QWidget* first = firstOf(unblocked.empty() ? controls : unblocked);
         order.push_back(first);
         controls.erase(std::find(controls.begin(), controls.end(), first));
     }

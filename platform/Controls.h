@@ -131,7 +131,7 @@ protected:
 
 private:
     void showElided(bool whole);
-    // For an editing key (Copy, Cut, Paste, Undo, Redo, Select All), whether the field has a use
+    // For a key of the Edit menu's (Copy, Cut, Paste, Undo, Select All), whether the field has a use
     // of its own for it now; nothing for any other key.
     std::optional<bool> usesEditingKey(const class QKeyEvent& key) const;
 
