@@ -52,7 +52,7 @@ QString describe(const QWidget* widget) {
 }
 
 // The items whose shortcut the window's menus show working now: enabled, reachable, holding their
-// keys. Quit is left out: it would end the test.
+// keys; Quit apart, as it ends the program.
 std::vector<MenuItem*> workingShortcuts(Window* window) {
     runEnablingPass(window);
     std::vector<MenuItem*> items;
@@ -116,6 +116,15 @@ TEST(Shortcuts, EveryShortcutAWindowsMenusShowRunsItsCommandFromEveryControl) {
                     << (control ? describe(control) : QString("the window")).toStdString();
             }
         }
+        // Quit last, from a text field where the window has one.
+        const auto field = std::find_if(controls.begin(), controls.end(), [](QWidget* control) {
+            return qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control);
+        });
+        QWidget* target = field != controls.end() ? *field : static_cast<QWidget*>(window);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        StartedProgram::settle();
+        EXPECT_TRUE(program.app().hasShutDown()) << "Cmd+Q in " << describe(target).toStdString();
     }
 }
 
