@@ -103,14 +103,26 @@ const std::vector<ProgramWindow>& everyProgramWindow() {
     static const std::vector<ProgramWindow> windows = {
         {"display", [](displayWindow* display) -> Window* { return display; }},
         {"input", [](displayWindow*) -> Window* { return InputWindow::instance(); }},
-        {"saved chains", [](displayWindow*) -> Window* {
+        {"saved chains, deleting", [](displayWindow*) -> Window* {
              return showWindow<Whexchains>([](Whexchains& chains) { chains.wakeup(0); });
+         }},
+        {"saved chains, saving", [](displayWindow*) -> Window* {
+             return showWindow<Whexchains>([](Whexchains& chains) { chains.wakeup(1); });
+         }},
+        {"saved chains, loading", [](displayWindow*) -> Window* {
+             return showWindow<Whexchains>([](Whexchains& chains) { chains.wakeup(2); });
          }},
         {"changing-line editor", [](displayWindow*) -> Window* {
              return showWindow<W69changeInput>([](W69changeInput& editor) { editor.wakeup(63, 1); });
          }},
-        {"lists", [](displayWindow*) -> Window* {
+        {"hexagram list", [](displayWindow*) -> Window* {
              return showWindow<ListsWindow>([](ListsWindow& lists) { lists.WakeUp(0); });
+         }},
+        {"trigram list", [](displayWindow*) -> Window* {
+             return showWindow<ListsWindow>([](ListsWindow& lists) { lists.WakeUp(1); });
+         }},
+        {"table catalogue", [](displayWindow*) -> Window* {
+             return showWindow<ListsWindow>([](ListsWindow& lists) { lists.WakeUp(2); });
          }},
         {"new table", [](displayWindow*) -> Window* {
              return showWindow<TableInputWindow>([](TableInputWindow& dialog) { dialog.wakeup(0, "ENGLISH_DEFAULT"); });
