@@ -684,7 +684,6 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
     }
     double sum = 0, spread = 0;  // the estimated width of the first fit.kept characters, and its spread
     WordWidths::Context context;  // after them
-    WordWidths::Characters& characters = *words.styleOf(section).characters;
     qsizetype searched = 0;  // holds no blank after fit.kept
     while (searched < text.size()) {
         const qsizetype reach = std::min(text.size(), searched + 2 * step);
@@ -704,7 +703,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         if (last) return Fit();  // the whole text fits
         sum = estimate;
         spread += word.spread;
-        WordWidths::follow(characters, context, wordText);
+        WordWidths::follow(*words.styleOf(section).characters, context, wordText);
         fit.kept = searched = end;
     }
     return estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words);
