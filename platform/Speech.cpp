@@ -213,8 +213,9 @@ qsizetype speechPieceEnd(const QString& text, qsizetype from) {
     if (text.size() - from <= MaxSpeechPiece) return text.size();
     constexpr qsizetype lookahead = 64;
     const qsizetype window = std::min(text.size() - from, MaxSpeechPiece + lookahead);
+    unsigned char attributes[MaxSpeechPiece + lookahead + 1];  // the finder's working memory, one byte a character
     for (const auto type : {QTextBoundaryFinder::Sentence, QTextBoundaryFinder::Line, QTextBoundaryFinder::Grapheme}) {
-        QTextBoundaryFinder finder(type, text.constData() + from, window);
+        QTextBoundaryFinder finder(type, text.constData() + from, window, attributes, sizeof attributes);
         finder.setPosition(MaxSpeechPiece);
         const qsizetype end = finder.isAtBoundary() ? MaxSpeechPiece : finder.toPreviousBoundary();
         if (end > 0) return from + end;

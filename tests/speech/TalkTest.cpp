@@ -192,7 +192,9 @@ TEST_F(Talk, SwitchedAtAnyPaceItEndsAsLastChosen) {
 }
 
 TEST_F(Talk, TalkOffIsHeard) {
-    if (engine()) ASSERT_TRUE(eventsUntil(idle)) << "nothing plays before";
+    if (engine()) {
+        ASSERT_TRUE(eventsUntil(idle)) << "nothing plays before";
+    }
     Recording recording;
     ASSERT_TRUE(recording.started);
     ChooseMenuItem(display, "OptionsTalk");  // on, in an empty window: silence
