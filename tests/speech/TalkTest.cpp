@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextToSpeech>
@@ -153,10 +154,12 @@ TEST_F(Talk, SwitchedAtAnyPaceItEndsAsLastChosen) {
     talkKeys();  // Talk on: the engine is made and speaks
     ASSERT_TRUE(eventsUntil([] { return engine() && engine()->state() == QTextToSpeech::Speaking; }));
     int reports = 0, begun = 0;
-    QObject::connect(engine(), &QTextToSpeech::stateChanged, engine(), [&](QTextToSpeech::State state) {
-        ++reports;
-        begun += state == QTextToSpeech::Speaking;
-    });
+    const QMetaObject::Connection counting =
+        QObject::connect(engine(), &QTextToSpeech::stateChanged, engine(), [&](QTextToSpeech::State state) {
+            ++reports;
+            begun += state == QTextToSpeech::Speaking;
+        });
+    const auto stopCounting = qScopeGuard([&] { QObject::disconnect(counting); });
     // Paces set by events, not by times: the engine's reports fall at every moment of its work.
     struct Pace {
         const char* name;
