@@ -520,11 +520,13 @@ void displayWindow::stopLayout() {
     if (!beforeLayout) return;
     const Shown before = std::move(*beforeLayout);
     beforeLayout.reset();
+    layoutPieces.stop();
+    trimWhenLaidOut = false;  // the drawing brought back was trimmed before
     StopSpeaking();  // what is spoken is of the chain given up
     showAgain(before);
     checkscrollbarH();
     // The chain brought back may have texts of its own still to lay out.
-    layOutLater(std::nullopt, trimWhenLaidOut);
+    layOutLater(std::nullopt, false);
 }
 
 bool displayWindow::finishLayout() {

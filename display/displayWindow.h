@@ -75,7 +75,7 @@ public:
     // A command that draws texts lays out at once only what the first screen shows of them (and a
     // little of each, to estimate its height); the rest is laid out in pieces between events, the
     // pieces in view first, while the title says so. Whether that is under way.
-    bool layingOut() const { return beforeLayout.has_value(); }
+    bool layingOut() const { return layoutPieces.isActive(); }
     // Lays the rest out now, as a command that needs the whole drawing (a copy) does, showing its
     // progress with a Cancel; false when the user cancelled.
     bool finishLayout();
