@@ -44,7 +44,7 @@ public:
     // The texts laid out from now on are laid out at once only as far as `lines` lines in all
     // allow, each at least its first FirstLines; the rest of each is laid out later
     // (LaidOutText::layOut), or as far as it is drawn. With no limit, each text is laid out whole.
-    static constexpr size_t FirstLines = 16;
+    static constexpr size_t FirstLines = 8;
     void layOutAtOnce(size_t lines) { linesAtOnce = lines; }
 
 private:

@@ -428,7 +428,8 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
             readable = std::all_of(loaded.begin(), loaded.end(), [](const auto& hexagram) { return hexagram->isLoaded(); });
             if (!readable) return;
             const int count = static_cast<int>(loaded.size());
-            newPictures(ChainLogic::chainWidth(count) + 20, std::min(stored->height, kTallestStart));
+            loadStartHeight = std::min(stored->height, kTallestStart);
+            newPictures(ChainLogic::chainWidth(count) + 20, loadStartHeight);
             drawbuffer->reserve(count);
             virev = std::move(loaded);
             virevcount = count;
@@ -501,7 +502,8 @@ void displayWindow::laidOutWhole(bool afterPieces) {
     setTitle(kTitle);
     if (!afterPieces || !drawbuffer) return;
     if (trimWhenLaidOut) {
-        // Ten rows below the lowest ink, as a load trims its drawing.
+        // The height the load would have drawn at once, trimmed to ten rows below the lowest ink.
+        drawbuffer->setHeight(std::max(loadStartHeight, drawbuffer->estimatedBottom()));
         const int height = drawbuffer->inkBottom() + 10;
         if (height < drawbuffer->Height()) drawbuffer->setHeight(height);
     }

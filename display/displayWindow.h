@@ -204,7 +204,7 @@ private:
     Shown shownNow() const;
     void showAgain(const Shown& state);
     // The texts laid out at once by a command, in lines, before the rest waits for the pieces.
-    static constexpr size_t LinesAtOnce = 2048;
+    static constexpr size_t LinesAtOnce = 512;
     // After a command that drew texts from `before`: where some are left to lay out, their pieces
     // start, and Escape brings `before` back until they are all laid out; `trim` trims the drawing
     // then.
@@ -218,6 +218,7 @@ private:
     void fitScrollBars();
     std::optional<Shown> beforeLayout;
     bool trimWhenLaidOut = false;
+    int loadStartHeight = 0;  // the height the last load's drawing started at
     QTimer layoutPieces;
     // Shows the refusal of an edit, or loads the edited chain behind a header of width x height.
     void applyEdit(const ChainLogic::ChainEdit& edit, int width, int height);

@@ -61,10 +61,11 @@ TEST_F(FirstScreen, TheFirstColumnsAreDrawnWholeBeforeTheRestIsLaidOut) {
     layOutTheRest(display);
     EXPECT_TRUE(canvasPixels(display) == first) << "the first screen changed when the rest was laid out";
     EXPECT_EQ(display->windowTitle(), "yarrowen");
-    // The drawing and its scroll bar reach as far as the texts, laid out whole.
-    const auto whole = ChainDrawing::column(*display->virev[0], 1);
-    EXPECT_EQ(display->drawbuffer->Height(), display->drawbuffer->inkBottom() + 10);
-    EXPECT_GE(display->drawbuffer->Height(), whole.bottom());
+    // The drawing and its scroll bar reach as far as the texts, laid out whole: as high as the
+    // tallest of them, as a load that laid them all out at once draws it.
+    int bottom = 0;
+    for (int k = 1; k <= 4; ++k) bottom = std::max(bottom, ChainDrawing::column(*display->virev[size_t(k - 1)], k).bottom());
+    EXPECT_EQ(display->drawbuffer->Height(), std::min(bottom, display->drawbuffer->inkBottom() + 10));
     EXPECT_EQ(display->ScrollBarV->Maximum(), display->drawbuffer->Height() - display->Canvas1->Height());
 }
 
