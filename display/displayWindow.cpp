@@ -232,7 +232,8 @@ void displayWindow::newhex(int n, bool addToChain) {
     }
     dopicture();
     checkscrollbarH();
-    // Escape brings back no chain from before this, only one from before a load still laid out.
+    // A chain changed after a load is the user's: Escape no longer brings back the one before.
+    beforeLayout.reset();
     layOutLater(std::nullopt, trimWhenLaidOut);
 }
 
@@ -311,8 +312,7 @@ void displayWindow::redrawchain() {
 }
 
 void displayWindow::doupdate() {
-    const Shown before = shownNow();
-    const bool drawn = drawnWithinMemory(
+    drawnWithinMemory(
         [this] {
             newPictures(ChainLogic::ColumnWidth, 500);
             layouts.layOutAtOnce(LinesAtOnce);
@@ -320,7 +320,9 @@ void displayWindow::doupdate() {
         },
         "The chain is not drawn anew");
     checkscrollbarH();
-    if (drawn) layOutLater(before, false);
+    // A drawing made anew with other settings is not taken back: the one before has the old ones.
+    beforeLayout.reset();
+    layOutLater(std::nullopt, false);
 }
 
 void displayWindow::refreshAfterTablesChanged() {

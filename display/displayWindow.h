@@ -68,8 +68,8 @@ public:
     void Event_Resized() override;
     void Event_EnableMenuItems() override;
     void AddMenuHandlers() override;
-    // Escape, or Command-., while texts are laid out in pieces, stops their layout and brings back
-    // what was shown before the command that drew them.
+    // Escape, or Command-., while a loaded chain's texts are laid out in pieces (and the chain was
+    // not changed since), stops their layout and brings back what was shown before the load.
     bool Event_KeyDown(const QString& key) override;
 
     // A command that draws texts lays out at once only what the first screen shows of them (and a
@@ -205,9 +205,9 @@ private:
     void showAgain(const Shown& state);
     // The texts laid out at once by a command, in lines, before the rest waits for the pieces.
     static constexpr size_t LinesAtOnce = 512;
-    // After a command that drew texts from `before`: where some are left to lay out, their pieces
-    // start, and Escape brings `before` back until they are all laid out; `trim` trims the drawing
-    // then.
+    // After a command that drew texts: where some are left to lay out, their pieces start, and
+    // Escape brings `before` (where given) back until they are all laid out; `trim` trims the
+    // drawing then.
     void layOutLater(std::optional<Shown> before, bool trim);
     void layOutPiece();
     void stopLayout();

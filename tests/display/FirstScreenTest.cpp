@@ -94,12 +94,14 @@ TEST_F(FirstScreen, TheUserStopsALoadAndTheChainShownBeforeStays) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         bool laidOutFirst;  // the key comes once the load is laid out
+        bool added;         // a hexagram is added to the loaded chain before the key
         bool stops;
     } cases[] = {
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, false, true},
-        {"Command-.", Qt::Key_Period, Qt::ControlModifier, false, true},
-        {"Escape once all is laid out", Qt::Key_Escape, Qt::NoModifier, true, false},
-        {"a period alone", Qt::Key_Period, Qt::NoModifier, false, false},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false, false, true},
+        {"Command-.", Qt::Key_Period, Qt::ControlModifier, false, false, true},
+        {"Escape once all is laid out", Qt::Key_Escape, Qt::NoModifier, true, false, false},
+        {"Escape once the loaded chain was changed", Qt::Key_Escape, Qt::NoModifier, false, true, false},
+        {"a period alone", Qt::Key_Period, Qt::NoModifier, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +115,9 @@ TEST_F(FirstScreen, TheUserStopsALoadAndTheChainShownBeforeStays) {
         ASSERT_EQ(display->virevcount, 4);
         canvasPixels(display);
         if (c.laidOutFirst) layOutTheRest(display);
+        if (c.added) display->newhex(7, true);
         const QString loaded = display->theHexChain;
+        const int count = display->virevcount;
         QTest::keyClick(display, c.key, c.modifiers);
         if (c.stops) {
             EXPECT_EQ(display->theHexChain, before);
@@ -126,7 +130,7 @@ TEST_F(FirstScreen, TheUserStopsALoadAndTheChainShownBeforeStays) {
             EXPECT_EQ(display->theHexChain, before);
         } else {
             EXPECT_EQ(display->theHexChain, loaded);
-            EXPECT_EQ(display->virevcount, 4);
+            EXPECT_EQ(display->virevcount, count);
             layOutTheRest(display);
             EXPECT_EQ(display->theHexChain, loaded);
         }
