@@ -134,6 +134,12 @@ int ChainPicture::estimatedBottom() const {
     return bottom;
 }
 
+qint64 ChainPicture::rowsToLayOut() const {
+    qint64 rows = 0;
+    for (const Unfinished& u : unfinished) rows += u.lines->Height() - u.lines->LaidOutHeight();
+    return rows;
+}
+
 void ChainPicture::forgetStrips(int first, int last) {
     tiles.erase(tiles.lower_bound({first, INT_MIN}), tiles.upper_bound({last, INT_MAX}));
 }

@@ -49,6 +49,8 @@ public:
     void layOutAll();
     // The lowest row the pieces reach, the texts not laid out whole at their estimated heights.
     int estimatedBottom() const;
+    // The rows of the texts still to lay out, as estimated.
+    qint64 rowsToLayOut() const;
 
     // Paints the part `area` (drawing coordinates) with the drawing's top left at (x, y). Of a text
     // not laid out as far as the area, the lines a little further are laid out, and those further

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <new>
-#include <tuple>
 
 namespace {
 
@@ -536,9 +535,11 @@ void displayWindow::stopLayout() {
 bool displayWindow::finishLayout() {
     if (!drawbuffer || drawbuffer->laidOut()) return true;
     layoutPieces.stop();
-    const auto progress = dialogs().progress("Laying out the texts: part %1");
-    for (int piece = 1; !drawbuffer->laidOut(); ++piece) {
-        if (!progress->step(piece)) {
+    const auto progress = dialogs().progress("Laying out the texts: %1%");
+    const double rows = std::max<qint64>(drawbuffer->rowsToLayOut(), 1);
+    while (!drawbuffer->laidOut()) {
+        const int percent = std::clamp(Int(100 * (1 - drawbuffer->rowsToLayOut() / rows)), 0, 99);
+        if (!progress->step(percent)) {
             layoutPieces.start();
             return false;
         }

@@ -142,9 +142,13 @@ TEST_F(FirstScreen, ACopyLaysTheRestOutAndACancelOfItCopiesNothing) {
     ASSERT_TRUE(display->layingOut());
     QGuiApplication::clipboard()->setText("before");
     ScriptedDialogs& dialogs = program.dialogs;
-    dialogs.progressAnswer = [](int part) { return part < 3; };
+    // The progress is the share laid out, in percent: the third step is cancelled.
+    dialogs.progressAnswer = [&dialogs](int) { return dialogs.progressSteps.size() < 3; };
     QTest::keyClick(display, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.progressSteps, (QList<int>{1, 2, 3}));
+    ASSERT_EQ(dialogs.progressSteps.size(), 3);
+    EXPECT_EQ(dialogs.progressSteps[0], 0);
+    EXPECT_LE(dialogs.progressSteps[1], dialogs.progressSteps[2]);
+    EXPECT_LT(dialogs.progressSteps[2], 100);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_TRUE(display->layingOut()) << "the pieces go on after the cancel";
 
