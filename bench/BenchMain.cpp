@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
         {"longtexts", benchLongTexts},
         {"firstscreen", benchFirstScreen},
         {"speech", benchSpeech},
+        {"kinds", benchKinds},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;
