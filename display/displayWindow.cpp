@@ -488,12 +488,26 @@ void displayWindow::layOutLater(std::optional<Shown> before, bool trim) {
 
 void displayWindow::layOutPiece() {
     if (!drawbuffer || drawbuffer->laidOut()) return laidOutWhole();
-    const bool changed =
-        drawbuffer->layOutMore(QRect(-offsetH, -offsetV, Canvas1->Width(), Canvas1->Height()));
+    bool changed = false;
+    if (!layOutWithinMemory(QRect(-offsetH, -offsetV, Canvas1->Width(), Canvas1->Height()), changed)) return;
     drawbuffer->grow(0, drawbuffer->estimatedBottom());
     if (drawbuffer->laidOut()) return laidOutWhole();
     fitScrollBars();
     if (changed) Canvas1->Refresh(true);
+}
+
+bool displayWindow::layOutWithinMemory(const QRect& view, bool& changed) {
+    try {
+        changed = drawbuffer->layOutMore(view);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The pieces stop; a load goes back to the chain shown before it.
+        layoutPieces.stop();
+        setTitle(kTitle);
+        stopLayout();
+        MsgBox("The texts are not laid out whole: laying them out needs more memory than the program has.");
+        return false;
+    }
 }
 
 void displayWindow::laidOutWhole(bool afterPieces) {
@@ -543,7 +557,7 @@ bool displayWindow::finishLayout() {
             layoutPieces.start();
             return false;
         }
-        drawbuffer->layOutMore(QRect());
+        if (bool changed = false; !layOutWithinMemory(QRect(), changed)) return false;
     }
     laidOutWhole(true);
     return true;

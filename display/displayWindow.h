@@ -210,6 +210,9 @@ private:
     // drawing then.
     void layOutLater(std::optional<Shown> before, bool trim);
     void layOutPiece();
+    // Lays out the next piece, those `view` shows first; false, after the pieces stopped and one
+    // message, where it needs more memory than the program has.
+    bool layOutWithinMemory(const QRect& view, bool& changed);
     void stopLayout();
     // The texts are all laid out: the title says so no more and, after pieces, the drawing takes its
     // height.
