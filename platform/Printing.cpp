@@ -4,9 +4,17 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,7 +51,100 @@ bool parsePageSize(const QString& text, QPageSize& size) {
     return size.isValid();
 }
 
+// The system's words for an error number, as a sentence.
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)) + "."; }
+
+// What stands in the way of a file put at `path`: something there, or where its links lead, that a
+// file put in its place would replace and that is not a file. Empty when nothing does.
+QString notAFile(const QString& path) {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode)) return {};
+    const QString kind = S_ISDIR(entry.st_mode)                              ? "a folder"
+                         : S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode) ? "a device"
+                         : S_ISFIFO(entry.st_mode)                           ? "a pipe (FIFO)"
+                                                                             : "a socket";
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "It is a link to " + QDir::toNativeSeparators(info.symLinkTarget()) + ", which is " + kind + ", not a file.";
+    return "It is " + kind + ", not a file.";
+}
+
+// Why the file could not be written: errno as the failing call left it (0 when it set none), else
+// what Qt says.
+QString writeFailure(const QFileDevice& file, int error) {
+    if (error == ENOENT) {
+        const QString folder = QFileInfo(file.fileName()).absolutePath();
+        if (!QFileInfo::exists(folder)) return "The folder " + QDir::toNativeSeparators(folder) + " does not exist.";
+    }
+    return error ? systemReason(error) : file.errorString() + ".";
+}
+
 }  // namespace
+
+PrintOutput::PrintOutput(std::unique_ptr<QPrinter> chosen) : printer(std::move(chosen)) {
+    const QString path = file();
+    if (path.isEmpty()) return;
+    reason = notAFile(path);
+    if (!reason.isEmpty()) return;
+    saved = std::make_unique<QSaveFile>(path);
+    errno = 0;
+    if (!saved->open(QIODevice::WriteOnly)) {
+        reason = writeFailure(*saved, errno);
+        return;
+    }
+    // The PDF the printer would have made, to the file written beside the chosen one.
+    pdf = std::make_unique<QPdfWriter>(saved.get());
+    pdf->setPdfVersion(printer->pdfVersion());
+    pdf->setTitle(printer->docName());
+    pdf->setCreator(printer->creator());
+    pdf->setResolution(printer->resolution());
+    pdf->setPageLayout(printer->pageLayout());
+}
+
+PrintOutput::~PrintOutput() = default;
+
+QPagedPaintDevice* PrintOutput::device() {
+    if (file().isEmpty()) return printer.get();
+    return reason.isEmpty() ? pdf.get() : nullptr;
+}
+
+QString PrintOutput::file() const { return printer->outputFileName(); }
+
+bool PrintOutput::newPage() {
+    QPagedPaintDevice* pages = device();
+    if (!pages) return false;
+    pages->newPage();
+    return written();
+}
+
+// What was drawn has reached the file. The writer hands over each page as the next starts, and
+// each is flushed then, so the first page that can not be written stops the print. (QSaveFile
+// does not keep a failed flush's error for commit(): a failure here is never committed.)
+bool PrintOutput::written() {
+    if (!saved || !reason.isEmpty()) return reason.isEmpty();
+    errno = 0;
+    if (!saved->flush() || saved->error() != QFileDevice::NoError) reason = writeFailure(*saved, errno);
+    return reason.isEmpty();
+}
+
+void PrintOutput::abort() {
+    // The job is dropped where the print engine can (Qt's CUPS engine cannot: a printer then gets
+    // the pages so far); the file written beside the chosen one goes.
+    if (saved) saved->cancelWriting();
+    else printer->abort();
+}
+
+bool PrintOutput::commit() {
+    if (!saved) return reason.isEmpty();
+    if (!written()) {
+        saved->cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (saved->commit()) return true;
+    reason = writeFailure(*saved, errno);
+    return false;
+}
 
 PrinterSetup::PrinterSetup()
     : layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point) {}
@@ -131,7 +232,8 @@ std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* can
     if (cancelled) *cancelled = !chosen;
     if (!chosen) return nullptr;
     printer->setPageLayout(page);
-    auto graphics = std::make_shared<Graphics>(std::move(printer));
+    auto graphics = std::make_shared<Graphics>(std::make_unique<PrintOutput>(std::move(printer)));
+    if (!graphics->failure().isEmpty()) return graphics;
     if (!graphics->painter().isActive()) return nullptr;
     std::shared_ptr<Progress> progress = dialogs().progress("Printing page %1");
     graphics->setPageProgress([progress](int page) { return progress->step(page); });

@@ -297,7 +297,9 @@ TEST_F(ChainPrinting, RefusesPagesAndResolutionsItCannotPrintOn) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
     dialogs.printTargets.push_back(folder.path("no such folder/out.pdf"));
     M_globals::printfile(Chain);
-    EXPECT_EQ(dialogs.messages, QStringList{"Printer graphics failed."});
+    EXPECT_EQ(dialogs.messages, QStringList{M_globals::printNotWrittenMessage(
+                                    folder.path("no such folder/out.pdf"),
+                                    "The folder " + folder.path("no such folder") + " does not exist.")});
 }
 
 TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
@@ -373,7 +375,8 @@ protected:
         StyledTextDrawing::PrintedPages pages(*g);
         StyledTextDrawing::TextFlow flow(st);
         pages.print(flow);
-        return pdf;  // the job ends with g
+        EXPECT_TRUE(g->finish());
+        return pdf;
     }
 
     // Page `page` (from 1) drawn at 72 dots per inch: one pixel a unit.
