@@ -14,7 +14,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,11 +56,15 @@ bool parsePageSize(const QString& text, QPageSize& size) {
 // The system's words for an error number, as a sentence.
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)) + "."; }
 
-// What stands in the way of a file put at `path`: something there, or where its links lead, that a
-// file put in its place would replace and that is not a file. Empty when nothing does.
-QString notAFile(const QString& path) {
+// What stands in the way of a file put at `path`, where its links lead: something there that is
+// not a file, which a file put in its place would replace, or a file the user may not write to.
+// Empty when nothing does.
+QString inTheWay(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
     struct stat entry {};
-    if (::stat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode)) return {};
+    if (::stat(name.constData(), &entry) != 0) return {};
+    if (S_ISREG(entry.st_mode))
+        return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ? QString() : systemReason(errno);
     const QString kind = S_ISDIR(entry.st_mode)                              ? "a folder"
                          : S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode) ? "a device"
                          : S_ISFIFO(entry.st_mode)                           ? "a pipe (FIFO)"
@@ -69,14 +75,14 @@ QString notAFile(const QString& path) {
     return "It is " + kind + ", not a file.";
 }
 
-// Why the file could not be written: errno as the failing call left it (0 when it set none), else
-// what Qt says.
+// Why the file could not be written: errno as the failing call left it. Qt's own text for a failed
+// write of a QSaveFile is "Unknown error", so without errno the reason is said plainly.
 QString writeFailure(const QFileDevice& file, int error) {
     if (error == ENOENT) {
         const QString folder = QFileInfo(file.fileName()).absolutePath();
         if (!QFileInfo::exists(folder)) return "The folder " + QDir::toNativeSeparators(folder) + " does not exist.";
     }
-    return error ? systemReason(error) : file.errorString() + ".";
+    return error ? systemReason(error) : QString("It could not be written.");
 }
 
 }  // namespace
@@ -84,7 +90,7 @@ QString writeFailure(const QFileDevice& file, int error) {
 PrintOutput::PrintOutput(std::unique_ptr<QPrinter> chosen) : printer(std::move(chosen)) {
     const QString path = file();
     if (path.isEmpty()) return;
-    reason = notAFile(path);
+    reason = inTheWay(path);
     if (!reason.isEmpty()) return;
     saved = std::make_unique<QSaveFile>(path);
     errno = 0;

@@ -45,8 +45,9 @@ bool PageSetupDialog(PrinterSetup& setup);
 
 // Where a print goes: the printer the dialog chose, or for a print to a file a PDF written beside
 // the chosen file (in the folder of the file a link leads to) and put in its place only once it is
-// whole, as QSaveFile commits: a link stays a link, and until then every file is as it was. A file
-// that is there and is not a regular one (a device, a pipe, a folder) is never written.
+// whole, as QSaveFile commits: a link stays a link, and until then every file is as it was. What is
+// there and is not a regular file (a device, a pipe, a folder), or a file the user may not write
+// to, is never printed over.
 class PrintOutput {
 public:
     explicit PrintOutput(std::unique_ptr<QPrinter> printer);

@@ -486,17 +486,20 @@ TEST_F(ChainPrinting, APrintToAFileIsPutInPlaceWholeOrNotAtAll) {
 // left as it was.
 TEST_F(ChainPrinting, APrintThatCanNotBeWrittenNamesTheFileAndTheReason) {
     usePage(400, 400);
+    enum class Place { Folder, ReadOnlyFolder, ReadOnlyFile, ReadOnlyFileSystem };
     struct Case {
         const char* name;
-        const char* file;      // in the folder, which the case makes as it says
-        const char* reason;    // the message's reason; "%1" is the folder
-        bool existing;         // a file of the user's is there
+        Place place;
+        const char* file;    // in the folder
+        const char* reason;  // the message's reason; "%1" is the folder
+        bool existing;       // a file of the user's is there
     };
     const Case cases[] = {
-        {"no such folder", "missing/out.pdf", "The folder %1/missing does not exist.", false},
-        {"a folder that can not be written to", "out.pdf", "Permission denied.", false},
-        {"a file in a folder that can not be written to", "out.pdf", "Permission denied.", true},
-        {"a read-only file system", "out.pdf", "Read-only file system.", true},
+        {"no such folder", Place::Folder, "missing/out.pdf", "The folder %1/missing does not exist.", false},
+        {"a folder that can not be written to", Place::ReadOnlyFolder, "out.pdf", "Permission denied.", false},
+        {"a file in a folder that can not be written to", Place::ReadOnlyFolder, "out.pdf", "Permission denied.", true},
+        {"a file that can not be written to", Place::ReadOnlyFile, "out.pdf", "Permission denied.", true},
+        {"a read-only file system", Place::ReadOnlyFileSystem, "out.pdf", "Read-only file system.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,12 +514,24 @@ TEST_F(ChainPrinting, APrintThatCanNotBeWrittenNamesTheFileAndTheReason) {
         };
         if (c.existing) writeUsersFile();
         std::unique_ptr<ReadOnlyFolder> readOnly;
+        std::unique_ptr<ActingAsNobody> nobody;
         std::unique_ptr<SmallFileSystem> disk;
         const QString reason = QString(c.reason).replace("%1", folder);
-        if (reason.startsWith("Permission")) {
+        if (c.place == Place::ReadOnlyFolder) {
             readOnly = std::make_unique<ReadOnlyFolder>(folder);
             if (!readOnly->skipReason().isEmpty()) SKIP_OR_FAIL_IN_CI(readOnly->skipReason().toStdString());
-        } else if (reason.startsWith("Read-only")) {
+        } else if (c.place == Place::ReadOnlyFile) {
+            // A folder anyone may write to, and in it a file only its owner may write to.
+            const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                  QFile::ExeOther;
+            ASSERT_TRUE(QFile::setPermissions(folder, everyone));
+            ASSERT_TRUE(QFile::setPermissions(pdf, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            if (::geteuid() == 0) {
+                nobody = std::make_unique<ActingAsNobody>();
+                if (!nobody->acting()) SKIP_OR_FAIL_IN_CI("running as root and unable to act as the user nobody");
+            }
+        } else if (c.place == Place::ReadOnlyFileSystem) {
             // The folder becomes a file system of its own holding the file, mounted read-only.
             disk = std::make_unique<SmallFileSystem>(folder, 1024);
             if (!disk->skipReason().isEmpty()) SKIP_OR_FAIL_IN_CI(disk->skipReason().toStdString());
