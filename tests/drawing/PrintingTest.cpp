@@ -16,9 +16,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -478,6 +481,76 @@ TEST_F(ChainPrinting, APrintToAFileIsPutInPlaceWholeOrNotAtAll) {
             QStringList after = userFiles(docs);
             EXPECT_EQ(after.size(), before.size()) << after.join("|").toStdString();
         }
+    }
+}
+
+// The program on an X server that goes while it prints a chain over a file of the user's: Qt ends
+// the program when it sees the server gone, and the file, a link and the file it leads to are as
+// they were, with nothing left beside them. The test runs itself again as that program, on an X
+// server of its own, with the file to print over in the environment.
+TEST_F(ChainPrinting, APrintWhoseXServerGoesLeavesEveryFileAsItWas) {
+    const QString childTarget = qEnvironmentVariable("YARROWEN_TEST_PRINT_OVER");
+    if (!childTarget.isEmpty()) {
+        // The program: at page 3 it says so and handles events until Qt ends it.
+        usePage(400, 59);
+        dialogs.printTargets.push_back(childTarget);
+        dialogs.progressAnswer = [](int page) {
+            if (page != 3) return true;
+            std::printf("at page 3\n");
+            std::fflush(stdout);
+            QEventLoop loop;
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+            return true;
+        };
+        M_globals::printfile(roundChain());
+        ADD_FAILURE() << "the program went on without its X server";
+        return;
+    }
+    struct Case {
+        const char* name;
+        bool link;
+    } const cases[] = {{"a file chosen to be overwritten", false}, {"a link to a file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder docsFolder;
+        const QString docs = QDir::cleanPath(docsFolder.path(""));
+        {
+            QFile file(docs + (c.link ? "/thesis.txt" : "/out.pdf"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the user's thesis\n");
+        }
+        if (c.link) ASSERT_TRUE(QFile::link("thesis.txt", docs + "/out.pdf"));
+        const QStringList before = userFiles(docs);
+
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+        if (!server.waitForStarted(10000)) SKIP_OR_FAIL_IN_CI("Xvfb could not be started");
+        QByteArray display;
+        while (!display.contains('\n') && server.waitForReadyRead(30000)) display += server.readAllStandardOutput();
+        ASSERT_TRUE(display.contains('\n')) << "Xvfb gave no display";
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("YARROWEN_TEST_PRINT_OVER", docs + "/out.pdf");
+        // Qt ends the program with exit(), its objects still held: no leak check for that end.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=ChainPrinting.APrintWhoseXServerGoesLeavesEveryFileAsItWas"});
+        QByteArray said;
+        while (!said.contains("at page 3") && program.waitForReadyRead(60000)) said += program.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("at page 3")) << said.toStdString() << program.readAllStandardError().toStdString();
+        server.kill();
+        server.waitForFinished(10000);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        said += program.readAllStandardOutput();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(program.exitCode(), 0) << said.toStdString();
+        EXPECT_FALSE(said.contains("went on without")) << said.toStdString();
+        EXPECT_EQ(userFiles(docs), before);
     }
 }
 
