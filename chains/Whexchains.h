@@ -22,8 +22,8 @@ public:
     Whexchains();
     ~Whexchains() override;
 
-    // One row per saved chain: column 0 the beginning of its name, 1 its rowid, 2 the fingerprint
-    // of its whole name and stored form; the whole row is read when it is chosen.
+    // One row per saved chain: the beginning of its name, its rowid as the row's tag; the whole row
+    // is read when it is chosen.
     Listbox* ListBox1;
     PushButton* PBsave;
     // 0 the heading, 1 "name", 2 "comment".
@@ -75,4 +75,6 @@ private:
     // The row chosen last, read whole, and its list row.
     std::optional<HexChainsTable::Row> chosen;
     int chosenRow = -1;
+    // The file's data version when the list was read.
+    qint64 listVersion = 0;
 };

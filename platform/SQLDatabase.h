@@ -21,6 +21,12 @@ bool sameTableName(const QString& a, const QString& b);
 // same table, so that a hash finds a table by any spelling.
 QString tableNameKey(const QString& name);
 
+// Text whose bytes are not valid UTF-8, as another program may store it. A record set holds such
+// text so and a value bound so goes back byte for byte; StringValue shows each bad byte replaced.
+struct RawText {
+    QByteArray bytes;
+};
+
 // Values of one new row, set by column name.
 class DatabaseRecord {
 public:
@@ -57,8 +63,6 @@ struct SQLiteHandle {
     void clearError();
 };
 
-// Every connection knows the SQL function fingerprint(X, ...): a 64-bit hash of its arguments'
-// texts (NULL as empty), which tells that long texts are unchanged without reading them.
 class SQLDatabase {
 public:
     SQLDatabase();
@@ -178,6 +182,9 @@ public:
     double DoubleValue() const;
     bool BooleanValue() const;  // a nonzero integer or the text "true" in any letter case
     bool isNull() const;
+    // The value exactly as stored, to bind again as it was read: NULL, a number, text (RawText
+    // where its bytes are not valid UTF-8) or a blob (QByteArray).
+    QVariant StoredValue() const { return value(); }
     void setStringValue(const QString& value);
     void setIntegerValue(qint64 value);
     void setBooleanValue(bool value);  // stored 1/0
