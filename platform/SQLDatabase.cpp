@@ -159,15 +159,7 @@ Statement prepare(SQLiteHandle& handle, const QString& sql, const QVariantList& 
         handle.setEngineError(handle.db);
         return nullptr;
     }
-    ++handle.work.statements;
     return statement;
-}
-
-// One step of the statement, its work counted.
-int step(SQLiteHandle& handle, sqlite3_stmt* statement) {
-    const int rc = sqlite3_step(statement);
-    handle.work.steps += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
-    return rc;
 }
 
 // Runs one statement that returns no rows; reports failure on the handle.
@@ -176,7 +168,7 @@ bool execute(SQLiteHandle& handle, const QString& sql, const QVariantList& value
     const Statement statement = prepare(handle, sql, values);
     if (!statement) return false;
     int rc;
-    while ((rc = step(handle, statement.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) handle.setEngineError(handle.db);
     return !handle.error;
@@ -295,7 +287,7 @@ std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVar
     set->handle = handle;
     // The columns are named after the first step: a statement that the engine prepared again,
     // for a schema another connection changed, then names the columns its rows hold.
-    int rc = step(*handle, statement);
+    int rc = sqlite3_step(statement);
     const int columns = sqlite3_column_count(statement);
     bool oneTable = columns > 0;
     for (int c = 0; c < columns; ++c) {
@@ -315,12 +307,11 @@ std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVar
     }
     if (!oneTable) set->table.clear();
 
-    for (; rc == SQLITE_ROW; rc = step(*handle, statement)) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) row << columnValue(statement, c);
         set->rows.push_back(std::move(row));
-        ++handle->work.rows;
     }
     if (rc != SQLITE_DONE) {
         handle->setEngineError(handle->db);

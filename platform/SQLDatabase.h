@@ -40,14 +40,6 @@ private:
     std::vector<std::pair<QString, QVariant>> columns;
 };
 
-// What a connection's statements have done: statements run, rows read into record sets, and the
-// engine's steps (its work, rows it only looked at included).
-struct SQLWork {
-    qint64 statements = 0;
-    qint64 rows = 0;
-    qint64 steps = 0;
-};
-
 // The shared SQLite handle; the connection and its record sets hold it, so a record set outlives a
 // closed connection harmlessly.
 struct SQLiteHandle {
@@ -56,7 +48,6 @@ struct SQLiteHandle {
     bool busy = false;
     int code = 0;  // the engine's extended result code of the last failure; 0 for the program's own
     QString errorMessage;
-    SQLWork work;  // since the handle was made
     void setError(const QString& message);
     // The engine's message for its last failure on `from`, and whether that was SQLITE_BUSY.
     void setEngineError(sqlite3* from);
@@ -128,9 +119,6 @@ public:
     // The engine's shared lock on the file, taken without reading it, as a reader takes it, until
     // Close; a writer's lock is waited out up to the busy wait (then ErrorIsBusy).
     bool lockShared();
-
-    // What the connection's statements have done so far.
-    SQLWork work() const { return handle->work; }
 
     bool Error() const { return handle->error; }
     QString ErrorMessage() const { return handle->errorMessage; }
