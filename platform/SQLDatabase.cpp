@@ -247,7 +247,9 @@ bool SQLDatabase::lockShared() {
         handle->setError("No database connection");
         return false;
     }
-    // As the busy wait of a connection: a writer finishing a save lets readers in again.
+    // The engine's busy handler serves its statements only, and no statement may read the file here
+    // (a journal this connection may not apply, a WAL whose index a read would make): the lock is
+    // taken beneath them, so a writer finishing a save is waited out here, up to the same time.
     QElapsedTimer waited;
     waited.start();
     int rc;
