@@ -80,10 +80,9 @@ Listing list(const QString& done) {
     return listing;
 }
 
-std::optional<Row> choose(const Listed& listed, qint64 version, QString& error) {
+std::optional<Row> choose(qint64 id, qint64 version, QString& error) {
     // The version is read by the same statement, so in the same read as the row.
-    return readWhere("rowid = ?1 AND (SELECT data_version FROM pragma_data_version()) = ?2", {listed.id, version},
-                     error);
+    return readWhere("rowid = ?1 AND (SELECT data_version FROM pragma_data_version()) = ?2", {id, version}, error);
 }
 
 std::optional<Row> read(const Row& whole, QString& error) {

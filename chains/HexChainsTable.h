@@ -46,9 +46,10 @@ struct Listing {
 };
 Listing list(const QString& done = {});
 
-// The listed row read whole; nothing when it is gone or another program has changed the file since
-// the list was read (error then holds the message to show if the select failed).
-std::optional<Row> choose(const Listed& listed, qint64 version, QString& error);
+// The row of rowid `id`, listed at the data version `version`, read whole; nothing when it is gone
+// or another program has changed the file since the list was read (error then holds the message to
+// show if the select failed).
+std::optional<Row> choose(qint64 id, qint64 version, QString& error);
 // The row read whole before, read again; nothing when it no longer holds exactly what was read.
 std::optional<Row> read(const Row& whole, QString& error);
 

@@ -180,7 +180,7 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         PBsave->setEnabled(false);
     } else {
         QString error;
-        const auto entry = HexChainsTable::choose(listedRow(row), listVersion, error);
+        const auto entry = HexChainsTable::choose(listedId(row), listVersion, error);
         if (!entry && error.isEmpty()) {
             // The list is made anew once it has had the press, which would otherwise select the
             // row that comes under the mouse.
@@ -227,16 +227,14 @@ void Whexchains::Timer1_Action() {
     Timer1->setEnabled(false);
 }
 
-HexChainsTable::Listed Whexchains::listedRow(int r) const {
-    return {ListBox1->CellTag(r, 0).toLongLong(), ListBox1->Cell(r, 0)};
-}
+qint64 Whexchains::listedId(int r) const { return ListBox1->CellTag(r, 0).toLongLong(); }
 
 std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
     if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
-    const HexChainsTable::Listed listed = listedRow(r);
-    if (chosen && chosenRow == r && chosen->id == listed.id) return chosen;
+    const qint64 id = listedId(r);
+    if (chosen && chosenRow == r && chosen->id == id) return chosen;
     QString error;
-    const auto entry = HexChainsTable::choose(listed, listVersion, error);
+    const auto entry = HexChainsTable::choose(id, listVersion, error);
     if (entry) return entry;
     if (!error.isEmpty()) MsgBox(error);
     else listedRowGone();
@@ -245,7 +243,7 @@ std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
 
 int Whexchains::firstListed(const std::vector<qint64>& ids) const {
     for (int r = 0; r < ListBox1->ListCount(); ++r)
-        if (std::find(ids.begin(), ids.end(), ListBox1->CellTag(r, 0).toLongLong()) != ids.end()) return r;
+        if (std::find(ids.begin(), ids.end(), listedId(r)) != ids.end()) return r;
     return -1;
 }
 

@@ -61,8 +61,8 @@ public:
 private:
     // Hands the chain of list row `row` to the display window, while the table still holds it.
     void loadRow(int row);
-    // Row r of the list as it holds it.
-    HexChainsTable::Listed listedRow(int r) const;
+    // The rowid of list row r.
+    qint64 listedId(int r) const;
     // List row r read whole: the row chosen last when it is r, else read now. Nothing when it
     // is gone (the list is then made anew) or can not be read (after a message).
     std::optional<HexChainsTable::Row> wholeRow(int r);

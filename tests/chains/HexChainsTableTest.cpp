@@ -38,7 +38,7 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     for (const auto& row : listing.rows) {
         SCOPED_TRACE(row.shown.toStdString());
         QString error;
-        const auto entry = HexChainsTable::choose(row, listing.version, error);
+        const auto entry = HexChainsTable::choose(row.id, listing.version, error);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->name, row.shown);
         EXPECT_EQ(entry->id, row.id);
@@ -52,7 +52,7 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     // The same id again: the row is gone.
     EXPECT_EQ(HexChainsTable::remove(whole[1], error), HexChainsTable::Removal::Missing);
     EXPECT_FALSE(HexChainsTable::read(whole[1], error).has_value());
-    EXPECT_FALSE(HexChainsTable::choose(listing.rows[1], listing.version, error).has_value());
+    EXPECT_FALSE(HexChainsTable::choose(listing.rows[1].id, listing.version, error).has_value());
     EXPECT_TRUE(error.isEmpty());
 }
 
@@ -77,7 +77,7 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
                   QStringList({QString(c.stored) + "|700,500;1,8;9,0"}));
         QString error;
         const HexChainsTable::Listing listing = HexChainsTable::list();
-        const auto entry = HexChainsTable::choose(listing.rows.at(0), listing.version, error);
+        const auto entry = HexChainsTable::choose(listing.rows.at(0).id, listing.version, error);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->comment, QString(c.stored).section('|', -1) == "<null>" ? QString() : QString(c.comment));
     }
@@ -98,7 +98,7 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     EXPECT_FALSE(HexChainsTable::read(row, error).has_value());
     EXPECT_TRUE(error.contains("no such table"));
     error.clear();
-    EXPECT_FALSE(HexChainsTable::choose({1, "name"}, 1, error).has_value());
+    EXPECT_FALSE(HexChainsTable::choose(1, 1, error).has_value());
     EXPECT_TRUE(error.contains("no such table"));
 }
 
@@ -167,7 +167,7 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
         ASSERT_EQ(listing.rows.size(), 2u);
         EXPECT_EQ(listing.rows[0].shown, c.shown.isNull() ? c.name : c.shown);
         QString error;
-        auto row = HexChainsTable::choose(listing.rows[0], listing.version, error);
+        auto row = HexChainsTable::choose(listing.rows[0].id, listing.version, error);
         ASSERT_TRUE(row.has_value()) << error.toStdString();
         EXPECT_EQ(row->name, c.name);
         ASSERT_TRUE(HexChainsTable::read(*row, error).has_value()) << error.toStdString();
@@ -177,7 +177,7 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
         // Stored again, read, and changed by another program so that it reads as before.
         database.exec(QString("INSERT INTO HexChains (rowid, NAME, comment, chain) VALUES (1, %1);").arg(c.values));
         listing = HexChainsTable::list();
-        row = HexChainsTable::choose(listing.rows[0], listing.version, error);
+        row = HexChainsTable::choose(listing.rows[0].id, listing.version, error);
         ASSERT_TRUE(row.has_value()) << error.toStdString();
         database.exec(QString("UPDATE HexChains SET %1 WHERE rowid = 1;").arg(c.change));
         ASSERT_EQ(HexChainsTable::list().rows[0].shown, c.shown.isNull() ? c.name : c.shown);
@@ -197,11 +197,11 @@ TEST(HexChainsTable, ARowChangedSinceItWasListedIsNotChosen) {
     ASSERT_EQ(listing.rows.size(), 1u);
     database.exec("UPDATE HexChains SET NAME = 'abcd' || char(1), comment = 'not mine';");
     QString error;
-    EXPECT_FALSE(HexChainsTable::choose(listing.rows[0], listing.version, error).has_value());
+    EXPECT_FALSE(HexChainsTable::choose(listing.rows[0].id, listing.version, error).has_value());
     EXPECT_TRUE(error.isEmpty());
     // Listed again, it is the row listed.
     const HexChainsTable::Listing again = HexChainsTable::list();
-    const auto row = HexChainsTable::choose(again.rows[0], again.version, error);
+    const auto row = HexChainsTable::choose(again.rows[0].id, again.version, error);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->comment, "not mine");
 }
