@@ -52,7 +52,7 @@ DatabaseFault checkCatalogue(SQLDatabase& db, RecordSet& tables) {
     if (!readCatalogue(db, catalogue)) return fails(CatalogueError, db.ErrorMessage());
     for (tables.MoveFirst(); !tables.isEOF(); tables.MoveNext()) {
         const QString name = tables.IdxField(1).StringValue();
-        if (!catalogue.contains(tableNameKey(name)))
+        if (!catalogue.find(name))
             return fails("Missing table from TheTables, aborting operation." + CR + "The table " + name +
                          " has no row there.");
     }

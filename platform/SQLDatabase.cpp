@@ -13,23 +13,24 @@ QString quoteIdentifier(const QString& name) {
     return "\"" + inner + "\"";
 }
 
-namespace {
-
-char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-}  // namespace
-
-QString tableNameKey(const QString& name) {
-    QString key = name;
-    for (QChar& c : key) c = QChar(lowerAscii(c.unicode()));
-    return key;
+bool TableNameOrder::operator()(const QByteArray& a, const QByteArray& b) const {
+    // A byte at a time: the engine's comparison stops at a NUL, which a name read as a value may hold.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (const int c = sqlite3_strnicmp(a.constData() + i, b.constData() + i, 1)) return c < 0;
+    return a.size() < b.size();
 }
 
 // Compared in place: the required tables are each sought through the whole list of tables.
 bool sameTableName(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i].unicode()) != lowerAscii(b[i].unicode())) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return false;
+        const char cx = static_cast<char>(x), cy = static_cast<char>(y);
+        if (sqlite3_strnicmp(&cx, &cy, 1) != 0) return false;
+    }
     return true;
 }
 

@@ -14,12 +14,13 @@ class RecordSet;
 
 // "name" with every inner " doubled: the one way a table or column name enters a statement.
 QString quoteIdentifier(const QString& name);
-// Whether two table names name the same table, as the engine compares them: ASCII letters
-// without regard to case, every other character as it is.
+// Table names in UTF-8 ordered by the engine's own comparison of names (sqlite3_strnicmp: ASCII
+// letters without regard to case, every other byte as it is); equal for the names of one table.
+struct TableNameOrder {
+    bool operator()(const QByteArray& a, const QByteArray& b) const;
+};
+// Whether two table names name the same table, as the engine compares them.
 bool sameTableName(const QString& a, const QString& b);
-// The name with its ASCII letters in lower case: equal for the names sameTableName takes for the
-// same table, so that a hash finds a table by any spelling.
-QString tableNameKey(const QString& name);
 
 // Text whose bytes are not valid UTF-8, as another program may store it. A record set holds such
 // text so and a value bound so goes back byte for byte; StringValue shows each bad byte replaced.

@@ -319,6 +319,8 @@ TEST_F(Database, TableNamesCompareAsTheEngineComparesThem) {
         const bool engineSame = !db.SQLExecute("CREATE TABLE " + quoteIdentifier(second) + " (v)");
         EXPECT_EQ(sameTableName(first, second), engineSame);
         EXPECT_EQ(sameTableName(second, first), engineSame);
+        const TableNameOrder before;
+        EXPECT_EQ(!before(first.toUtf8(), second.toUtf8()) && !before(second.toUtf8(), first.toUtf8()), engineSame);
         EXPECT_TRUE(db.SQLExecute("DROP TABLE " + quoteIdentifier(first)));
         if (!engineSame) {
             EXPECT_TRUE(db.SQLExecute("DROP TABLE " + quoteIdentifier(second)));
