@@ -1,9 +1,12 @@
 #include "core/FormattedText.h"
 #include "core/StyledTextDrawing.h"
+#include "support/FontTables.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <algorithm>
 #include <functional>
 
@@ -461,6 +464,41 @@ TEST(StyledTextLayout, AWordOfLettersBreaksWhereItsWholeWidthNoLongerFitsAtEvery
                 }
             }
         }
+    }
+}
+
+// Fonts made from DejaVu Sans with a layout table malformed or costly to read, each chosen as the
+// text's font: a long word is laid out with every character on its lines, each line narrower than
+// the column and holding the most characters that fit, measured whole.
+TEST(StyledTextLayout, ALongWordInAFontOfMalformedTablesBreaksWhereItsWholeWidthNoLongerFits) {
+    const QByteArray dejaVu = FontTables::dejaVuSans();
+    ASSERT_FALSE(dejaVu.isEmpty()) << "DejaVu Sans (fonts-dejavu-core) is needed";
+    const QString word = QStringLiteral("perseverancehumiliationWAVEToofficeafflictyi\u00e9\u0131\u0142jy").repeated(4);
+    int number = 0;
+    for (const FontTables::Malformed& malformed : FontTables::malformedTables(dejaVu)) {
+        SCOPED_TRACE(malformed.name);
+        const QString family = QString("Malformed Tables %1").arg(QChar('A' + number++));
+        const int id =
+            QFontDatabase::addApplicationFontFromData(FontTables::fontWith(dejaVu, malformed.tag, malformed.table, family));
+        ASSERT_NE(id, -1);
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+        for (const int size : {12, 17}) {
+            StyleRun r = run(word, false, size);
+            r.Font = family;
+            const StyledText st = styled({r});
+            for (const int width : {60, 97, 150}) {
+                SCOPED_TRACE(QString("%1 at %2").arg(size).arg(width).toStdString());
+                const QStringList lines = layoutLines(st, width);
+                ASSERT_EQ(lines.join(""), word);
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    EXPECT_LT(widthOf(lines[i], size, family), width) << lines[i].toStdString();
+                    if (i + 1 < lines.size()) {
+                        EXPECT_GE(widthOf(lines[i] + lines[i + 1][0], size, family), width) << lines[i].toStdString();
+                    }
+                }
+            }
+        }
+        QFontDatabase::removeApplicationFont(id);
     }
 }
 
