@@ -498,7 +498,6 @@ TEST(StyledTextLayout, ALongWordInAFontOfMalformedTablesBreaksWhereItsWholeWidth
                 }
             }
         }
-        QFontDatabase::removeApplicationFont(id);
     }
 }
 

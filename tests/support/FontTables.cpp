@@ -61,13 +61,13 @@ QByteArray glyphClassesPastTheEnd() {
     return w.bytes;
 }
 
-// A chained context by classes covering every glyph, with `rules` rules each looking back at a
-// class of a definition of `ranges` ranges, every range empty (its first glyph after its last).
-QByteArray chainedContextOfManyRanges(quint32 glyphs, quint32 ranges, quint32 rules) {
+// A chained context by classes covering every glyph number, with `rules` rules each looking back at
+// a class of a definition of `ranges` ranges, every range empty (its first glyph after its last).
+QByteArray chainedContextOfManyRanges(quint32 ranges, quint32 rules) {
     Writer w;
     w.u16(2).u16(0).u16(0).u16(0).u16(0).u16(1).u16(0);  // offsets patched below
     w.patch16(2, w.size());
-    w.u16(2).u16(1).u16(0).u16(glyphs - 1).u16(0);
+    w.u16(2).u16(1).u16(0).u16(0xFFFE).u16(0);
     w.patch16(12, w.size());
     w.u16(rules);
     for (quint32 i = 0; i < rules; ++i) w.u16(2 + 2 * rules + 10 * i);
@@ -140,9 +140,9 @@ std::vector<Malformed> malformedTables(const QByteArray& font) {
     const QByteArray positioning = tableOf(font, "GPOS");
     return {
         {"glyph classes past the last glyph", "GDEF", glyphClassesPastTheEnd()},
-        {"a chained context of 4,000 class ranges", "GSUB",
-         substitutionTable("calt", 6, chainedContextOfManyRanges(glyphs, 4000, 256))},
-        {"4,000 ligatures from every glyph", "GSUB", substitutionTable("liga", 4, ligaturesOfEveryGlyph(glyphs, 4000))},
+        {"a chained context of 8,000 class ranges", "GSUB",
+         substitutionTable("calt", 6, chainedContextOfManyRanges(8000, 256))},
+        {"8,000 ligatures from every glyph", "GSUB", substitutionTable("liga", 4, ligaturesOfEveryGlyph(glyphs, 8000))},
         {"a positioning table cut in half", "GPOS", positioning.left(positioning.size() / 2)},
     };
 }
