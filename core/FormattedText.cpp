@@ -150,10 +150,12 @@ hb_bool_t nominalGlyph(hb_font_t* font, void*, hb_codepoint_t unicode, hb_codepo
 // not (all but the first glyph of a text). A text is as wide as the sum of what each character adds
 // to the one before it where no lookup changes a glyph and none looks at more than two neighbours:
 // what acts on it then acts on its pairs one by one. The kerning lookups are taken as the kerning
-// of pairs the feature is for, and left out of the probes; the other lookups are seen at work on
-// the pair alone, with glyph 0 beside it to show a lookup that looks past it. Each probe is a few
-// glyphs long, so what is learnt of a font costs as much as the pairs met, and HarfBuzz checks every
-// table before it reads it.
+// of pairs the feature is for, and left out of the probes. The other lookups are seen at work on
+// the pair alone, and, where one looked at both its glyphs, with glyph 0 after it and before it: a
+// mark on glyph 0 after the pair, or on the glyph before the pair, is a lookup that looked past it
+// (or one of the second glyph looking ahead, or of the first looking back, which the marks do not
+// tell apart: such a pair is measured whole). A probe is four glyphs at most, so what is learnt of
+// a font costs as much as the pairs met, and HarfBuzz checks every table before it reads it.
 struct TextMeasure::Shaping {
     explicit Shaping(const QFont& font);
     ~Shaping();
@@ -259,8 +261,8 @@ bool TextMeasure::Shaping::pairwise(QChar before, QChar c) {
     const auto found = pairs.constFind(key);
     if (found != pairs.constEnd()) return *found;
     const hb_codepoint_t first = before.unicode(), second = c.unicode();
-    // Alone, the pair comes out glyph for character; where a lookup looked at both glyphs, it
-    // looked past neither: glyph 0 after the pair, and glyph 0 before it, are not marked.
+    // Alone, the pair comes out glyph for character; where a lookup looked at both glyphs, none
+    // looked past them: glyph 0 after the pair, and glyph 0 before it, are not marked.
     unsigned marked = 0, after = 0, beforeIt = 0;
     const bool apart = shape({first, second}, &marked) &&
                        (!marked || (shape({first, second, outsider}, &after) && !(after & 4) &&

@@ -231,14 +231,8 @@ std::optional<Fit> longWordFit(DrawnSection& section, QStringView text, qsizetyp
         estimate += step.width;
         if (estimate < sure) continue;
         if (exact ? runningWidth + Int(estimate) >= width
-                  : !fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words)) {
-            // Steps not measured by their pairs may drift further than the margin over a line (a
-            // ligature of two letters narrower than one): the beginning kept is measured whole, and
-            // where it does not fit the beginnings are measured.
-            if (!exact && i > start && runningWidth + Int(words.whole(section, text.first(i))) >= width)
-                return std::nullopt;
+                  : !fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words))
             return Fit{start, i + 1, i};
-        }
     }
     return Fit();  // the line end takes no room
 }

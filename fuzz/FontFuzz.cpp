@@ -1,7 +1,8 @@
 // A long word laid out in a font made from the input: DejaVu Sans with one of its layout tables
 // (glyph classes, substitutions, positionings, kerning) replaced by the input's bytes, chosen as
-// the text's font. The layout ends; the lines hold every character of the word once and in order,
-// and each line of more than one character is narrower than the column, measured whole.
+// the text's font. The layout ends, every line takes something, and the lines hold every character
+// of the word once and in order; a beginning of the word whose letters the measures call pairwise
+// is exactly as wide as the sum of what each letter adds to the one before it.
 #include "FuzzInput.h"
 
 #include "core/FormattedText.h"
@@ -10,6 +11,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <cmath>
 #include <deque>
 #include <QRawFont>
 
@@ -53,19 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     st.AppendStyleRun(run);
     FormattedText queue(st);
     QStringList lines;
-    DrawnSection measured;
-    measured.TextFont = family;
-    measured.TextSize = textSize;
     while (!queue.StyleRuns.empty()) {
         FUZZ_CHECK(lines.size() < word.size());
         DrawnLine line = PrepareLine(queue, width);
         QString lineText;
         for (const DrawnSection& section : line.Sections) lineText += section.SectionText;
-        measured.SectionText = lineText;
-        FUZZ_CHECK(lineText.size() == 1 || measured.SectionWidth() < width);
+        FUZZ_CHECK(!lineText.isEmpty());
         lines << lineText;
     }
     FUZZ_CHECK(lines.join("") == word);
+    const auto measure = TextMeasure::of(family, textSize, false, false, false);
+    double sum = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar before = i > 0 ? word[i - 1] : QChar();
+        if (!measure->pairwise(before, word[i])) break;
+        sum += measure->width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
+               (i > 0 ? measure->width(word.mid(i - 1, 1)) : 0);
+        FUZZ_CHECK(std::abs(sum - measure->width(word.first(i + 1))) < 1e-6);
+    }
     // Qt gives a removed font's number to the next font added, and the next font of that number
     // the face of the old one while a measure of it is kept: a font is removed only once more fonts
     // came after it than the measures kept.

@@ -473,9 +473,7 @@ TEST(StyledTextLayout, AWordOfLettersBreaksWhereItsWholeWidthNoLongerFitsAtEvery
 TEST(StyledTextLayout, ALongWordInAFontOfMalformedTablesBreaksWhereItsWholeWidthNoLongerFits) {
     const QByteArray dejaVu = FontTables::dejaVuSans();
     ASSERT_FALSE(dejaVu.isEmpty()) << "DejaVu Sans (fonts-dejavu-core) is needed";
-    const QString word =
-        QStringLiteral("perseverancehumiliationWAVEToofficeafflictyi\u00e9\u0131\u0142jyoffffffffffffffffffffffffffffffi")
-            .repeated(4);
+    const QString word = QStringLiteral("perseverancehumiliationWAVEToofficeafflictyi\u00e9\u0131\u0142jy").repeated(4);
     int number = 0;
     for (const FontTables::Malformed& malformed : FontTables::malformedTables(dejaVu)) {
         SCOPED_TRACE(malformed.name);

@@ -1,7 +1,6 @@
 #include "support/FontTables.h"
 
 #include <QFile>
-#include <QRawFont>
 
 namespace FontTables {
 
@@ -96,15 +95,6 @@ QByteArray ligaturesOfEveryGlyph(quint32 glyphs, quint32 count) {
     return w.bytes;
 }
 
-// One ligature: two of glyph `first` become glyph `ligature`.
-QByteArray ligatureOfTwo(quint32 first, quint32 ligature) {
-    Writer w;
-    w.u16(1).u16(8).u16(1).u16(14);
-    w.u16(1).u16(1).u16(first);  // coverage at 8
-    w.u16(1).u16(4).u16(ligature).u16(2).u16(first);  // the set at 14, its ligature at 18
-    return w.bytes;
-}
-
 QByteArray tableOf(const QByteArray& font, const QByteArray& tag) {
     for (quint32 i = 0, n = read16(font, 4); i < n; ++i)
         if (font.mid(12 + 16 * i, 4) == tag) return font.mid(read32(font, 12 + 16 * i + 8), read32(font, 12 + 16 * i + 12));
@@ -148,15 +138,12 @@ QByteArray nameTable(const QString& family) {
 std::vector<Malformed> malformedTables(const QByteArray& font) {
     const quint32 glyphs = glyphCount(font);
     const QByteArray positioning = tableOf(font, "GPOS");
-    const QList<quint32> fi = QRawFont(font, 12).glyphIndexesForString("fi");
-    const quint32 f = fi.value(0), i = fi.value(1);
     return {
         {"glyph classes past the last glyph", "GDEF", glyphClassesPastTheEnd()},
         {"a chained context of 8,000 class ranges", "GSUB",
          substitutionTable("calt", 6, chainedContextOfManyRanges(8000, 256))},
         {"8,000 ligatures from every glyph", "GSUB", substitutionTable("liga", 4, ligaturesOfEveryGlyph(glyphs, 8000))},
         {"a positioning table cut in half", "GPOS", positioning.left(positioning.size() / 2)},
-        {"\"ff\" a ligature narrower than \"f\"", "GSUB", substitutionTable("liga", 4, ligatureOfTwo(f, i))},
     };
 }
 

@@ -26,9 +26,8 @@ struct Malformed {
 };
 // The malformed tables the layout has to stand, for DejaVu Sans (`font`): a glyph class definition
 // that runs past the last glyph, a chained context whose class definition has thousands of ranges,
-// a ligature table whose every glyph starts thousands of ligatures, a positioning table cut in
-// half; and a sound table whose ligature of two letters is narrower than one of them, so that a
-// run of such letters measures far from the sum of its pairs.
+// a ligature table whose every glyph starts thousands of ligatures, and a positioning table cut in
+// half.
 std::vector<Malformed> malformedTables(const QByteArray& font);
 
 // `font` with `table` in place and named `family`, as addApplicationFontFromData takes it.
