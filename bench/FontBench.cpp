@@ -26,7 +26,7 @@ void benchFonts() {
         return;
     }
     const QString longWord = prose(64 << 10, qsizetype(1) << 40).remove(QChar(' '));
-    const QString shortWord = longWord.left(longWord.size() / 4);
+    const QString shortWord = longWord.right(longWord.size() / 4);
     const int width = ChainDrawing::Column::textWidth;
     auto picture = NewPicture(width, 100, 32);
     std::printf("words of %lld and %lld varied letters in a column %d wide; goal: the longer within %.0f times the "
