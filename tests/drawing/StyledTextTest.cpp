@@ -86,6 +86,20 @@ QString prose(int size) {
     return text;
 }
 
+// The length of the longest beginning of `word` whose letters `measure` calls pairwise, after
+// checking that each such beginning is exactly as wide as the sum of what each letter adds to the
+// one before it.
+qsizetype pairwiseBeginning(const TextMeasure& measure, const QString& word) {
+    double sum = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!measure.pairwise(i > 0 ? word[i - 1] : QChar(), word[i])) return i;
+        sum += measure.width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
+               (i > 0 ? measure.width(word.mid(i - 1, 1)) : 0);
+        EXPECT_EQ(sum, measure.width(word.first(i + 1))) << word.first(i + 1).toStdString();
+    }
+    return word.size();
+}
+
 }  // namespace
 
 TEST(FormattedText, QueueOfRunsSplitAfterLineEnds) {
@@ -422,22 +436,12 @@ TEST(StyledTextLayout, LettersArePairwiseExactlyWhereNoLigatureOrContextCanForm)
             const auto measure = TextMeasure::of(font, size, false, false, false);
             for (const QString& word : words) {
                 SCOPED_TRACE(QString("%1 %2: %3").arg(font).arg(size).arg(word).toStdString());
-                double sum = 0;
-                bool pairwise = true;
-                for (qsizetype i = 0; i < word.size(); ++i) {
-                    const QChar before = i > 0 ? word[i - 1] : QChar();
-                    sum += measure->width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
-                           (i > 0 ? measure->width(word.mid(i - 1, 1)) : 0);
-                    pairwise = pairwise && measure->pairwise(before, word[i]);
-                }
-                if (pairwise) {
-                    EXPECT_EQ(sum, measure->width(word));
-                }
+                const qsizetype pairwise = pairwiseBeginning(*measure, word);
                 if (word.contains("ffi") || word.contains("ffl")) {
-                    EXPECT_FALSE(pairwise);
+                    EXPECT_LT(pairwise, word.size());
                 }
                 if (!word.contains('f')) {
-                    EXPECT_TRUE(pairwise);
+                    EXPECT_EQ(pairwise, word.size());
                 }
             }
         }
@@ -483,6 +487,7 @@ TEST(StyledTextLayout, ALongWordInAFontOfMalformedTablesBreaksWhereItsWholeWidth
         ASSERT_NE(id, -1);
         EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
         for (const int size : {12, 17}) {
+            pairwiseBeginning(*TextMeasure::of(family, size, false, false, false), word);
             StyleRun r = run(word, false, size);
             r.Font = family;
             const StyledText st = styled({r});
