@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
         {"copy", benchCopy},
         {"longtexts", benchLongTexts},
         {"speech", benchSpeech},
+        {"kinds", benchKinds},
         {"fonts", benchFonts},
     };
     for (const Section& section : sections) {
