@@ -141,8 +141,10 @@ int main(int argc, char** argv) {
         {"hugename", benchHugeName},
         {"copy", benchCopy},
         {"longtexts", benchLongTexts},
+        {"firstscreen", benchFirstScreen},
         {"speech", benchSpeech},
         {"kinds", benchKinds},
+        {"fonts", benchFonts},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

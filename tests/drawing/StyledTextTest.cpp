@@ -1,9 +1,12 @@
 #include "core/FormattedText.h"
 #include "core/StyledTextDrawing.h"
+#include "support/FontTables.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <functional>
@@ -82,6 +85,20 @@ QString prose(int size) {
     QString text;
     for (int i = 0; text.size() < size; ++i) text += words[(i * 7 + i / 5) % words.size()] + (i % 17 == 16 ? "  " : " ");
     return text;
+}
+
+// The length of the longest beginning of `word` whose letters `measure` calls pairwise, after
+// checking that each such beginning is exactly as wide as the sum of what each letter adds to the
+// one before it.
+qsizetype pairwiseBeginning(const TextMeasure& measure, const QString& word) {
+    double sum = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!measure.pairwise(i > 0 ? word[i - 1] : QChar(), word[i])) return i;
+        sum += measure.width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
+               (i > 0 ? measure.width(word.mid(i - 1, 1)) : 0);
+        EXPECT_EQ(sum, measure.width(word.first(i + 1))) << word.first(i + 1).toStdString();
+    }
+    return word.size();
 }
 
 }  // namespace
@@ -420,22 +437,12 @@ TEST(StyledTextLayout, LettersArePairwiseExactlyWhereNoLigatureOrContextCanForm)
             const auto measure = TextMeasure::of(font, size, false, false, false);
             for (const QString& word : words) {
                 SCOPED_TRACE(QString("%1 %2: %3").arg(font).arg(size).arg(word).toStdString());
-                double sum = 0;
-                bool pairwise = true;
-                for (qsizetype i = 0; i < word.size(); ++i) {
-                    const QChar before = i > 0 ? word[i - 1] : QChar();
-                    sum += measure->width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
-                           (i > 0 ? measure->width(word.mid(i - 1, 1)) : 0);
-                    pairwise = pairwise && measure->pairwise(before, word[i]);
-                }
-                if (pairwise) {
-                    EXPECT_EQ(sum, measure->width(word));
-                }
+                const qsizetype pairwise = pairwiseBeginning(*measure, word);
                 if (word.contains("ffi") || word.contains("ffl")) {
-                    EXPECT_FALSE(pairwise);
+                    EXPECT_LT(pairwise, word.size());
                 }
                 if (!word.contains('f')) {
-                    EXPECT_TRUE(pairwise);
+                    EXPECT_EQ(pairwise, word.size());
                 }
             }
         }
@@ -459,6 +466,41 @@ TEST(StyledTextLayout, AWordOfLettersBreaksWhereItsWholeWidthNoLongerFitsAtEvery
                 for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
                     EXPECT_LT(widthOf(lines[i], size, font), width) << lines[i].toStdString();
                     EXPECT_GE(widthOf(lines[i] + lines[i + 1][0], size, font), width) << lines[i].toStdString();
+                }
+            }
+        }
+    }
+}
+
+// Fonts made from DejaVu Sans with a layout table malformed or costly to read, each chosen as the
+// text's font: a long word is laid out with every character on its lines, each line narrower than
+// the column and holding the most characters that fit, measured whole.
+TEST(StyledTextLayout, ALongWordInAFontOfMalformedTablesBreaksWhereItsWholeWidthNoLongerFits) {
+    const QByteArray dejaVu = FontTables::dejaVuSans();
+    ASSERT_FALSE(dejaVu.isEmpty()) << "DejaVu Sans (fonts-dejavu-core) is needed";
+    const QString word = QStringLiteral("perseverancehumiliationWAVEToofficeafflictyi\u00e9\u0131\u0142jy").repeated(4);
+    int number = 0;
+    for (const FontTables::Malformed& malformed : FontTables::malformedTables(dejaVu)) {
+        SCOPED_TRACE(malformed.name);
+        const QString family = QString("Malformed Tables %1").arg(QChar('A' + number++));
+        const int id =
+            QFontDatabase::addApplicationFontFromData(FontTables::fontWith(dejaVu, malformed.tag, malformed.table, family));
+        ASSERT_NE(id, -1);
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+        for (const int size : {12, 17}) {
+            pairwiseBeginning(*TextMeasure::of(family, size, false, false, false), word);
+            StyleRun r = run(word, false, size);
+            r.Font = family;
+            const StyledText st = styled({r});
+            for (const int width : {60, 97, 150}) {
+                SCOPED_TRACE(QString("%1 at %2").arg(size).arg(width).toStdString());
+                const QStringList lines = layoutLines(st, width);
+                ASSERT_EQ(lines.join(""), word);
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    EXPECT_LT(widthOf(lines[i], size, family), width) << lines[i].toStdString();
+                    if (i + 1 < lines.size()) {
+                        EXPECT_GE(widthOf(lines[i] + lines[i + 1][0], size, family), width) << lines[i].toStdString();
+                    }
                 }
             }
         }
@@ -583,6 +625,63 @@ TEST(StyledTextLayout, ALaidOutTextDrawsAnyBandOfItsLinesAsTheWholeTextIsDrawn) 
         const QImage tallBand = drawTall([&](Graphics& g) { tall.draw(g, 5, 3, top, bottom); });
         const int from = std::max(0, top), to = std::min(tall.Height(), bottom);
         EXPECT_TRUE(tallBand.copy(0, 3 + from, 200, to - from) == wholeTall.copy(0, 3 + from, 200, to - from));
+    }
+}
+
+TEST(StyledTextLayout, ATextLaidOutInPartsHasTheLinesOfTheTextLaidOutWhole) {
+    const int width = 180;
+    QString marks, emoji;
+    for (int i = 0; i < 1200; ++i) {
+        marks += QChar('a' + i % 26) + QString::fromUtf16(u"\u0301\u0323\u0308") + (i % 5 == 4 ? " " : "");
+        if (i < 400) emoji += QString::fromUtf16(u"\U0001F469\u200D\U0001F469\u200D\U0001F467");
+    }
+    QString cjk;
+    for (int i = 0; i < 1500; ++i) cjk += QChar(0x4E00 + (i * 37) % 2000);
+    const struct Case {
+        const char* what;
+        StyledText text;
+    } cases[] = {
+        {"prose", styled({run(prose(4000))})},
+        {"two styles and empty lines", styled({run(prose(1500) + CR.repeated(40)), run(prose(1500), true, 15)})},
+        {"CJK without spaces", styled({run(cjk)})},
+        {"letters under combining marks", styled({run(marks)})},
+        {"words between tabs", styled({run(prose(3000).replace(' ', QChar(9)))})},
+        {"emoji joined by ZWJ", styled({run(emoji)})},
+        {"one long word", styled({run(QString(3000, QChar('m')))})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LaidOutText whole(c.text, width);
+        ASSERT_GT(whole.LineCount(), 20);
+        auto draw = [&](const LaidOutText& laid, int layOutAhead) {
+            auto picture = NewPicture(200, whole.Height() + 6, 32);
+            laid.draw(*picture->graphics(), 5, 3, 0, INT_MAX, layOutAhead);
+            return picture->image();
+        };
+        // The first drawing of some glyphs differs by a few pixels of their antialiasing from the
+        // next ones: the whole text is drawn once before.
+        draw(whole, INT_MAX);
+        const QImage wholeDrawn = draw(whole, INT_MAX);
+        // Three steps laid out: the height estimated from them, and only their lines drawn where no
+        // more may be laid out (marks stand out of their line by a few rows).
+        const LaidOutText parts(c.text, width, 3);
+        EXPECT_FALSE(parts.Complete());
+        EXPECT_LE(parts.LineCount(), 3 * 40);
+        EXPECT_GT(parts.LaidOutHeight(), 0);
+        EXPECT_GT(parts.Height(), parts.LaidOutHeight());
+        const QImage first = draw(parts, 0);
+        const int overhang = 20, laid = 3 + parts.LaidOutHeight();
+        EXPECT_EQ(lastInkedRow(first.copy(0, laid + overhang, 200, first.height() - laid - overhang)), -1);
+        EXPECT_TRUE(first.copy(0, 0, 200, laid - overhang) == wholeDrawn.copy(0, 0, 200, laid - overhang));
+        // The rest in parts of five steps: the same lines, drawn as the whole text's.
+        while (!parts.Complete()) ASSERT_GT(parts.layOut(5), 0u);
+        EXPECT_EQ(parts.LineCount(), whole.LineCount());
+        EXPECT_EQ(parts.Height(), whole.Height());
+        EXPECT_TRUE(draw(parts, 0) == wholeDrawn);
+        // Drawn with no limit, a text laid out in part lays out the rest first.
+        const LaidOutText drawnFirst(c.text, width, 1);
+        EXPECT_TRUE(draw(drawnFirst, INT_MAX) == wholeDrawn);
+        EXPECT_TRUE(drawnFirst.Complete());
     }
 }
 
