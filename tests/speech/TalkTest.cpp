@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <csignal>
+#include <sys/prctl.h>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
@@ -32,6 +34,11 @@ bool eventsUntil(const std::function<bool()>& done, int seconds = 60) {
     return done();
 }
 
+// A program the tests start ends with them, also when they are cut off.
+void endWithTheTests(QProcess& process) {
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 // A PulseAudio server of the tests' own with one null sink, the process's sound server while it runs.
 class SoundServer {
 public:
@@ -46,6 +53,7 @@ public:
         environment.remove("PULSE_SERVER");
         server.setProcessEnvironment(environment);
         server.setProcessChannelMode(QProcess::MergedChannels);
+        endWithTheTests(server);
         server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr", "--log-level=info",
                                     "-L", QString("module-null-sink sink_name=") + sinkName,
                                     "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
@@ -75,6 +83,7 @@ private:
 class Recording {
 public:
     Recording() {
+        endWithTheTests(recorder);
         recorder.start("parec", {"-d", QString(sinkName) + ".monitor", "--raw", "--format=s16le", "--rate=16000",
                                  "--channels=1", "--latency-msec=20"});
         // The monitor sends silence while nothing plays: its first bytes tell that it records.
