@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -361,10 +363,53 @@ void guardSheets() {
     qApp->installEventFilter(guard);
 }
 
+// A dialog of Qt's (a message, a question, a file or colour dialog) that goes with the keyboard
+// hands it to the window it belongs to (or, that one gone, the window in front) before the window
+// system takes the dialog away: otherwise the keyboard falls to the root window with no window
+// manager, and openbox leaves it on no window while the pointer is outside the program's windows,
+// and the user's keys are lost until a click (TheKeyboardComesBackAfterAMessage).
+class DialogKeyboard : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || !dialog->windowHandle() ||
+            watching.contains(dialog->windowHandle()))
+            return false;
+        // Qt's hiding of the dialog says so before it unmaps the native window.
+        QWindow* handle = dialog->windowHandle();
+        watching.insert(handle);
+        connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
+        connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
+            if (!visible && QGuiApplication::focusWindow() == dialog->windowHandle()) handBack(*dialog);
+        });
+        return false;
+    }
+
+private:
+    static void handBack(const QDialog& dialog) {
+        Window* owner = dialog.parentWidget() ? qobject_cast<Window*>(dialog.parentWidget()->window()) : nullptr;
+        if (!owner || owner->isClosed() || !owner->isVisible()) owner = WindowList::get().nextShown(nullptr);
+        if (!owner) return;
+        if (Window* sheet = owner->blockingSheet()) owner = sheet;
+        passTheKeyboard(*owner);
+    }
+
+    QSet<const QWindow*> watching;
+};
+
+void handBackTheKeyboardOfDialogs() {
+    static DialogKeyboard* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new DialogKeyboard;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
 }  // namespace
 
 Window::Window() {
     guardSheets();
+    handBackTheKeyboardOfDialogs();
     interceptActivationRequests();
     area = new WindowContent(this);
     area->setObjectName("content");

@@ -352,6 +352,14 @@ std::function<void(quint32)> keyboardLookHook;
 
 }  // namespace
 
+void passTheKeyboard(const QWidget& to) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t native = nativeWindow(to);
+    if (!c || !native || latestServerTime == 0) return;
+    giveTheKeyboard(c, native, latestServerTime);
+    xcb_flush(c);
+}
+
 void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook) { keyboardLookHook = std::move(hook); }
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
