@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -99,9 +100,11 @@ public:
         static bool tried = false;
         if (!tried && connection()) {
             tried = true;
-            xcb_connection_t* own = xcb_connect(nullptr, nullptr);
-            if (xcb_connection_has_error(own)) xcb_disconnect(own);
-            else server.reset(new Server(own));
+            // The display Qt uses, which -display may name, not $DISPLAY's.
+            Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+            xcb_connection_t* own = display ? xcb_connect(DisplayString(display), nullptr) : nullptr;
+            if (own && xcb_connection_has_error(own)) xcb_disconnect(own);
+            else if (own) server.reset(new Server(own));
         }
         return server.get();
     }

@@ -7,8 +7,8 @@
 // the window stays off screen while the program counts it as shown. So a window is hidden only
 // once the manager has taken it on, and shown again only once the manager has withdrawn it (the
 // rule for clients, ICCCM 4.1.4). Each wait has a generous limit, for a manager that never answers:
-// the program asks and waits on a connection of its own, woken by the server's events, and handles
-// none of Qt's meanwhile. The program never grabs the server.
+// the program asks and waits on a connection of its own to the display Qt uses, woken by the
+// server's events, and handles none of Qt's meanwhile. The program never grabs the server.
 #include <QWidget>
 #include <functional>
 
