@@ -380,6 +380,9 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // already, the same request undoes a change dated before the look that a manager makes after
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
+        // Given at the user's time instead, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked
+        // fails; without the second look, TheKeyboardGoesStraightBackToTheWindowASheetLeaves and
+        // TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked fail.
         if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
             if (keyboardLookHook) keyboardLookHook(look.time);
             giveTheKeyboard(server->c, to, look.time);
@@ -415,7 +418,9 @@ namespace {
 // window goes before): keys and shortcuts then reach a window the user does not type in. Only the
 // focus events the server sends say where the keyboard is. A manager that died acts on no request:
 // for one of the program's own windows the program then gives it the keyboard itself, as Qt does
-// when no manager ever ran, and the server's focus event makes the window active.
+// when no manager ever ran, and the server's focus event makes the window active. Without it,
+// KeysReachTheWindowWithTheKeyboardUntilTheManagerActivatesAnother and
+// KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront fail.
 class ActivationRequestInterceptor : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {

@@ -16,7 +16,9 @@
 // and names itself the same way. A manager that crashed leaves the root's property naming a window
 // that is gone; nothing then waits for it.
 bool windowManagerRuns();
-// Before hiding a shown window: waits until the window manager manages it.
+// Without these waits ASheetHiddenAndShownAgainAtOnceIsOnScreenEveryTime,
+// ANewWindowMadeASheetAsItOpensIsOnScreenEveryTime and ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed
+// fail. Before hiding a shown window: waits until the window manager manages it.
 void awaitManagement(const QWidget& window);
 // Before showing a hidden window again: waits until the window manager has withdrawn it.
 void awaitWithdrawal(const QWidget& window);
