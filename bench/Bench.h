@@ -25,6 +25,7 @@ void benchHugeName();    // start-up and a switch of file with a huge trigram na
 void benchCopy();        // Edit > Copy of the whole chain, 64 to 10,000 hexagrams
 void benchLongTexts();   // loading and reporting 10,000 hexagrams of long descriptions
 void benchSpeech();      // Talk of a whole chain of 10,000 hexagrams
+void benchKinds();       // texts of many kinds laid out, against Qt's own layout of them
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {

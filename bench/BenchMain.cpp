@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
         {"copy", benchCopy},
         {"longtexts", benchLongTexts},
         {"speech", benchSpeech},
+        {"kinds", benchKinds},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

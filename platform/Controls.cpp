@@ -5,12 +5,15 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -145,6 +148,7 @@ EditField::EditField(Window* window, const QString& name, int left, int top, int
     }
     editor->setObjectName(name + ".editor");
     editor->setGeometry(0, 0, width, height);
+    editor->installEventFilter(this);
     setFocusProxy(editor);
 }
 
@@ -245,21 +249,39 @@ void EditField::setBorder(bool border) {
 
 void EditField::setElideMiddle(bool elide) {
     if (!line || elideMiddle == elide) return;
-    if (elide) {
-        wholeText = line->text();
-        line->installEventFilter(this);
-    } else {
-        line->removeEventFilter(this);
-    }
+    if (elide) wholeText = line->text();
     elideMiddle = elide;
     if (elide) showElided(line->hasFocus());
     else line->setText(wholeText);
 }
 
 bool EditField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == line && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (elideMiddle && watched == line && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         showElided(event->type() == QEvent::FocusIn);
+    // QLineEdit and QTextEdit claim the editing keys whatever their state, so that the window's
+    // menu shortcut of the same keys never fires while a field has the focus (and a read-only
+    // QTextEdit none, though it copies a selection): a field claims one exactly while it has a use
+    // for it now (Shortcuts.AFieldTakesAnEditingKeyOnlyWhileItHasAUseForIt).
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (const std::optional<bool> uses = usesEditingKey(*static_cast<QKeyEvent*>(event))) {
+            event->setAccepted(*uses);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+std::optional<bool> EditField::usesEditingKey(const QKeyEvent& key) const {
+    const bool editable = !ReadOnly();
+    const bool selection = SelLength() > 0;
+    const QString text = multi ? multi->toPlainText() : line->text();
+    if (key.matches(QKeySequence::Copy)) return selection;
+    if (key.matches(QKeySequence::Cut)) return selection && editable;
+    if (key.matches(QKeySequence::Paste)) return editable && !QApplication::clipboard()->text().isEmpty();
+    if (key.matches(QKeySequence::Undo))
+        return editable && (multi ? multi->document()->isUndoAvailable() : line->isUndoAvailable());
+    if (key.matches(QKeySequence::SelectAll)) return SelLength() < text.size();
+    return std::nullopt;
 }
 
 // What the line shows of the whole text: all of it, or, where it is wider than the room for text
@@ -479,4 +501,58 @@ void ImageWell::mouseReleaseEvent(QMouseEvent* event) {
     pressTaken = false;
     const QPoint at = event->position().toPoint();
     if (onMouseUp) onMouseUp(at.x(), at.y());
+}
+
+namespace {
+
+// `b` stands before `a` as the eye reads: wholly above it, or beside it and wholly to its left.
+bool standsBefore(const QRect& b, const QRect& a) {
+    const bool beside = b.top() <= a.bottom() && a.top() <= b.bottom();
+    return b.bottom() < a.top() || (beside && b.right() < a.left());
+}
+
+}  // namespace
+
+bool focusNextByPlace(QWidget* area, bool next) {
+    auto takesTab = [](QWidget* control) {
+        QWidget* taker = control;
+        while (taker->focusProxy()) taker = taker->focusProxy();
+        return (taker->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(taker->window()) && control->isEnabled();
+    };
+    std::vector<QWidget*> controls, defaults;
+    for (QWidget* control : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!takesTab(control)) continue;
+        const auto* button = qobject_cast<QPushButton*>(control);
+        (button && button->isDefault() ? defaults : controls).push_back(control);
+    }
+    // Next comes, of the controls none of the rest stands before, the highest (then leftmost);
+    // where controls overlap so that each stands before another, the highest of all.
+    std::vector<QWidget*> order;
+    while (!controls.empty()) {
+        auto firstOf = [](const std::vector<QWidget*>& among) {
+            return *std::min_element(among.begin(), among.end(), [](const QWidget* a, const QWidget* b) {
+                return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+            });
+        };
+        std::vector<QWidget*> unblocked;
+        for (QWidget* control : controls)
+            if (std::none_of(controls.begin(), controls.end(), [control](const QWidget* other) {
+                    return standsBefore(other->geometry(), control->geometry());
+                }))
+                unblocked.push_back(control);
+        QWidget* first = firstOf(unblocked.empty() ? controls : unblocked);
+        order.push_back(first);
+        controls.erase(std::find(controls.begin(), controls.end(), first));
+    }
+    order.insert(order.end(), defaults.begin(), defaults.end());
+    if (order.empty()) return false;
+
+    const QWidget* focus = QApplication::focusWidget();
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [focus](const QWidget* control) { return control == focus || control->isAncestorOf(focus); });
+    const int count = static_cast<int>(order.size());
+    const int from = at != order.end() ? static_cast<int>(at - order.begin()) : next ? -1 : count;
+    const int to = ((from + (next ? 1 : -1)) % count + count) % count;
+    order[static_cast<size_t>(to)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

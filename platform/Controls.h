@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Graphics;
 class Picture;
@@ -33,6 +34,11 @@ QString shownLines(const QString& text, double width, bool* cut = nullptr);
 // The tool tip of a control that shows its text cut: as much of the whole text as a tool tip can
 // hold, wrapped.
 QString wholeTextTip(const QString& text);
+
+// Tab (next) or Shift+Tab: gives the keyboard to the control of `area` after (or before) the one that
+// has it, in the order the controls stand now, as the eye reads them (from the top down, controls
+// beside each other from left to right), the default button last. False when no control takes Tab.
+bool focusNextByPlace(QWidget* area, bool next);
 
 class Control {
 public:
@@ -125,6 +131,9 @@ protected:
 
 private:
     void showElided(bool whole);
+    // For a key of the Edit menu's (Copy, Cut, Paste, Undo, Select All), whether the field has a use
+    // of its own for it now; nothing for any other key.
+    std::optional<bool> usesEditingKey(const class QKeyEvent& key) const;
 
     QLineEdit* line = nullptr;
     QTextEdit* multi = nullptr;

@@ -629,6 +629,12 @@ bool Window::event(QEvent* event) {
     return handled;
 }
 
+// Qt's Tab chain is the order the controls were made in; set to where they stand, Qt's Shift+Tab
+// still passes over a popup menu after a text field (TabOrder.TabVisitsEveryWindowsControlsInTheOrderTheyStandTheDefaultButtonLast).
+bool Window::focusNextPrevChild(bool next) {
+    return focusNextByPlace(area, next) || QMainWindow::focusNextPrevChild(next);
+}
+
 bool Window::isJustShownFor(const QInputEvent& key) const {
     constexpr qint64 limit = 500;  // milliseconds
     if (!mapped.isValid()) return false;

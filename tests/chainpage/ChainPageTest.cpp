@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -426,3 +427,26 @@ TEST_F(ChainPageTest, HexagramsMissingFromTheTableAreSaidOnceAndShowTheirFigures
 }
 
 }  // namespace
+
+// Command-C from the keyboard copies the page while the text area holds the keyboard with nothing
+// selected (as when the page opens), and the selected text when some is.
+TEST_F(ChainPageTest, CommandCCopiesThePageFromTheTextAreaAndASelectionOfItsText) {
+    ChainPage* page = openFromDisplay({0, 42});
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+    QWidget* text = page->EditField1->textEdit();
+    text->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    Clipboard().setText("before");
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    {
+        Clipboard clip;
+        ASSERT_TRUE(clip.PictureAvailable());
+        EXPECT_EQ(clip.Picture().size(), QSize(144, 72));
+    }
+
+    page->EditField1->setSelStart(0);
+    page->EditField1->setSelLength(3);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().Text(), "1.1");
+}

@@ -17,6 +17,7 @@
 #include "platform/SQLDatabase.h"
 #include "platform/VectorShapes.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -347,6 +348,25 @@ TEST_F(TablesTest, TheNewTableDialogRefusesWhatCanNotNameATable) {
     EXPECT_EQ(fileHash(program.databasePath()), bytes);
     TableInputWindow* dialog = copyDialog(program, "MyTri", "abcdefghijklmnopqrstu", "");
     EXPECT_EQ(dialog->EFinput->Text(), "abcdefghijklmnopqr");  // 18 characters at most
+}
+
+// As a user fills the dialog from the keyboard alone: the name, Tab, the creator, Return.
+TEST_F(TablesTest, TheNewTableDialogIsFilledByTypingTheNameTabTheCreatorAndReturn) {
+    ListsWindow* lists = catalogueWith(program, "MyTri");
+    ASSERT_TRUE(ChooseMenuItem(lists, "Tablescopy"));
+    StartedProgram::settle();
+    TableInputWindow* dialog = findWindow<TableInputWindow>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog->EFinput->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), "Typed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "me");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    StartedProgram::settle();
+    EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join("|").toStdString();
+    EXPECT_EQ(findWindow<TableInputWindow>(), nullptr);
+    EXPECT_EQ(value(program, "SELECT creator FROM TheTables WHERE table_name = 'Typed'"), "me");
 }
 
 TEST_F(TablesTest, ACopyTheEngineRefusesShowsItsMessageKeepsTheDialogAndLeavesNothing) {

@@ -148,65 +148,9 @@ TEST(WindowsOnScreen, EveryWindowOfTheProgramOpensWhollyOnTheScreen) {
     display->newhex(63, true);
     display->newhex(62, true);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    struct Case {
-        const char* name;
-        std::function<Window*()> open;
-    } cases[] = {
-        {"display", [&]() -> Window* { return display; }},
-        {"input", []() -> Window* { return InputWindow::instance(); }},
-        {"saved chains", [] {
-             Whexchains* chains = Whexchains::instance();
-             chains->wakeup(0);
-             return static_cast<Window*>(chains);
-         }},
-        {"changing-line editor", [] {
-             W69changeInput* editor = W69changeInput::instance();
-             editor->wakeup(63, 1);
-             return static_cast<Window*>(editor);
-         }},
-        {"lists", [] {
-             ListsWindow* lists = ListsWindow::instance();
-             lists->Show();
-             return static_cast<Window*>(lists);
-         }},
-        {"new table", [] {
-             TableInputWindow* dialog = TableInputWindow::instance();
-             dialog->wakeup(0, "ENGLISH_DEFAULT");
-             return static_cast<Window*>(dialog);
-         }},
-        {"hexagram editor", [] {
-             WdbEditText* editor = WdbEditText::instance();
-             editor->wakeup("ENGLISH_DEFAULT", false);
-             return static_cast<Window*>(editor);
-         }},
-        {"go to", [] {
-             GotoHexWindow* dialog = GotoHexWindow::instance();
-             dialog->wakeup(true, 1);
-             return static_cast<Window*>(dialog);
-         }},
-        {"trigram editor", [] {
-             TRIGRAMINPUT* editor = TRIGRAMINPUT::instance();
-             editor->wakeup("TRIGRAMS_DEFAULT", false);
-             return static_cast<Window*>(editor);
-         }},
-        {"text", [&] {
-             EXPECT_TRUE(ChooseMenuItem(display, "OptionsText"));
-             return static_cast<Window*>(findWindow<Wtext>());
-         }},
-        {"chain page", [&] {
-             display->Show();
-             EXPECT_TRUE(ChooseMenuItem(display, "OptionsChainWindow"));
-             return static_cast<Window*>(findWindow<ChainPage>());
-         }},
-        {"help", [] {
-             WHelp::instance()->Show();
-             return static_cast<Window*>(WHelp::instance());
-         }},
-        {"about", []() -> Window* { return aboutWindow::instance(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Window* window = c.open();
+    for (const ProgramWindow& which : everyProgramWindow()) {
+        SCOPED_TRACE(which.name);
+        Window* window = which.open(display);
         StartedProgram::settle();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->isVisible());

@@ -1,7 +1,21 @@
 #include "ShellSupport.h"
 
 #include "core/M_globals.h"
+#include "app/WHelp.h"
+#include "app/aboutWindow.h"
+#include "chains/ChainPage.h"
+#include "chains/Whexchains.h"
+#include "chains/Wtext.h"
+#include "display/HexSettings.h"
+#include "display/displayWindow.h"
+#include "editors/GotoHexWindow.h"
+#include "editors/TRIGRAMINPUT.h"
+#include "editors/WdbEditText.h"
 #include "input/InputWindow.h"
+#include "input/W69changeInput.h"
+#include "lists/ListsWindow.h"
+#include "lists/TableInputWindow.h"
+#include "platform/Menus.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Window.h"
 
@@ -83,4 +97,59 @@ QString databaseSql(const QString& trigramPrefix, const QString& textFont, const
     sql.replace("'tri", "'" + trigramPrefix);
     sql += QString("UPDATE ProgramPrefs SET font_text = '%1', DisplayW = '%2';\n").arg(textFont, displayBounds);
     return sql;
+}
+
+const std::vector<ProgramWindow>& everyProgramWindow() {
+    static const std::vector<ProgramWindow> windows = {
+        {"display", [](displayWindow* display) -> Window* { return display; }},
+        {"input", [](displayWindow*) -> Window* { return InputWindow::instance(); }},
+        {"saved chains, deleting", [](displayWindow*) -> Window* {
+             return showWindow<Whexchains>([](Whexchains& chains) { chains.wakeup(0); });
+         }},
+        {"saved chains, saving", [](displayWindow*) -> Window* {
+             return showWindow<Whexchains>([](Whexchains& chains) { chains.wakeup(1); });
+         }},
+        {"saved chains, loading", [](displayWindow*) -> Window* {
+             return showWindow<Whexchains>([](Whexchains& chains) { chains.wakeup(2); });
+         }},
+        {"changing-line editor", [](displayWindow*) -> Window* {
+             return showWindow<W69changeInput>([](W69changeInput& editor) { editor.wakeup(63, 1); });
+         }},
+        {"hexagram list", [](displayWindow*) -> Window* {
+             return showWindow<ListsWindow>([](ListsWindow& lists) { lists.WakeUp(0); });
+         }},
+        {"trigram list", [](displayWindow*) -> Window* {
+             return showWindow<ListsWindow>([](ListsWindow& lists) { lists.WakeUp(1); });
+         }},
+        {"table catalogue", [](displayWindow*) -> Window* {
+             return showWindow<ListsWindow>([](ListsWindow& lists) { lists.WakeUp(2); });
+         }},
+        {"new table", [](displayWindow*) -> Window* {
+             return showWindow<TableInputWindow>([](TableInputWindow& dialog) { dialog.wakeup(0, "ENGLISH_DEFAULT"); });
+         }},
+        {"hexagram editor", [](displayWindow*) -> Window* {
+             return showWindow<WdbEditText>([](WdbEditText& editor) { editor.wakeup("ENGLISH_DEFAULT", false); });
+         }},
+        {"go to", [](displayWindow*) -> Window* {
+             return showWindow<GotoHexWindow>([](GotoHexWindow& dialog) { dialog.wakeup(true, 1); });
+         }},
+        {"trigram editor", [](displayWindow*) -> Window* {
+             return showWindow<TRIGRAMINPUT>([](TRIGRAMINPUT& editor) { editor.wakeup("TRIGRAMS_DEFAULT", false); });
+         }},
+        {"text", [](displayWindow* display) -> Window* {
+             EXPECT_TRUE(ChooseMenuItem(display, "OptionsText"));
+             return findWindow<Wtext>();
+         }},
+        {"chain page", [](displayWindow* display) -> Window* {
+             display->Show();
+             EXPECT_TRUE(ChooseMenuItem(display, "OptionsChainWindow"));
+             return findWindow<ChainPage>();
+         }},
+        {"hexagram settings", [](displayWindow* display) -> Window* {
+             return showWindow<HexSettings>([display](HexSettings& settings) { settings.setSheetParent(display); });
+         }},
+        {"help", [](displayWindow*) -> Window* { return showWindow<WHelp>(); }},
+        {"about", [](displayWindow*) -> Window* { return showWindow<aboutWindow>(); }},
+    };
+    return windows;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class StartedProgram {
 public:
@@ -50,3 +51,15 @@ QString readValue(const QString& databaseFile, const QString& sql);
 // The program's SQL for a database that passes validation, with its own fonts, trigram names
 // ("<prefix>0".."<prefix>7") and display window bounds.
 QString databaseSql(const QString& trigramPrefix, const QString& textFont, const QString& displayBounds);
+
+class Window;
+class displayWindow;
+
+// Every window of the program, each as a user can open it: its name and how to open it in a
+// started program whose display window shows two hexagrams (a chain). The dialog that would run a
+// modal loop (the hexagram settings) is shown as the sheet it is, without the loop.
+struct ProgramWindow {
+    const char* name;
+    std::function<Window*(displayWindow* display)> open;
+};
+const std::vector<ProgramWindow>& everyProgramWindow();

@@ -16,6 +16,7 @@
 #include "lists/ListsWindow.h"
 #include "platform/Application.h"
 #include "platform/Beep.h"
+#include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Listbox.h"
@@ -32,6 +33,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -166,7 +168,7 @@ public:
     }
 };
 
-constexpr unsigned KeyI = 0x69, KeyP = 0x70, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b, Return = 0xff0d;
+constexpr unsigned KeyC = 0x63, KeyI = 0x69, KeyP = 0x70, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b, Return = 0xff0d;
 
 // Messages shown as the program shows them to the user, each answered by the user's Return once it
 // has the keyboard; the other dialogs answered as scripted.
@@ -943,6 +945,26 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
         text->Close();
         StartedProgram::settle();
     }
+}
+
+// Command-C typed on the chain page, whose text area holds the keyboard with nothing selected,
+// copies the page, as its Edit menu shows.
+TEST(WindowSystemProgram, CommandCOnTheChainPageCopiesThePageWhileItsTextAreaHasTheKeyboard) {
+    REQUIRE_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    ASSERT_TRUE(program.started);
+    displayWindow* display = displayWithAChain();
+    actAsTheUser();
+    ASSERT_TRUE(ChooseMenuItem(display, "OptionsChainWindow"));
+    ChainPage* page = findWindow<ChainPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*page));
+    page->EditField1->textEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), page->EditField1->textEdit());
+    Clipboard().setText("before");
+    typeKey(KeyC, true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Clipboard().PictureAvailable(); }, 10000))
+        << "the clipboard holds \"" << Clipboard().Text().toStdString() << "\"";
 }
 
 // The program's own sheets, each opened by its command: one map each.
