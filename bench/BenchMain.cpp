@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
         {"hugename", benchHugeName},
         {"copy", benchCopy},
         {"longtexts", benchLongTexts},
+        {"firstscreen", benchFirstScreen},
         {"speech", benchSpeech},
         {"kinds", benchKinds},
     };

@@ -862,29 +862,70 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 
 }  // namespace
 
-LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
+// Where a layout laid out in parts stands: the next step starts at the cursor.
+struct LaidOutText::Pending {
+    Cursor at;
     WordWidths words;
     size_t steps = 0;  // since the last mark
-    Step step;
-    for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
-        // A long piece starts at a mark of its own, so that a band drawn after its start finds its
-        // end in the mark, and no band searches it again from its start.
-        const bool newPiece = at.pieceEnd <= at.offset;
-        const qsizetype pieceLength = pieceAt(queue, at).size();
-        if (steps == StepsPerMark || marks.empty() || (newPiece && pieceLength > LongPiece)) {
-            marks.push_back({at.run, at.offset, at.pieceEnd, height});
-            steps = 0;
-        }
-        takeStep(queue, at, width, words, false, step);
-        height += step.height * step.count;
-        lineCount += step.count;
+    std::vector<qsizetype> runStarts;  // the characters before each run, and all of them last
+    qsizetype charactersLaidOut() const { return runStarts[at.run] + at.offset; }
+};
+
+LaidOutText::LaidOutText(const StyledText& st, int width) : LaidOutText(st, width, SIZE_MAX) {}
+
+LaidOutText::LaidOutText(const StyledText& st, int width, size_t steps)
+    : queue(st, false), layoutWidth(width), pending(std::make_unique<Pending>()) {
+    qsizetype characters = 0;
+    for (const FormattedTextRun& run : queue.StyleRuns) {
+        pending->runStarts.push_back(characters);
+        characters += run.Text.size();
     }
-    marks.shrink_to_fit();
+    pending->runStarts.push_back(characters);
+    layOut(steps);
 }
 
-void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
+LaidOutText::~LaidOutText() = default;
+
+size_t LaidOutText::layOut(size_t steps) const {
+    if (!pending) return 0;
+    Pending& p = *pending;
+    Step step;
+    size_t taken = 0;
+    for (; taken < steps && p.at.run < queue.StyleRuns.size(); ++taken, ++p.steps) {
+        // A long piece starts at a mark of its own, so that a band drawn after its start finds its
+        // end in the mark, and no band searches it again from its start.
+        const bool newPiece = p.at.pieceEnd <= p.at.offset;
+        const qsizetype pieceLength = pieceAt(queue, p.at).size();
+        if (p.steps == StepsPerMark || marks.empty() || (newPiece && pieceLength > LongPiece)) {
+            marks.push_back({p.at.run, p.at.offset, p.at.pieceEnd, laidHeight});
+            p.steps = 0;
+        }
+        takeStep(queue, p.at, layoutWidth, p.words, false, step);
+        laidHeight += step.height * step.count;
+        lineCount += step.count;
+    }
+    if (p.at.run >= queue.StyleRuns.size()) {
+        pending.reset();
+        marks.shrink_to_fit();
+    }
+    return taken;
+}
+
+int LaidOutText::Height() const {
+    if (!pending) return laidHeight;
+    const qsizetype done = pending->charactersLaidOut();
+    if (done <= 0) return laidHeight;
+    // The rest is taken to lay out as the part laid out did, character for character.
+    const double estimate = static_cast<double>(laidHeight) * static_cast<double>(pending->runStarts.back()) / done;
+    return static_cast<int>(std::clamp(estimate, static_cast<double>(laidHeight), INT_MAX / 2.0));
+}
+
+void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom, int layOutAhead) const {
+    const int limit = laidHeight + std::min(layOutAhead, INT_MAX - laidHeight);
+    while (pending && laidHeight < std::min(bottom, limit)) layOut(StepsPerMark);
+    if (pending) bottom = std::min(bottom, laidHeight);
     // From the last mark at or above the first row, the lines are laid out again up to the last.
-    if (marks.empty() || top >= height || bottom <= 0) return;
+    if (marks.empty() || top >= laidHeight || bottom <= 0) return;
     auto mark = std::upper_bound(marks.begin(), marks.end(), top, [](int row, const Mark& m) { return row < m.top; });
     if (mark != marks.begin()) --mark;
     WordWidths words;

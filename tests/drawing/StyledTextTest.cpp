@@ -586,6 +586,63 @@ TEST(StyledTextLayout, ALaidOutTextDrawsAnyBandOfItsLinesAsTheWholeTextIsDrawn) 
     }
 }
 
+TEST(StyledTextLayout, ATextLaidOutInPartsHasTheLinesOfTheTextLaidOutWhole) {
+    const int width = 180;
+    QString marks, emoji;
+    for (int i = 0; i < 1200; ++i) {
+        marks += QChar('a' + i % 26) + QString::fromUtf16(u"\u0301\u0323\u0308") + (i % 5 == 4 ? " " : "");
+        if (i < 400) emoji += QString::fromUtf16(u"\U0001F469\u200D\U0001F469\u200D\U0001F467");
+    }
+    QString cjk;
+    for (int i = 0; i < 1500; ++i) cjk += QChar(0x4E00 + (i * 37) % 2000);
+    const struct Case {
+        const char* what;
+        StyledText text;
+    } cases[] = {
+        {"prose", styled({run(prose(4000))})},
+        {"two styles and empty lines", styled({run(prose(1500) + CR.repeated(40)), run(prose(1500), true, 15)})},
+        {"CJK without spaces", styled({run(cjk)})},
+        {"letters under combining marks", styled({run(marks)})},
+        {"words between tabs", styled({run(prose(3000).replace(' ', QChar(9)))})},
+        {"emoji joined by ZWJ", styled({run(emoji)})},
+        {"one long word", styled({run(QString(3000, QChar('m')))})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LaidOutText whole(c.text, width);
+        ASSERT_GT(whole.LineCount(), 20);
+        auto draw = [&](const LaidOutText& laid, int layOutAhead) {
+            auto picture = NewPicture(200, whole.Height() + 6, 32);
+            laid.draw(*picture->graphics(), 5, 3, 0, INT_MAX, layOutAhead);
+            return picture->image();
+        };
+        // The first drawing of some glyphs differs by a few pixels of their antialiasing from the
+        // next ones: the whole text is drawn once before.
+        draw(whole, INT_MAX);
+        const QImage wholeDrawn = draw(whole, INT_MAX);
+        // Three steps laid out: the height estimated from them, and only their lines drawn where no
+        // more may be laid out (marks stand out of their line by a few rows).
+        const LaidOutText parts(c.text, width, 3);
+        EXPECT_FALSE(parts.Complete());
+        EXPECT_LE(parts.LineCount(), 3 * 40);
+        EXPECT_GT(parts.LaidOutHeight(), 0);
+        EXPECT_GT(parts.Height(), parts.LaidOutHeight());
+        const QImage first = draw(parts, 0);
+        const int overhang = 20, laid = 3 + parts.LaidOutHeight();
+        EXPECT_EQ(lastInkedRow(first.copy(0, laid + overhang, 200, first.height() - laid - overhang)), -1);
+        EXPECT_TRUE(first.copy(0, 0, 200, laid - overhang) == wholeDrawn.copy(0, 0, 200, laid - overhang));
+        // The rest in parts of five steps: the same lines, drawn as the whole text's.
+        while (!parts.Complete()) ASSERT_GT(parts.layOut(5), 0u);
+        EXPECT_EQ(parts.LineCount(), whole.LineCount());
+        EXPECT_EQ(parts.Height(), whole.Height());
+        EXPECT_TRUE(draw(parts, 0) == wholeDrawn);
+        // Drawn with no limit, a text laid out in part lays out the rest first.
+        const LaidOutText drawnFirst(c.text, width, 1);
+        EXPECT_TRUE(draw(drawnFirst, INT_MAX) == wholeDrawn);
+        EXPECT_TRUE(drawnFirst.Complete());
+    }
+}
+
 // A text laid out once and then drawn band after band, as a window scrolled over it draws it, reads
 // each character a bounded number of times in search of line ends, whatever the text's shape: a
 // band does not search its paragraph again from its mark to the paragraph's end.
