@@ -1,6 +1,6 @@
 #include "platform/Graphics.h"
 
-#include "platform/Printing.h"
+#include "platform/PrintOutput.h"
 #include "platform/VectorShapes.h"
 
 #include <QFontMetrics>

@@ -520,7 +520,9 @@ TEST_F(ChainPrinting, APrintWhoseXServerGoesLeavesEveryFileAsItWas) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("the user's thesis\n");
         }
-        if (c.link) ASSERT_TRUE(QFile::link("thesis.txt", docs + "/out.pdf"));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link("thesis.txt", docs + "/out.pdf"));
+        }
         const QStringList before = userFiles(docs);
 
         QProcess server;
