@@ -727,19 +727,46 @@ qsizetype charactersThatFit(DrawnSection& section, QStringView text, qsizetype l
     return low > 0 ? ends[low - 1] : ends.front();
 }
 
+// The longest beginning of text ending after a blank that fits, measured whole; 0 when none does.
+qsizetype keptThatFit(DrawnSection& section, QStringView text, int runningWidth, int width) {
+    std::vector<qsizetype> ends;  // after each blank
+    for (qsizetype blank = text.indexOf(u' '); blank >= 0; blank = text.indexOf(u' ', blank + 1)) ends.push_back(blank + 1);
+    size_t low = 0, high = ends.size();  // ends[low - 1] fits (or low is 0), ends[high] does not
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (fits(section, text.first(ends[middle]), runningWidth, width))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low > 0 ? ends[low - 1] : 0;
+}
+
 // How much of text, the rest of a run that does not fit whole into the rest of the line, goes on
 // the line: the words that fit. When none fits on an empty line, its first word goes there alone,
 // broken between characters if the word itself is wider than the line, so that every line takes
-// at least one character.
+// at least one character. The estimates lie within their margin where a font shapes its letters
+// in pairs, not where its tables shape longer runs (a ligature of many letters): a beginning found
+// by them is measured whole, and one that does not fit after all is searched for again by whole
+// measures.
 qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int runningWidth, int width,
-                    bool lineIsEmpty) {
-    if (fit.kept > 0 || !lineIsEmpty) return fit.kept;
-    const qsizetype blank = text.first(fit.overflow).indexOf(u' ');
+                    bool lineIsEmpty, WordWidths& words) {
+    auto holds = [&](qsizetype length) { return runningWidth + Int(words.whole(section, text.first(length))) < width; };
+    qsizetype overflow = fit.overflow, fitting = fit.fitting;
+    if (fit.kept > 0) {
+        if (holds(fit.kept)) return fit.kept;
+        const qsizetype kept = keptThatFit(section, text.first(fit.kept), runningWidth, width);
+        if (kept > 0 || !lineIsEmpty) return kept;
+        overflow = fit.kept;
+        fitting = 0;
+    }
+    if (!lineIsEmpty) return 0;
+    const qsizetype blank = text.first(overflow).indexOf(u' ');
     if (blank == 0) return 1;
     if (blank > 0 && fits(section, text.first(blank), runningWidth, width)) return blank + 1;
-    const qsizetype broken = blank < 0 && fit.fitting > 0
-                                 ? fit.fitting
-                                 : charactersThatFit(section, text, blank > 0 ? blank : fit.overflow, runningWidth, width);
+    const qsizetype broken = blank < 0 && fitting > 0 && holds(fitting)
+                                 ? fitting
+                                 : charactersThatFit(section, text, blank > 0 ? blank : overflow, runningWidth, width);
     // A word taken whole (a single character at a width of 0 or less) keeps its blank, and a line
     // end, taking no room, stays with the characters before it.
     if (broken == blank) return blank + 1;
@@ -796,16 +823,20 @@ void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
         line.LineAlignment = run.Alignment;
         DrawnSection& section = sectionAt(line, sections++, run, words);
         // An empty run is dropped into the line whatever the width, adding only its font's height.
-        const Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
+        Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
+        // A whole text found to fit by its estimate is measured whole, as the line needs its width:
+        // one that does not fit after all is cut as one whose words were found to fit.
+        const int wholeWidth = fit.overflow == 0 && !text.isEmpty() ? Int(words.whole(section, text)) : 0;
+        if (fit.overflow == 0 && runningWidth + wholeWidth >= width) fit = Fit{text.size(), text.size(), 0};
         const qsizetype taken =
-            fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
+            fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty, words);
         if (withText) section.SectionText = text.first(taken).toString();
         advance(ft, at, taken);
         if (fit.overflow != 0) break;
         if (text.isEmpty()) continue;
         lineIsEmpty = false;
         if (text.endsWith(EndOfLine())) break;  // a piece ends at its first line end
-        runningWidth += Int(section.measure().width(text));
+        runningWidth += wholeWidth;
     }
     line.Sections.resize(sections);
 }
