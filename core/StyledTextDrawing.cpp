@@ -709,37 +709,37 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
     return estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words);
 }
 
+// How many of the beginnings of text that end at `ends`, growing, fit: widths grow with the text,
+// so the longest fitting one is found by halving.
+size_t beginningsThatFit(DrawnSection& section, QStringView text, const std::vector<qsizetype>& ends, int runningWidth,
+                         int width) {
+    size_t low = 0, high = ends.size();  // ends[low - 1] fits (or low is 0), ends[high] does not
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (fits(section, text.first(ends[middle]), runningWidth, width))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 // The longest beginning of text, ending at a character boundary, that fits; at least its first
 // character. Only the first `limit` characters are looked at.
 qsizetype charactersThatFit(DrawnSection& section, QStringView text, qsizetype limit, int runningWidth, int width) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), limit);
     std::vector<qsizetype> ends;  // of each character
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) ends.push_back(end);
-    // Widths grow with the text: the longest fitting beginning is found by halving.
-    size_t low = 0, high = ends.size();  // ends[low - 1] fits (or low is 0), ends[high] does not
-    while (low < high) {
-        const size_t middle = (low + high) / 2;
-        if (fits(section, text.first(ends[middle]), runningWidth, width))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low > 0 ? ends[low - 1] : ends.front();
+    const size_t fitting = beginningsThatFit(section, text, ends, runningWidth, width);
+    return fitting > 0 ? ends[fitting - 1] : ends.front();
 }
 
 // The longest beginning of text ending after a blank that fits, measured whole; 0 when none does.
 qsizetype keptThatFit(DrawnSection& section, QStringView text, int runningWidth, int width) {
     std::vector<qsizetype> ends;  // after each blank
     for (qsizetype blank = text.indexOf(u' '); blank >= 0; blank = text.indexOf(u' ', blank + 1)) ends.push_back(blank + 1);
-    size_t low = 0, high = ends.size();  // ends[low - 1] fits (or low is 0), ends[high] does not
-    while (low < high) {
-        const size_t middle = (low + high) / 2;
-        if (fits(section, text.first(ends[middle]), runningWidth, width))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low > 0 ? ends[low - 1] : 0;
+    const size_t fitting = beginningsThatFit(section, text, ends, runningWidth, width);
+    return fitting > 0 ? ends[fitting - 1] : 0;
 }
 
 // How much of text, the rest of a run that does not fit whole into the rest of the line, goes on
