@@ -34,11 +34,14 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 
 // What a character adds to a text ending in another: its width and its kerning with the other,
 // negative for a character whose shape may depend on more than the character before it, which is
-// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum. (Outside
-// WordWidths, whose tables default-construct it before that class is complete.)
+// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum; `doubtful`
+// when the two are letters or digits of the font that its tables shape with more than each other
+// (a ligature of several letters): a text of such steps may lie any distance from their sum.
+// (Outside WordWidths, whose tables default-construct it before that class is complete.)
 struct PairStep {
     double width = -1;
     bool pairwise = false;
+    bool doubtful = false;
 };
 
 // What a grapheme or a word adds to a text, as a step does; the sum of such estimates lies within
@@ -47,6 +50,7 @@ struct Estimate {
     double width = -1;
     bool pairwise = false;
     float spread = 0;  // a few pixels at most; small, so that an estimate is as small as a pair step
+    bool doubtful = false;  // a step of it is
 };
 
 // How a character is estimated within a text, by its script and kind. Each estimate is checked
@@ -282,6 +286,8 @@ public:
             step.width = before.isNull() ? style.measure->width(QStringView(&c, 1))
                                          : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
             step.pairwise = box || style.measure->pairwise(before, c);
+            step.doubtful = !step.pairwise && !before.isNull() && before.isLetterOrNumber() && c.isLetterOrNumber() &&
+                            style.metrics.inFont(before) && style.metrics.inFont(c);
         }
         style.steps.insert(key, step);
         recent = {key, step};
@@ -377,7 +383,7 @@ public:
     static Estimate letterStep(Characters& style, Context& context, QChar c) {
         const bool paired = estimated(c) == Estimated::Paired;
         const Step pair = step(style, paired ? context.before : QChar(), c);
-        Estimate s{pair.width, pair.pairwise};
+        Estimate s{pair.width, pair.pairwise, 0, pair.doubtful};
         if (paired && context.acrossMarks && !context.before.isNull() && s.width >= 0) {
             s.spread = static_cast<float>(std::abs(s.width - step(style, QChar(), c).width));
             s.pairwise = false;
@@ -508,6 +514,7 @@ private:
             }
             width.width += s.width;
             width.spread += s.spread;
+            width.doubtful = width.doubtful || s.doubtful;
         }
         words.emplace(key, width);
         return width;
@@ -571,6 +578,7 @@ struct Fit {
     qsizetype kept = 0;      // the longest run of leading words that fits, each with its blank
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
     qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
+    bool doubtful = false;   // kept and fitting were found by estimates with a doubtful step
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
@@ -582,7 +590,7 @@ qsizetype wholeCharacters(QStringView text, qsizetype length) {
 // within `spread`: its beginnings are estimated a grapheme at a time, each near the edge measured
 // whole, so a line costs about as much as its characters. A tab goes to the next tab stop from
 // where its estimate puts it; where that lies near a stop, the text up to the tab is measured whole.
-Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread,
+Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread, bool doubtful,
                                 int runningWidth, int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
     const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
@@ -611,6 +619,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             const WordWidths::Step step = WordWidths::step(style, context.before, c);
             context.before = c;
             exact = exact && step.pairwise;
+            doubtful = doubtful || step.doubtful;
             estimate += step.width;
         } else if (c == u'\t') {
             const double stop = WordWidths::tabStop(style);
@@ -626,6 +635,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
         } else if (const Estimate step = WordWidths::graphemeStep(style, context, text.sliced(i, next - i));
                    step.width >= 0) {
             exact = exact && step.pairwise;
+            doubtful = doubtful || step.doubtful;
             estimate += step.width;
             spread += step.spread;
         } else {
@@ -655,7 +665,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
                     else
                         high = middle;
                 }
-                return Fit{kept, ends[low], low > 0 ? ends[low - 1] : i};
+                return Fit{kept, ends[low], low > 0 ? ends[low - 1] : i, doubtful};
             }
             estimate = before + WordWidths::joinedWidth(style, text.sliced(i, joinedEnd - i));
             i = joinedEnd;
@@ -664,7 +674,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
         if (estimate + spread >= sure && (exact ? runningWidth + Int(estimate) >= width
                                        : !fitsByEstimate(section, text.first(next), estimate, spread, runningWidth, width,
                                                          words)))
-            return Fit{kept, next, i};
+            return Fit{kept, next, i, doubtful};
         if (text[i] == u' ') kept = next;
         i = next;
     }
@@ -683,6 +693,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         return fit;
     }
     double sum = 0, spread = 0;  // the estimated width of the first fit.kept characters, and its spread
+    bool doubtful = false;       // a step of that estimate is
     WordWidths::Context context;  // after them
     qsizetype searched = 0;  // holds no blank after fit.kept
     while (searched < text.size()) {
@@ -698,15 +709,17 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
             if (last) break;  // a last word too wide for a line of its own is broken where its graphemes say
             fit.overflow = end;
+            fit.doubtful = doubtful;
             return fit;
         }
         if (last) return Fit();  // the whole text fits
         sum = estimate;
         spread += word.spread;
+        doubtful = doubtful || word.doubtful;
         WordWidths::follow(*words.styleOf(section).characters, context, wordText);
         fit.kept = searched = end;
     }
-    return estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words);
+    return estimatedFit(section, text, fit.kept, sum, spread, doubtful, runningWidth, width, words);
 }
 
 // How many of the beginnings of text that end at `ends`, growing, fit: widths grow with the text,
@@ -747,11 +760,13 @@ qsizetype keptThatFit(DrawnSection& section, QStringView text, int runningWidth,
 // broken between characters if the word itself is wider than the line, so that every line takes
 // at least one character. The estimates lie within their margin where a font shapes its letters
 // in pairs, not where its tables shape longer runs (a ligature of many letters): a beginning found
-// by them is measured whole, and one that does not fit after all is searched for again by whole
-// measures.
+// by estimates with such a doubtful step is measured whole, and one that does not fit after all is
+// searched for again by whole measures.
 qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int runningWidth, int width,
                     bool lineIsEmpty, WordWidths& words) {
-    auto holds = [&](qsizetype length) { return runningWidth + Int(words.whole(section, text.first(length))) < width; };
+    auto holds = [&](qsizetype length) {
+        return !fit.doubtful || runningWidth + Int(words.whole(section, text.first(length))) < width;
+    };
     qsizetype overflow = fit.overflow, fitting = fit.fitting;
     if (fit.kept > 0) {
         if (holds(fit.kept)) return fit.kept;
@@ -827,7 +842,7 @@ void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
         // A whole text found to fit by its estimate is measured whole, as the line needs its width:
         // one that does not fit after all is cut as one whose words were found to fit.
         const int wholeWidth = fit.overflow == 0 && !text.isEmpty() ? Int(words.whole(section, text)) : 0;
-        if (fit.overflow == 0 && runningWidth + wholeWidth >= width) fit = Fit{text.size(), text.size(), 0};
+        if (fit.overflow == 0 && runningWidth + wholeWidth >= width) fit = Fit{text.size(), text.size(), 0, true};
         const qsizetype taken =
             fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty, words);
         if (withText) section.SectionText = text.first(taken).toString();
