@@ -35,8 +35,10 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 // What a character adds to a text ending in another: its width and its kerning with the other,
 // negative for a character whose shape may depend on more than the character before it, which is
 // not estimated. `pairwise` when a text of such steps is exactly as wide as their sum; `doubtful`
-// when the two are letters or digits of the font that its tables shape with more than each other
-// (a ligature of several letters): a text of such steps may lie any distance from their sum.
+// when the two are letters or digits of the font that its tables shape with more than each other.
+// A ligature of two letters between others is as wide as its step says; where two doubtful steps
+// follow each other (a ligature of three letters, or of overlapping pairs, or a lookup that looks
+// further), a text may lie any distance from the sum of its steps.
 // (Outside WordWidths, whose tables default-construct it before that class is complete.)
 struct PairStep {
     double width = -1;
@@ -50,7 +52,7 @@ struct Estimate {
     double width = -1;
     bool pairwise = false;
     float spread = 0;  // a few pixels at most; small, so that an estimate is as small as a pair step
-    bool doubtful = false;  // a step of it is
+    bool doubtful = false;  // of a grapheme, its step is; of a word, two doubtful steps in a row are in it
 };
 
 // How a character is estimated within a text, by its script and kind. Each estimate is checked
@@ -495,6 +497,7 @@ private:
         if (words.size() >= (1 << 16)) words.clear();
         Estimate width{0, false, 0};
         Context context;
+        bool together = false;  // the last step was doubtful
         for (const QChar c : word) {
             const Estimated kind = estimated(c);
             if (kind == Estimated::Mark) {
@@ -514,7 +517,8 @@ private:
             }
             width.width += s.width;
             width.spread += s.spread;
-            width.doubtful = width.doubtful || s.doubtful;
+            width.doubtful = width.doubtful || (together && s.doubtful);
+            together = s.doubtful;
         }
         words.emplace(key, width);
         return width;
@@ -578,7 +582,7 @@ struct Fit {
     qsizetype kept = 0;      // the longest run of leading words that fits, each with its blank
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
     qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
-    bool doubtful = false;   // kept and fitting were found by estimates with a doubtful step
+    bool doubtful = false;   // kept and fitting were found by estimates holding two doubtful steps in a row
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
@@ -607,6 +611,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
     context.before = start > 0 ? text[start - 1] : QChar();
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
+    bool together = false;  // the last step was doubtful
     // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
     constexpr qsizetype longestRun = 256;
     std::vector<qsizetype> graphemeEnds;  // of the run at hand
@@ -619,7 +624,8 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             const WordWidths::Step step = WordWidths::step(style, context.before, c);
             context.before = c;
             exact = exact && step.pairwise;
-            doubtful = doubtful || step.doubtful;
+            doubtful = doubtful || (together && step.doubtful);
+            together = step.doubtful;
             estimate += step.width;
         } else if (c == u'\t') {
             const double stop = WordWidths::tabStop(style);
@@ -635,7 +641,8 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
         } else if (const Estimate step = WordWidths::graphemeStep(style, context, text.sliced(i, next - i));
                    step.width >= 0) {
             exact = exact && step.pairwise;
-            doubtful = doubtful || step.doubtful;
+            doubtful = doubtful || (together && step.doubtful);
+            together = step.doubtful;
             estimate += step.width;
             spread += step.spread;
         } else {
@@ -693,7 +700,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         return fit;
     }
     double sum = 0, spread = 0;  // the estimated width of the first fit.kept characters, and its spread
-    bool doubtful = false;       // a step of that estimate is
+    bool doubtful = false;       // that estimate holds two doubtful steps in a row
     WordWidths::Context context;  // after them
     qsizetype searched = 0;  // holds no blank after fit.kept
     while (searched < text.size()) {
@@ -760,8 +767,8 @@ qsizetype keptThatFit(DrawnSection& section, QStringView text, int runningWidth,
 // broken between characters if the word itself is wider than the line, so that every line takes
 // at least one character. The estimates lie within their margin where a font shapes its letters
 // in pairs, not where its tables shape longer runs (a ligature of many letters): a beginning found
-// by estimates with such a doubtful step is measured whole, and one that does not fit after all is
-// searched for again by whole measures.
+// by estimates where two doubtful steps follow each other is measured whole, and one that does
+// not fit after all is searched for again by whole measures.
 qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int runningWidth, int width,
                     bool lineIsEmpty, WordWidths& words) {
     auto holds = [&](qsizetype length) {
