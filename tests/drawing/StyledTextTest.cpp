@@ -523,6 +523,7 @@ TEST(StyledTextLayout, LinesInAFontOfLigaturesUnlikeTheirLettersFitTheirWidth) {
         {"oo as o", "oo", 'o'},
         {"ff as W", "ff", 'W'},
         {"fff as i", "fff", 'i'},
+        {"fi as W", "fi", 'W'},
     };
     const struct Text {
         const char* name;
@@ -532,6 +533,7 @@ TEST(StyledTextLayout, LinesInAFontOfLigaturesUnlikeTheirLettersFitTheirWidth) {
         {"long words", (longWord + ' ').repeated(3)},
         {"short words", QStringLiteral("offfi ").repeated(40)},
         {"words of o", QStringLiteral("ooooooo ").repeated(30) + QString(200, 'o')},
+        {"ligatures between other letters", QStringLiteral("xfixafiyfio").repeated(30)},
         {"letters of all kinds", QStringLiteral("ffo\u00e9ffff\u0301f\tff \u05d0ffffff\u4e00ffffffffffff ").repeated(8)},
     };
     int number = 0;
