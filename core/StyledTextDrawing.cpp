@@ -582,7 +582,8 @@ struct Fit {
     qsizetype kept = 0;      // the longest run of leading words that fits, each with its blank
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
     qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
-    bool doubtful = false;   // kept and fitting were found by estimates holding two doubtful steps in a row
+    bool doubtful = false;   // kept and fitting, or the whole text, were found by estimates holding
+                             // two doubtful steps in a row
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
@@ -685,7 +686,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
         if (text[i] == u' ') kept = next;
         i = next;
     }
-    return Fit();  // the line end takes no room
+    return Fit{0, 0, 0, doubtful};  // the line end takes no room
 }
 
 // Words are added to the line from their widths, so a line costs about as much as its words. A
@@ -719,7 +720,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
             fit.doubtful = doubtful;
             return fit;
         }
-        if (last) return Fit();  // the whole text fits
+        if (last) return Fit{0, 0, 0, doubtful || word.doubtful};  // the whole text fits
         sum = estimate;
         spread += word.spread;
         doubtful = doubtful || word.doubtful;
@@ -846,10 +847,10 @@ void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
         DrawnSection& section = sectionAt(line, sections++, run, words);
         // An empty run is dropped into the line whatever the width, adding only its font's height.
         Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
-        // A whole text found to fit by its estimate is measured whole, as the line needs its width:
-        // one that does not fit after all is cut as one whose words were found to fit.
-        const int wholeWidth = fit.overflow == 0 && !text.isEmpty() ? Int(words.whole(section, text)) : 0;
-        if (fit.overflow == 0 && runningWidth + wholeWidth >= width) fit = Fit{text.size(), text.size(), 0, true};
+        // A whole text found to fit by doubtful estimates is measured whole: one that does not fit
+        // after all is cut as one whose words were found to fit.
+        if (fit.overflow == 0 && fit.doubtful && runningWidth + Int(words.whole(section, text)) >= width)
+            fit = Fit{text.size(), text.size(), 0, true};
         const qsizetype taken =
             fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty, words);
         if (withText) section.SectionText = text.first(taken).toString();
@@ -858,7 +859,7 @@ void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
         if (text.isEmpty()) continue;
         lineIsEmpty = false;
         if (text.endsWith(EndOfLine())) break;  // a piece ends at its first line end
-        runningWidth += wholeWidth;
+        runningWidth += Int(section.measure().width(text));
     }
     line.Sections.resize(sections);
 }
