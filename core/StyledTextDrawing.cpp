@@ -34,11 +34,16 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 
 // What a character adds to a text ending in another: its width and its kerning with the other,
 // negative for a character whose shape may depend on more than the character before it, which is
-// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum. (Outside
-// WordWidths, whose tables default-construct it before that class is complete.)
+// not estimated. `pairwise` when a text of such steps is exactly as wide as their sum; `doubtful`
+// when the two are letters or digits of the font that its tables shape with more than each other.
+// A ligature of two letters between others is as wide as its step says; where two doubtful steps
+// follow each other (a ligature of three letters, or of overlapping pairs, or a lookup that looks
+// further), a text may lie any distance from the sum of its steps.
+// (Outside WordWidths, whose tables default-construct it before that class is complete.)
 struct PairStep {
     double width = -1;
     bool pairwise = false;
+    bool doubtful = false;
 };
 
 // What a grapheme or a word adds to a text, as a step does; the sum of such estimates lies within
@@ -47,6 +52,7 @@ struct Estimate {
     double width = -1;
     bool pairwise = false;
     float spread = 0;  // a few pixels at most; small, so that an estimate is as small as a pair step
+    bool doubtful = false;  // of a grapheme, its step is; of a word, two doubtful steps in a row are in it
 };
 
 // How a character is estimated within a text, by its script and kind. Each estimate is checked
@@ -282,6 +288,8 @@ public:
             step.width = before.isNull() ? style.measure->width(QStringView(&c, 1))
                                          : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
             step.pairwise = box || style.measure->pairwise(before, c);
+            step.doubtful = !step.pairwise && !before.isNull() && before.isLetterOrNumber() && c.isLetterOrNumber() &&
+                            style.metrics.inFont(before) && style.metrics.inFont(c);
         }
         style.steps.insert(key, step);
         recent = {key, step};
@@ -377,7 +385,7 @@ public:
     static Estimate letterStep(Characters& style, Context& context, QChar c) {
         const bool paired = estimated(c) == Estimated::Paired;
         const Step pair = step(style, paired ? context.before : QChar(), c);
-        Estimate s{pair.width, pair.pairwise};
+        Estimate s{pair.width, pair.pairwise, 0, pair.doubtful};
         if (paired && context.acrossMarks && !context.before.isNull() && s.width >= 0) {
             s.spread = static_cast<float>(std::abs(s.width - step(style, QChar(), c).width));
             s.pairwise = false;
@@ -489,6 +497,7 @@ private:
         if (words.size() >= (1 << 16)) words.clear();
         Estimate width{0, false, 0};
         Context context;
+        bool together = false;  // the last step was doubtful
         for (const QChar c : word) {
             const Estimated kind = estimated(c);
             if (kind == Estimated::Mark) {
@@ -508,6 +517,8 @@ private:
             }
             width.width += s.width;
             width.spread += s.spread;
+            width.doubtful = width.doubtful || (together && s.doubtful);
+            together = s.doubtful;
         }
         words.emplace(key, width);
         return width;
@@ -571,6 +582,8 @@ struct Fit {
     qsizetype kept = 0;      // the longest run of leading words that fits, each with its blank
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
     qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
+    bool doubtful = false;   // kept and fitting, or the whole text, were found by estimates holding
+                             // two doubtful steps in a row
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
@@ -582,7 +595,7 @@ qsizetype wholeCharacters(QStringView text, qsizetype length) {
 // within `spread`: its beginnings are estimated a grapheme at a time, each near the edge measured
 // whole, so a line costs about as much as its characters. A tab goes to the next tab stop from
 // where its estimate puts it; where that lies near a stop, the text up to the tab is measured whole.
-Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread,
+Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread, bool doubtful,
                                 int runningWidth, int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
     const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
@@ -599,6 +612,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
     context.before = start > 0 ? text[start - 1] : QChar();
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
+    bool together = false;  // the last step was doubtful
     // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
     constexpr qsizetype longestRun = 256;
     std::vector<qsizetype> graphemeEnds;  // of the run at hand
@@ -611,6 +625,8 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             const WordWidths::Step step = WordWidths::step(style, context.before, c);
             context.before = c;
             exact = exact && step.pairwise;
+            doubtful = doubtful || (together && step.doubtful);
+            together = step.doubtful;
             estimate += step.width;
         } else if (c == u'\t') {
             const double stop = WordWidths::tabStop(style);
@@ -626,6 +642,8 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
         } else if (const Estimate step = WordWidths::graphemeStep(style, context, text.sliced(i, next - i));
                    step.width >= 0) {
             exact = exact && step.pairwise;
+            doubtful = doubtful || (together && step.doubtful);
+            together = step.doubtful;
             estimate += step.width;
             spread += step.spread;
         } else {
@@ -655,7 +673,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
                     else
                         high = middle;
                 }
-                return Fit{kept, ends[low], low > 0 ? ends[low - 1] : i};
+                return Fit{kept, ends[low], low > 0 ? ends[low - 1] : i, doubtful};
             }
             estimate = before + WordWidths::joinedWidth(style, text.sliced(i, joinedEnd - i));
             i = joinedEnd;
@@ -664,11 +682,11 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
         if (estimate + spread >= sure && (exact ? runningWidth + Int(estimate) >= width
                                        : !fitsByEstimate(section, text.first(next), estimate, spread, runningWidth, width,
                                                          words)))
-            return Fit{kept, next, i};
+            return Fit{kept, next, i, doubtful};
         if (text[i] == u' ') kept = next;
         i = next;
     }
-    return Fit();  // the line end takes no room
+    return Fit{0, 0, 0, doubtful};  // the line end takes no room
 }
 
 // Words are added to the line from their widths, so a line costs about as much as its words. A
@@ -683,6 +701,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         return fit;
     }
     double sum = 0, spread = 0;  // the estimated width of the first fit.kept characters, and its spread
+    bool doubtful = false;       // that estimate holds two doubtful steps in a row
     WordWidths::Context context;  // after them
     qsizetype searched = 0;  // holds no blank after fit.kept
     while (searched < text.size()) {
@@ -698,24 +717,23 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
             if (last) break;  // a last word too wide for a line of its own is broken where its graphemes say
             fit.overflow = end;
+            fit.doubtful = doubtful;
             return fit;
         }
-        if (last) return Fit();  // the whole text fits
+        if (last) return Fit{0, 0, 0, doubtful || word.doubtful};  // the whole text fits
         sum = estimate;
         spread += word.spread;
+        doubtful = doubtful || word.doubtful;
         WordWidths::follow(*words.styleOf(section).characters, context, wordText);
         fit.kept = searched = end;
     }
-    return estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words);
+    return estimatedFit(section, text, fit.kept, sum, spread, doubtful, runningWidth, width, words);
 }
 
-// The longest beginning of text, ending at a character boundary, that fits; at least its first
-// character. Only the first `limit` characters are looked at.
-qsizetype charactersThatFit(DrawnSection& section, QStringView text, qsizetype limit, int runningWidth, int width) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), limit);
-    std::vector<qsizetype> ends;  // of each character
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) ends.push_back(end);
-    // Widths grow with the text: the longest fitting beginning is found by halving.
+// How many of the beginnings of text that end at `ends`, growing, fit: widths grow with the text,
+// so the longest fitting one is found by halving.
+size_t beginningsThatFit(DrawnSection& section, QStringView text, const std::vector<qsizetype>& ends, int runningWidth,
+                         int width) {
     size_t low = 0, high = ends.size();  // ends[low - 1] fits (or low is 0), ends[high] does not
     while (low < high) {
         const size_t middle = (low + high) / 2;
@@ -724,22 +742,54 @@ qsizetype charactersThatFit(DrawnSection& section, QStringView text, qsizetype l
         else
             high = middle;
     }
-    return low > 0 ? ends[low - 1] : ends.front();
+    return low;
+}
+
+// The longest beginning of text, ending at a character boundary, that fits; at least its first
+// character. Only the first `limit` characters are looked at.
+qsizetype charactersThatFit(DrawnSection& section, QStringView text, qsizetype limit, int runningWidth, int width) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), limit);
+    std::vector<qsizetype> ends;  // of each character
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) ends.push_back(end);
+    const size_t fitting = beginningsThatFit(section, text, ends, runningWidth, width);
+    return fitting > 0 ? ends[fitting - 1] : ends.front();
+}
+
+// The longest beginning of text ending after a blank that fits, measured whole; 0 when none does.
+qsizetype keptThatFit(DrawnSection& section, QStringView text, int runningWidth, int width) {
+    std::vector<qsizetype> ends;  // after each blank
+    for (qsizetype blank = text.indexOf(u' '); blank >= 0; blank = text.indexOf(u' ', blank + 1)) ends.push_back(blank + 1);
+    const size_t fitting = beginningsThatFit(section, text, ends, runningWidth, width);
+    return fitting > 0 ? ends[fitting - 1] : 0;
 }
 
 // How much of text, the rest of a run that does not fit whole into the rest of the line, goes on
 // the line: the words that fit. When none fits on an empty line, its first word goes there alone,
 // broken between characters if the word itself is wider than the line, so that every line takes
-// at least one character.
+// at least one character. The estimates lie within their margin where a font shapes its letters
+// in pairs, not where its tables shape longer runs (a ligature of many letters): a beginning found
+// by estimates where two doubtful steps follow each other is measured whole, and one that does
+// not fit after all is searched for again by whole measures.
 qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int runningWidth, int width,
-                    bool lineIsEmpty) {
-    if (fit.kept > 0 || !lineIsEmpty) return fit.kept;
-    const qsizetype blank = text.first(fit.overflow).indexOf(u' ');
+                    bool lineIsEmpty, WordWidths& words) {
+    auto holds = [&](qsizetype length) {
+        return !fit.doubtful || runningWidth + Int(words.whole(section, text.first(length))) < width;
+    };
+    qsizetype overflow = fit.overflow, fitting = fit.fitting;
+    if (fit.kept > 0) {
+        if (holds(fit.kept)) return fit.kept;
+        const qsizetype kept = keptThatFit(section, text.first(fit.kept), runningWidth, width);
+        if (kept > 0 || !lineIsEmpty) return kept;
+        overflow = fit.kept;
+        fitting = 0;
+    }
+    if (!lineIsEmpty) return 0;
+    const qsizetype blank = text.first(overflow).indexOf(u' ');
     if (blank == 0) return 1;
     if (blank > 0 && fits(section, text.first(blank), runningWidth, width)) return blank + 1;
-    const qsizetype broken = blank < 0 && fit.fitting > 0
-                                 ? fit.fitting
-                                 : charactersThatFit(section, text, blank > 0 ? blank : fit.overflow, runningWidth, width);
+    const qsizetype broken = blank < 0 && fitting > 0 && holds(fitting)
+                                 ? fitting
+                                 : charactersThatFit(section, text, blank > 0 ? blank : overflow, runningWidth, width);
     // A word taken whole (a single character at a width of 0 or less) keeps its blank, and a line
     // end, taking no room, stays with the characters before it.
     if (broken == blank) return blank + 1;
@@ -796,9 +846,13 @@ void takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
         line.LineAlignment = run.Alignment;
         DrawnSection& section = sectionAt(line, sections++, run, words);
         // An empty run is dropped into the line whatever the width, adding only its font's height.
-        const Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
+        Fit fit = text.isEmpty() ? Fit() : fitWords(section, text, runningWidth, width, words);
+        // A whole text found to fit by doubtful estimates is measured whole: one that does not fit
+        // after all is cut as one whose words were found to fit.
+        if (fit.overflow == 0 && fit.doubtful && runningWidth + Int(words.whole(section, text)) >= width)
+            fit = Fit{text.size(), text.size(), 0, true};
         const qsizetype taken =
-            fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty);
+            fit.overflow == 0 ? text.size() : cutLength(section, text, fit, runningWidth, width, lineIsEmpty, words);
         if (withText) section.SectionText = text.first(taken).toString();
         advance(ft, at, taken);
         if (fit.overflow != 0) break;

@@ -1,8 +1,9 @@
 // A long word laid out in a font made from the input: DejaVu Sans with one of its layout tables
 // (glyph classes, substitutions, positionings, kerning) replaced by the input's bytes, chosen as
-// the text's font. The layout ends, every line takes something, and the lines hold every character
-// of the word once and in order; a beginning of the word whose letters the measures call pairwise
-// is exactly as wide as the sum of what each letter adds to the one before it.
+// the text's font. The layout ends, every line takes something and is narrower than the width
+// (but a line of one character), and the lines hold every character of the word once and in
+// order; a beginning of the word whose letters the measures call pairwise is exactly as wide as
+// the sum of what each letter adds to the one before it.
 #include "FuzzInput.h"
 
 #include "core/FormattedText.h"
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         QString lineText;
         for (const DrawnSection& section : line.Sections) lineText += section.SectionText;
         FUZZ_CHECK(!lineText.isEmpty());
+        // Only a line of one character wider than the width is wider than the width.
+        FUZZ_CHECK(lineText.size() == 1 || line.LineWidth() < width);
         lines << lineText;
     }
     FUZZ_CHECK(lines.join("") == word);

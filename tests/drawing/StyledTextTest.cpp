@@ -507,6 +507,64 @@ TEST(StyledTextLayout, ALongWordInAFontOfMalformedTablesBreaksWhereItsWholeWidth
     }
 }
 
+// A font whose ligatures make a run of letters far narrower or wider than the sum of its pairs
+// ("ff" as the narrow "i": a row of f is half as wide as its pairs say): its lines are no wider
+// than their width and hold every character, in one long word, in words and at word ends.
+TEST(StyledTextLayout, LinesInAFontOfLigaturesUnlikeTheirLettersFitTheirWidth) {
+    const QByteArray dejaVu = FontTables::dejaVuSans();
+    ASSERT_FALSE(dejaVu.isEmpty()) << "DejaVu Sans (fonts-dejavu-core) is needed";
+    const QString longWord = "o" + QString(60, 'f') + "i";
+    const struct Font {
+        const char* name;
+        const char* letters;
+        char result;
+    } fonts[] = {
+        {"ff as i", "ff", 'i'},
+        {"oo as o", "oo", 'o'},
+        {"ff as W", "ff", 'W'},
+        {"fff as i", "fff", 'i'},
+        {"fi as W", "fi", 'W'},
+    };
+    const struct Text {
+        const char* name;
+        QString text;
+    } texts[] = {
+        {"one long word, thrice", longWord.repeated(3)},
+        {"long words", (longWord + ' ').repeated(3)},
+        {"short words", QStringLiteral("offfi ").repeated(40)},
+        {"words of o", QStringLiteral("ooooooo ").repeated(30) + QString(200, 'o')},
+        {"ligatures between other letters", QStringLiteral("xfixafiyfio").repeated(30)},
+        {"letters of all kinds", QStringLiteral("ffo\u00e9ffff\u0301f\tff \u05d0ffffff\u4e00ffffffffffff ").repeated(8)},
+    };
+    int number = 0;
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(font.name);
+        const QString family = QString("Ligatures %1").arg(QChar('A' + number++));
+        const QByteArray table = FontTables::ligatureTable(dejaVu, font.letters, QChar(font.result));
+        ASSERT_NE(QFontDatabase::addApplicationFontFromData(FontTables::fontWith(dejaVu, "GSUB", table, family)), -1);
+        EXPECT_EQ(widthOf(font.letters, 30, family), widthOf(QString(font.result), 30, family));
+        for (const Text& t : texts) {
+            for (const int size : {12, 17}) {
+                StyleRun r = run(t.text, false, size);
+                r.Font = family;
+                const StyledText st = styled({r});
+                for (const int width : {60, 97, 150, 300}) {
+                    SCOPED_TRACE(QString("%1 at %2, %3").arg(t.name).arg(size).arg(width).toStdString());
+                    const QStringList lines = layoutLines(st, width);
+                    EXPECT_EQ(lines.join(""), t.text);
+                    for (QString line : lines) {
+                        // Only a single character wider than the line stands on a line it overflows;
+                        // the blank after a word is not drawn.
+                        if (QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, line).toNextBoundary() == line.size()) continue;
+                        while (line.endsWith(' ')) line.chop(1);
+                        EXPECT_LT(widthOf(line, size, family), width) << line.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A run of empty lines is held as one entry: its lines, their heights and their drawing are those
 // of the lines laid out one at a time.
 TEST(StyledTextLayout, RunsOfEmptyLinesAreLaidOutAsTheirLinesOneByOne) {

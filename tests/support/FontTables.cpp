@@ -1,6 +1,7 @@
 #include "support/FontTables.h"
 
 #include <QFile>
+#include <QRawFont>
 
 namespace FontTables {
 
@@ -145,6 +146,19 @@ std::vector<Malformed> malformedTables(const QByteArray& font) {
         {"8,000 ligatures from every glyph", "GSUB", substitutionTable("liga", 4, ligaturesOfEveryGlyph(glyphs, 8000))},
         {"a positioning table cut in half", "GPOS", positioning.left(positioning.size() / 2)},
     };
+}
+
+QByteArray ligatureTable(const QByteArray& font, const QString& letters, QChar result) {
+    const QList<quint32> glyphs = QRawFont(font, 12).glyphIndexesForString(letters + result);
+    const auto n = quint32(letters.size());
+    Writer w;
+    // The subtable: its coverage after one ligature set of one ligature.
+    w.u16(1).u16(14 + 2 * n).u16(1).u16(8);
+    w.u16(1).u16(4);
+    w.u16(glyphs[n]).u16(n);
+    for (quint32 i = 1; i < n; ++i) w.u16(glyphs[i]);
+    w.u16(1).u16(1).u16(glyphs[0]);
+    return substitutionTable("liga", 4, w.bytes);
 }
 
 QByteArray fontWith(const QByteArray& font, const QByteArray& tag, const QByteArray& table, const QString& family) {

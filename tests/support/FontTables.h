@@ -30,6 +30,10 @@ struct Malformed {
 // half.
 std::vector<Malformed> malformedTables(const QByteArray& font);
 
+// A substitution table for `font` whose ligature feature turns `letters` (two or more) into the
+// glyph of `result`, as a crafted font may: a ligature may be much narrower or wider than its letters.
+QByteArray ligatureTable(const QByteArray& font, const QString& letters, QChar result);
+
 // `font` with `table` in place and named `family`, as addApplicationFontFromData takes it.
 QByteArray fontWith(const QByteArray& font, const QByteArray& tag, const QByteArray& table, const QString& family);
 
