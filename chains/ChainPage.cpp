@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
+#include "platform/ShowFailure.h"
 #include "platform/VectorShapes.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ ChainPage::~ChainPage() = default;
 
 void ChainPage::Event_Open() { restoreWindowBounds(*this, PrefsColumn::ChainW); }
 
-void ChainPage::Event_Close() { storeWindowBounds(*this, PrefsColumn::ChainW); }
+void ChainPage::Event_Close() { doneOrShown(storeWindowBounds(*this, PrefsColumn::ChainW)); }
 
 void ChainPage::Event_Activate() { M_globals::checkmenus(2); }
 

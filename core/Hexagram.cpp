@@ -14,11 +14,7 @@ QString hexagramRowStatement(const QString& table, int n) {
            QString::number(n);
 }
 
-Hexagram::Hexagram(int nBool, bool isChainpage) : Hexagram(nBool, isChainpage, Unsaid()) {
-    if (!loaded && !rowMissing) MsgBox(problem);
-}
-
-Hexagram::Hexagram(int nBool, bool isChainpage, Unsaid) : N_Bool(nBool), isChainpage(isChainpage) {
+Hexagram::Hexagram(int nBool, bool isChainpage) : N_Bool(nBool), isChainpage(isChainpage) {
     // The trigrams follow from the code, so that a hexagram whose row is not read is not shown
     // with the names of trigram 0; a row read gives its own.
     if (M_globals::isSixLines(nBool)) {
@@ -58,7 +54,6 @@ void Hexagram::readRow() {
         return;
     }
     if (row->isEOF()) {
-        rowMissing = true;
         problem = QString("Hexagram %1 is not in the table %2.").arg(N_Bool).arg(M_globals::TableHex);
         return;
     }
@@ -147,7 +142,7 @@ int Hexagram::changeMask() const {
 }
 
 std::shared_ptr<Hexagram> readHexagram(int code, bool isChainpage) {
-    std::shared_ptr<Hexagram> hexagram(new Hexagram(code, isChainpage, Hexagram::Unsaid()));
+    auto hexagram = std::make_shared<Hexagram>(code, isChainpage);
     if (!hexagram->isLoaded()) sayReadProblem(hexagram->readProblem());
     return hexagram;
 }

@@ -12,8 +12,8 @@
 
 class Hexagram {
 public:
-    // Reads hexagram nBool from the hexagram table in use and draws its figure. A lost connection
-    // or a failed read is said at once; a missing row is not (readHexagram says it).
+    // Reads hexagram nBool from the hexagram table in use and draws its figure. What was not read
+    // is told by readProblem; saying it is the caller's (readHexagram).
     Hexagram(int nBool, bool isChainpage);
 
     // Builds a new figure from the my_ values and the trigram colours in force.
@@ -60,13 +60,8 @@ public:
     bool isChainpage = false;
 
 private:
-    friend std::shared_ptr<Hexagram> readHexagram(int code, bool isChainpage);
-    struct Unsaid {};
-    // Reads and draws as the public constructor does, leaving what failed for the caller to say.
-    Hexagram(int nBool, bool isChainpage, Unsaid);
     void readRow();
     bool loaded = false;
-    bool rowMissing = false;
     quint64 readNumber = 0;
     QString problem;
 };

@@ -10,6 +10,7 @@
 #include "input/InputWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "platform/ShowFailure.h"
 #include "platform/Speech.h"
 #include "platform/VectorShapes.h"
 
@@ -96,7 +97,7 @@ void displayWindow::Event_Open() {
 void displayWindow::Event_Close() {
     // Clear Window and Quit leave nothing spoken, nothing waiting.
     StopSpeaking();
-    storeWindowBounds(*this, PrefsColumn::DisplayW);
+    doneOrShown(storeWindowBounds(*this, PrefsColumn::DisplayW));
 }
 
 void displayWindow::Event_Activate() { M_globals::checkmenus(0); }

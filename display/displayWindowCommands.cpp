@@ -22,6 +22,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -111,9 +112,10 @@ bool displayWindow::_Optionsinput_Action() {
 
 // The book commands put the hexagram of a book number in place of the chain's last one.
 void displayWindow::showBookNumber(int number) {
-    auto rows = M_globals::selectShowingFailure(
+    auto rows = valueOrShown(M_globals::selectRows(
         tableNotRead(M_globals::TableHex),
-        "select * from " + quoteIdentifier(M_globals::TableHex) + " where " + TextColumn::NumberBook + " = ?1", {number});
+        "select * from " + quoteIdentifier(M_globals::TableHex) + " where " + TextColumn::NumberBook + " = ?1",
+        {number}));
     if (!rows) return;
     rows->MoveFirst();
     if (rows->isEOF()) return;  // a table without that book number: nothing changes

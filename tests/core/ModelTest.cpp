@@ -61,8 +61,10 @@ TEST(Preferences, AWriteThatCannotBeMadeSaysWhyAndChangesNothing) {
         database.exec(c.change);
         const QByteArray before = fileHash(database.file());
         ScriptedDialogs dialogs;
-        EXPECT_FALSE(writeFirstPrefsRow(c.values, "The settings were not saved"));
-        EXPECT_EQ(dialogs.messages, QStringList{c.says});
+        const Outcome<void> written = writeFirstPrefsRow(c.values, "The settings were not saved");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.failure().message(), c.says);
+        EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that asked shows it
         EXPECT_EQ(fileHash(database.file()), before);
     }
 }
@@ -254,8 +256,8 @@ TEST(HexagramModel, MissingRowOrConnection) {
         TableHex = "Missing";
         Hexagram hex(1, false);
         EXPECT_FALSE(hex.isLoaded());
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].contains("Missing"));
+        EXPECT_TRUE(hex.readProblem().contains("Missing")) << hex.readProblem().toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty());  // the reader's caller says it
         TableHex = "ENGLISH_DEFAULT";
     }
     {
@@ -263,7 +265,8 @@ TEST(HexagramModel, MissingRowOrConnection) {
         db->Close();
         db->setDatabaseFile(database.file() + ".gone");
         Hexagram hex(1, false);
-        EXPECT_EQ(dialogs.messages, QStringList({"No database connection!"}));
+        EXPECT_EQ(hex.readProblem(), "No database connection!");
+        EXPECT_TRUE(dialogs.messages.isEmpty());
         EXPECT_EQ(hex.name, "");
         EXPECT_EQ(hex.thepic->Count(), 11);  // five yin lines and one yang line
     }

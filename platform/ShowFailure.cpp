@@ -1,0 +1,5 @@
+#include "platform/ShowFailure.h"
+
+#include "platform/Dialogs.h"
+
+void showFailure(const Failure& failure) { MsgBox(failure.message()); }
