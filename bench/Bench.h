@@ -24,7 +24,9 @@ void benchHugeComment(); // the saved-chains window over a chain with a huge com
 void benchHugeName();    // start-up and a switch of file with a huge trigram name
 void benchCopy();        // Edit > Copy of the whole chain, 64 to 10,000 hexagrams
 void benchLongTexts();   // loading and reporting 10,000 hexagrams of long descriptions
+void benchFirstScreen(); // the display window's first screen of a chain of long texts of many kinds
 void benchSpeech();      // Talk of a whole chain of 10,000 hexagrams
+void benchKinds();       // texts of many kinds laid out, against Qt's own layout of them
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {

@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
         {"hugename", benchHugeName},
         {"copy", benchCopy},
         {"longtexts", benchLongTexts},
+        {"firstscreen", benchFirstScreen},
         {"speech", benchSpeech},
+        {"kinds", benchKinds},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

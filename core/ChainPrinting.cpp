@@ -9,8 +9,6 @@
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
 
-#include <QFile>
-
 namespace M_globals {
 
 namespace {
@@ -78,7 +76,7 @@ void printfile(const QString& chain) {
     }
     // The printer prints the page of the page setup; a printer that insists on wider margins
     // gives a smaller page, so the layout uses the page as the printer has it.
-    if (!pageHoldsBlock(g->Height(), g->Width(), B, X)) return;
+    if (!g->Cancelled() && !pageHoldsBlock(g->Height(), g->Width(), B, X)) return;
 
     StyledTextDrawing::PrintedPages page(*g);
     const int count = static_cast<int>(list.size());
@@ -102,8 +100,9 @@ void printfile(const QString& chain) {
         if (page.R < 20) page.newPage();
         page.print(flow);
     }
-    if (g->Cancelled()) MsgBox(printCancelledMessage(g->outputFile()));
-    else if (!g->finish()) MsgBox(printNotWrittenMessage(g->outputFile()));
+    if (g->finish()) return;
+    if (g->failure().isEmpty() && g->Cancelled()) MsgBox(printCancelledMessage(g->outputFile()));
+    else MsgBox(printNotWrittenMessage(g->outputFile(), g->failure()));
 }
 
 QString printCancelledMessage(const QString& file) {
@@ -111,10 +110,10 @@ QString printCancelledMessage(const QString& file) {
     return "Printing was cancelled: " + quoted(file) + " was not written.";
 }
 
-QString printNotWrittenMessage(const QString& file) {
+QString printNotWrittenMessage(const QString& file, const QString& reason) {
     if (file.isEmpty()) return "The print could not be finished.";
-    return "The print could not be written whole to " + quoted(file) + ": the disk may be full." + CR +
-           (QFile::exists(file) ? "The file is incomplete; delete it." : "The incomplete file was removed.");
+    return "The print could not be written to " + quoted(file) + "." + CR +
+           (reason.isEmpty() ? QString() : reason + CR) + "No file was changed.";
 }
 
 }  // namespace M_globals

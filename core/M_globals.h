@@ -136,8 +136,9 @@ void checkmenus(int mode);
 // Prints the chain string (links "code,mask" joined by ";") through the printer dialog, with the
 // page setup Printer_ps.
 void printfile(const QString& chain);
-// The one message of a print that could not be written whole, naming its file (none: a printer).
-QString printNotWrittenMessage(const QString& file);
+// The one message of a print that could not be written whole, naming its file (none: a printer)
+// and the reason, a sentence in the system's words.
+QString printNotWrittenMessage(const QString& file, const QString& reason);
 // The one message of a print the user cancelled, naming the file it did not write (none: a printer).
 QString printCancelledMessage(const QString& file);
 

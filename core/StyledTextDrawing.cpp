@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -40,10 +41,163 @@ struct PairStep {
     bool pairwise = false;
 };
 
+// What a grapheme or a word adds to a text, as a step does; the sum of such estimates lies within
+// the sum of their spreads of the width, up to the kerning no step tells.
+struct Estimate {
+    double width = -1;
+    bool pairwise = false;
+    float spread = 0;  // a few pixels at most; small, so that an estimate is as small as a pair step
+};
+
+// How a character is estimated within a text, by its script and kind. Each estimate is checked
+// by measuring the text whole wherever it lies near the edge of the line.
+enum class Estimated {
+    Paired,    // by its pair with the character before: a letter of a small alphabet, a digit, a sign
+    Alone,     // by its own width: an ideograph, a syllable, a letter of a script shaped without joins
+    Mark,      // a combining mark, by what it adds to the letter it stands on
+    Tab,       // up to the next tab stop
+    Unknown,   // shaped with its neighbours (joining scripts, conjuncts): not estimated
+};
+
+// Whether a script is of a small alphabet, whose letters may kern in pairs.
+bool pairedScript(QChar::Script script) {
+    switch (script) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Armenian:
+    case QChar::Script_Georgian:
+    case QChar::Script_Hebrew:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a script's letters keep their shapes whatever stands around their grapheme.
+bool shapedWithoutJoins(QChar::Script script) {
+    switch (script) {
+    case QChar::Script_Inherited:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Hangul:
+    case QChar::Script_Yi:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Ethiopic:
+    case QChar::Script_Unknown:  // unassigned, private use, noncharacters
+        return true;
+    default:
+        return pairedScript(script);
+    }
+}
+
+Estimated estimated(QChar c) {
+    if (c.unicode() < 0x80) {  // ASCII, most often met
+        if (c == u'\t') return Estimated::Tab;
+        return c.unicode() < 0x20 || c.unicode() == 0x7F ? Estimated::Alone : Estimated::Paired;
+    }
+    if (c.isSurrogate()) return Estimated::Unknown;
+    const QChar::Script script = c.script();
+    if (c.isMark()) return script == QChar::Script_Inherited ? Estimated::Mark : Estimated::Unknown;
+    if (!shapedWithoutJoins(script)) return Estimated::Unknown;
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Letter_Modifier:
+        return Estimated::Alone;
+    default:
+        return pairedScript(script) ? Estimated::Paired : Estimated::Alone;
+    }
+}
+
+// A character that may join the one before it into one grapheme, or starts a cluster of several
+// code units: where a text holds none, each of its characters is a grapheme of its own.
+bool joinsGraphemes(QChar c) {
+    if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format) return true;
+    const char16_t u = c.unicode();
+    return (u >= 0x1100 && u < 0x1200) || (u >= 0xA960 && u < 0xA980) || (u >= 0xD7B0 && u < 0xD800) ||
+           c.script() == QChar::Script_Thai || c.script() == QChar::Script_Lao;
+}
+
+// The code point at i, of one or two code units.
+char32_t codePointAt(QStringView text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+               : text[i].unicode();
+}
+
+// A character of Latin text estimated by its pair with the one before, which joins no grapheme.
+bool plainLatin(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 0x20 && u < 0x2B0 && (u < 0x7F || u > 0x9F) && u != 0xAD;
+}
+
+// Whether the graphemes either side of `at`, a boundary, are shaped together: a letter that joins
+// the next one (in Arabic, Syriac, N'Ko, Mongolian), or a virama (in the scripts of India and
+// South-East Asia) or a joiner before them.
+bool joinedAt(QStringView text, qsizetype at) {
+    auto codePointBefore = [&](qsizetype& i) {
+        const QChar c = text[--i];
+        if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) return QChar::surrogateToUcs4(text[--i], c);
+        return char32_t(c.unicode());
+    };
+    const char32_t after = codePointAt(text, at);
+    qsizetype i = at;
+    char32_t last = codePointBefore(i);
+    if (QChar::combiningClass(last) == 9 || last == 0x200D) return true;
+    while (QChar::joiningType(last) == QChar::Joining_Transparent && i > 0) last = codePointBefore(i);
+    const QChar::JoiningType left = QChar::joiningType(last), right = QChar::joiningType(after);
+    return (left == QChar::Joining_Dual || left == QChar::Joining_Causing || left == QChar::Joining_Left) &&
+           (right == QChar::Joining_Dual || right == QChar::Joining_Causing || right == QChar::Joining_Right);
+}
+
+// The grapheme boundaries of a text from a boundary on, found a window at a time, so that reading
+// a line's graphemes costs about as much as the line, however long the text goes on after it.
+class Graphemes {
+public:
+    explicit Graphemes(QStringView text) : text(text) {}
+
+    // The end of the grapheme that starts at the boundary `at`.
+    qsizetype next(qsizetype at) {
+        while (!(at >= from && at < sure)) read(at);
+        if (simple) return at + 1;
+        return *std::upper_bound(ends.begin(), ends.end(), at);
+    }
+
+private:
+    // Finds the boundaries of a window from `at`; those before the window's end are sure, as the
+    // graphemes around them lie inside it.
+    void read(qsizetype at) {
+        const qsizetype length = std::min(text.size() - at, window);
+        const QStringView part = text.sliced(at, length);
+        const bool last = at + length == text.size();
+        from = at;
+        sure = last ? text.size() : at + length - 1;
+        simple = std::none_of(part.begin(), part.end(), joinsGraphemes) && (last || !joinsGraphemes(text[at + length]));
+        window *= 2;  // a window found too short for a grapheme grows
+        if (simple) return;
+        ends.clear();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part.data(), part.size());
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) ends.push_back(at + end);
+        if (!last) ends.pop_back();  // the window's end, maybe inside a grapheme
+        sure = ends.empty() ? at : ends.back();
+    }
+
+    QStringView text;
+    qsizetype window = 64;
+    qsizetype from = 0, sure = 0;  // the boundaries from `from` up to `sure` are known
+    bool simple = false;           // every code unit there is a grapheme
+    std::vector<qsizetype> ends;
+};
+
 // The widths of the words of a text, each word measured once in a layout call, in the style of the
 // section that first asks. A run of words is as wide as its words are together, but for the
 // kerning of a blank with the word after it, which is measured once for each first character; near
-// the edge of a line the text is measured whole. A word longer than a line is estimated a character
+// the edge of a line the text is measured whole. A word longer than a line is estimated a grapheme
 // at a time, in the same way.
 class WordWidths {
     // Widths by text. Qt's own string hash costs hundreds of nanoseconds a call on some processors,
@@ -53,19 +207,33 @@ class WordWidths {
         size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
     };
     using Widths = std::unordered_map<std::u16string, double, TextHash, std::equal_to<>>;
+    using Estimates = std::unordered_map<std::u16string, Estimate, TextHash, std::equal_to<>>;
 
 public:
     using Step = PairStep;
     // The last pairs found, by their key; a key of two U+FFFF (not a character) holds none.
     using RecentSteps = std::array<std::pair<quint32, Step>, 1024>;
-    // The measures of one style, and the widths found in it.
-    struct Style {
+    // The measures of one style and the widths of characters found in it, shared by the layouts
+    // of every text in the style: the texts of a chain measure each character once.
+    struct Characters {
         std::shared_ptr<const TextMeasure> measure;  // kept alive, so that no other style takes its place
-        Widths words;
-        Widths wholes;  // of beginnings of lines
+        QFontMetricsF metrics;  // of the same font, for the widths of single characters
+        Estimates graphemes;  // of graphemes of several code units, each alone
         QHash<quint32, double> kerns;  // of a blank with the first character of a word, by the character
         QHash<quint32, Step> steps;  // of a character after another, by the pair
+        QHash<char16_t, double> marks;  // what a combining mark adds to a letter
+        Estimates carried;  // of common characters after a letter of a script, by the letter and the text
+        Widths joined;  // of runs of graphemes joined to each other, and of their beginnings
+        std::array<char32_t, QChar::ScriptCount> carriers{};  // the letter of each script they are measured after
         RecentSteps recentSteps;
+        double tabStop = -1;  // the distance between tab stops
+    };
+    // A style in one layout call: its characters, and the widths of the texts found in it.
+    struct Style {
+        std::shared_ptr<Characters> characters;
+        Estimates words;
+        Widths wholes;  // of beginnings of lines
+        const std::shared_ptr<const TextMeasure>& measure() const { return characters->measure; }
     };
     static RecentSteps emptySteps() {
         RecentSteps steps;
@@ -77,18 +245,24 @@ public:
     Style& styleOf(DrawnSection& section) {
         const TextMeasure& measure = section.measure();
         for (Style& s : styles)
-            if (s.measure.get() == &measure) return s;
-        styles.push_back({section.Measure, {}, {}, {}, {}, emptySteps()});
+            if (s.measure().get() == &measure) return s;
+        styles.push_back({charactersOf(section), {}, {}});
         return styles.back();
     }
 
-    // The step of a character after `before`, measured once for each pair. A character outside the
-    // scripts of simple shaping, a mark or a control is not estimated.
-    static Step step(Style& style, QChar before, QChar c) {
+    // The step of a character after `before`, measured once for each pair; after a null `before`,
+    // the character's own width. Only a character estimated by pairs or alone is estimated.
+    static Step step(Characters& style, QChar before, QChar c) {
         const quint32 key = (quint32(before.unicode()) << 16) | c.unicode();
         // The pairs of a text are few: most are found in a small table by the pair, without hashing.
         auto& recent = style.recentSteps[(key ^ (key >> 10)) % style.recentSteps.size()];
         if (recent.first == key) return recent.second;
+        return foundStep(style, key, before, c);
+    }
+
+    // A step not among the recent ones, found in the table or measured.
+    [[gnu::noinline]] static Step foundStep(Characters& style, quint32 key, QChar before, QChar c) {
+        auto& recent = style.recentSteps[(key ^ (key >> 10)) % style.recentSteps.size()];
         const auto found = style.steps.constFind(key);
         if (found != style.steps.constEnd()) {
             recent = {key, *found};
@@ -96,23 +270,172 @@ public:
         }
         if (style.steps.size() >= (1 << 16)) style.steps.clear();
         Step step;
-        if (simplyShaped(c)) {
+        const Estimated kind = estimated(c);
+        // A text of boxes is as wide as their sum.
+        const bool control = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        const bool box = boxes(style, QStringView(&c, 1));
+        if (kind == Estimated::Alone && !control) {
+            step.width = style.metrics.horizontalAdvance(c);
+            step.pairwise = box;
+        } else if (kind == Estimated::Paired || kind == Estimated::Alone) {
             const QChar pair[] = {before, c};
             step.width = before.isNull() ? style.measure->width(QStringView(&c, 1))
                                          : style.measure->width(QStringView(pair, 2)) - style.measure->width(QStringView(&before, 1));
-            step.pairwise = style.measure->pairwise(before, c);
+            step.pairwise = box || style.measure->pairwise(before, c);
         }
         style.steps.insert(key, step);
         recent = {key, step};
         return step;
     }
 
-    // The width of `word`, a word with its trailing blank or the last word of a text; `afterBlank`
-    // when a blank stands before it on the line.
-    double of(DrawnSection& section, QStringView word, bool afterBlank) {
-        Style& style = styleOf(section);
-        double width = measured(style.words, style.measure, word);
-        if (afterBlank && !word.isEmpty()) {
+    // The longest text whose width is kept for every text in the style: a grapheme of thousands
+    // of marks is measured where it stands.
+    static constexpr size_t longestKept = 128;
+
+    // Where an estimate stands in a text: the last letter estimated by pairs (null after any other
+    // character), and whether combining marks stand after it; and after a letter of a script other
+    // than Latin, a letter of that script: Qt shapes the common characters that follow it (blanks,
+    // digits, signs, emoji) in that script's fonts, so they are measured after that letter.
+    struct Context {
+        QChar before;
+        bool acrossMarks = false;
+        char32_t carrier = 0;
+    };
+
+    // The context after `text`, as its last letter of a script of its own leaves it.
+    static void follow(Characters& style, Context& context, QStringView text) {
+        for (qsizetype i = text.size(); i > 0;) {
+            char32_t u = text[--i].unicode();
+            if (u < 0x80) {  // ASCII: a Latin letter, or a common character
+                if (!QChar::isLetter(u)) continue;
+                context.carrier = 0;
+                return;
+            }
+            if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+                u = QChar::surrogateToUcs4(text[i - 1], text[i]), --i;
+            const QChar::Script script = QChar::script(u);
+            if (script == QChar::Script_Common || script == QChar::Script_Inherited) continue;
+            if (script != QChar::Script_Latin && !style.carriers[script]) style.carriers[script] = u;
+            context.carrier = script == QChar::Script_Latin ? 0 : style.carriers[script];
+            return;
+        }
+    }
+
+    // Whether a text starts with a character that takes the script of the letter before it.
+    static bool startsCommon(QStringView text) {
+        const QChar::Script script = QChar::script(codePointAt(text, 0));
+        return script == QChar::Script_Common || script == QChar::Script_Inherited;
+    }
+
+    // What common characters add after a letter of the script they take, measured once for each.
+    static Estimate carried(Characters& style, char32_t carrier, QStringView text) {
+        char16_t letter[2];
+        const size_t letterLength = QChar::requiresSurrogates(carrier) ? 2 : 1;
+        if (letterLength == 2) {
+            letter[0] = QChar::highSurrogate(carrier);
+            letter[1] = QChar::lowSurrogate(carrier);
+        } else {
+            letter[0] = char16_t(carrier);
+        }
+        static std::u16string key;  // the letter and the text, made anew in place for each call
+        key.assign(letter, letterLength);
+        key.append(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+        if (const auto found = style.carried.find(key); found != style.carried.end()) return found->second;
+        if (style.carried.size() >= (1 << 14)) style.carried.clear();
+        const QStringView whole(key.data(), static_cast<qsizetype>(key.size()));
+        const Estimate s{style.measure->width(whole) - style.measure->width(whole.first(letterLength)), boxes(style, whole)};
+        if (key.size() <= longestKept) style.carried.emplace(key, s);
+        return s;
+    }
+
+    // The width of a run of joined graphemes, or of its beginning, measured whole once for each.
+    static double joinedWidth(Characters& style, QStringView text) {
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+        if (const auto found = style.joined.find(key); found != style.joined.end()) return found->second;
+        if (style.joined.size() >= (1 << 14)) style.joined.clear();
+        const double width = style.measure->width(text);
+        if (key.size() <= longestKept) style.joined.emplace(key, width);
+        return width;
+    }
+
+    // Whether no font has any character of the text, each drawn as a box of its own, which
+    // neither kerns nor joins.
+    static bool boxes(Characters& style, QStringView text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char32_t u = codePointAt(text, i);
+            if (u > 0xFFFF) ++i;
+            const QChar::Category category = QChar::category(u);
+            if (category == QChar::Other_Control || category == QChar::Other_Format || style.metrics.inFontUcs4(u))
+                return false;
+        }
+        return true;
+    }
+
+    // What a letter (a character estimated by pairs or alone) adds after the context's last letter,
+    // which it becomes. Across marks a font may kern two letters or not: the step's spread holds
+    // that kerning.
+    static Estimate letterStep(Characters& style, Context& context, QChar c) {
+        const bool paired = estimated(c) == Estimated::Paired;
+        const Step pair = step(style, paired ? context.before : QChar(), c);
+        Estimate s{pair.width, pair.pairwise};
+        if (paired && context.acrossMarks && !context.before.isNull() && s.width >= 0) {
+            s.spread = static_cast<float>(std::abs(s.width - step(style, QChar(), c).width));
+            s.pairwise = false;
+        }
+        context.before = paired ? c : QChar();
+        context.acrossMarks = false;
+        return s;
+    }
+
+    // What a grapheme adds to a text in the context, which it moves on. Negative for a grapheme
+    // not estimated, and for a tab, whose step depends on where it stands.
+    static Estimate graphemeStep(Characters& style, Context& context, QStringView grapheme) {
+        if (context.carrier && startsCommon(grapheme)) {
+            context.before = QChar();
+            context.acrossMarks = false;
+            return carried(style, context.carrier, grapheme);
+        }
+        follow(style, context, grapheme);
+        const QChar c = grapheme[0];
+        const Estimated kind = estimated(c);
+        if (grapheme.size() == 1 || (kind == Estimated::Paired && onlyMarks(grapheme.sliced(1)))) {
+            if (kind != Estimated::Paired && kind != Estimated::Alone) return Estimate();
+            Estimate s = letterStep(style, context, c);
+            for (const QChar mark : grapheme.sliced(1)) {
+                s.width += markWidth(style, mark);
+                s.pairwise = false;
+                context.acrossMarks = true;
+            }
+            return s;
+        }
+        // A cluster of several code units is measured alone, where all its characters are of
+        // scripts that shape no join across graphemes.
+        context.before = QChar();
+        context.acrossMarks = false;
+        const std::u16string_view key(grapheme.utf16(), static_cast<size_t>(grapheme.size()));
+        if (const auto found = style.graphemes.find(key); found != style.graphemes.end()) return found->second;
+        if (style.graphemes.size() >= (1 << 14)) style.graphemes.clear();
+        Estimate s;
+        for (qsizetype i = 0; i < grapheme.size(); ++i) {
+            const char32_t u = codePointAt(grapheme, i);
+            if (u > 0xFFFF) ++i;
+            if (u == u'\t' || !shapedWithoutJoins(QChar::script(u))) break;
+            if (i + 1 == grapheme.size()) s = Estimate{style.measure->width(grapheme), boxes(style, grapheme)};
+        }
+        if (key.size() <= longestKept) style.graphemes.emplace(key, s);
+        return s;
+    }
+
+    // The width of `word`, a word with its trailing blank or the last word of a text, and its
+    // spread; `afterBlank` when a blank stands before it on the line. A blank kerns only with a
+    // letter of a small alphabet: in a script shaped by context a blank is measured with the
+    // word before it, and one after its word is as wide as that one.
+    Estimate of(DrawnSection& section, QStringView word, bool afterBlank, char32_t carrier) {
+        Style& layoutStyle = styleOf(section);
+        Characters& style = *layoutStyle.characters;
+        if (carrier && !word.isEmpty() && startsCommon(word)) return carried(style, carrier, word);
+        Estimate width = wordWidth(layoutStyle, word);
+        if (afterBlank && !word.isEmpty() && estimated(word[0]) == Estimated::Paired) {
             const QStringView first = word.first(word.size() > 1 && word[0].isHighSurrogate() ? 2 : 1);
             const quint32 key = (quint32(first[0].unicode()) << 16) | (first.size() > 1 ? first[1].unicode() : 0);
             auto kern = style.kerns.constFind(key);
@@ -121,7 +444,7 @@ public:
                 kern = style.kerns.insert(key, style.measure->width(pair) - style.measure->width(u" ") -
                                                    style.measure->width(first));
             }
-            width += *kern;
+            width.width += *kern;
         }
         return width;
     }
@@ -130,32 +453,64 @@ public:
     // alike measures each once.
     double whole(DrawnSection& section, QStringView text) {
         Style& style = styleOf(section);
-        return measured(style.wholes, style.measure, text);
+        return measured(style.wholes, style.measure(), text);
+    }
+
+    // The distance between the tab stops of the style.
+    static double tabStop(Characters& style) {
+        if (style.tabStop < 0) style.tabStop = style.measure->width(u"\t");
+        return style.tabStop;
     }
 
 private:
-    // Whether a character is one whose width, within a word, is its own and its kerning with the
-    // character before: it is one character in itself, and its script is not shaped by context.
-    static bool simplyShaped(QChar c) {
-        if (c.isSurrogate() || c.isMark()) return false;
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Letter_Modifier:
-            return false;
-        default:
-            break;
+    static bool onlyMarks(QStringView text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return estimated(c) == Estimated::Mark; });
+    }
+
+    // What a combining mark adds to a letter it stands on: nothing in most fonts, the width of a
+    // box where no font has it.
+    static double markWidth(Characters& style, QChar mark) {
+        auto found = style.marks.constFind(mark.unicode());
+        if (found == style.marks.constEnd()) {
+            const QChar marked[] = {u'a', mark};
+            found = style.marks.insert(mark.unicode(), style.measure->width(QStringView(marked, 2)) -
+                                                           style.measure->width(u"a"));
         }
-        switch (c.script()) {
-        case QChar::Script_Common:
-        case QChar::Script_Latin:
-        case QChar::Script_Greek:
-        case QChar::Script_Cyrillic:
-        case QChar::Script_Han:
-            return true;
-        default:
-            return false;
+        return *found;
+    }
+
+    // A word's width from the widths of its characters where each is estimated so, else measured
+    // whole; found once for each word.
+    static Estimate wordWidth(Style& layoutStyle, QStringView word) {
+        Estimates& words = layoutStyle.words;
+        Characters& style = *layoutStyle.characters;
+        const std::u16string_view key(word.utf16(), static_cast<size_t>(word.size()));
+        if (const auto found = words.find(key); found != words.end()) return found->second;
+        if (words.size() >= (1 << 16)) words.clear();
+        Estimate width{0, false, 0};
+        Context context;
+        for (const QChar c : word) {
+            const Estimated kind = estimated(c);
+            if (kind == Estimated::Mark) {
+                width.width += markWidth(style, c);
+                context.acrossMarks = true;
+                continue;
+            }
+            // Common characters after a letter of another script than Latin take its fonts: such a
+            // word is measured whole.
+            follow(style, context, QStringView(&c, 1));
+            const Estimate s = (kind == Estimated::Paired || kind == Estimated::Alone) && context.carrier == 0
+                                   ? letterStep(style, context, c)
+                                   : Estimate();
+            if (s.width < 0) {
+                width = Estimate{style.measure->width(word), false, 0};
+                break;
+            }
+            width.width += s.width;
+            width.spread += s.spread;
         }
+        words.emplace(key, width);
+        return width;
     }
 
 public:
@@ -179,6 +534,20 @@ private:
         return width;
     }
 
+    // The characters of the section's style, kept for the last styles used.
+    static std::shared_ptr<Characters> charactersOf(DrawnSection& section) {
+        static std::deque<std::shared_ptr<Characters>> kept;
+        for (const auto& c : kept)
+            if (c->measure == section.Measure) return c;
+        auto characters = std::make_shared<Characters>(Characters{
+            section.Measure,
+            QFontMetricsF(textFont(section.TextFont, section.TextSize, section.Bold, section.Italic, section.Underline)),
+            {}, {}, {}, {}, {}, {}, {}, emptySteps()});
+        kept.push_front(characters);
+        if (kept.size() > 16) kept.pop_back();
+        return characters;
+    }
+
     std::deque<Style> styles;
     const FormattedTextRun* measuredRun = nullptr;
     std::shared_ptr<const TextMeasure> runMeasure;
@@ -187,13 +556,13 @@ private:
 // How far an estimate may lie from the width measured whole.
 constexpr double estimateMargin = 1;
 
-// Whether text, estimated `estimate` wide, fits into the rest of the line: by the estimate where it
-// lies clearly on one side of the edge, else by measuring the text whole.
-bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, int runningWidth, int width,
-                    WordWidths& words) {
+// Whether text, estimated `estimate` wide within `spread`, fits into the rest of the line: by the
+// estimate where it lies clearly on one side of the edge, else by measuring the text whole.
+inline bool fitsByEstimate(DrawnSection& section, QStringView text, double estimate, double spread, int runningWidth,
+                    int width, WordWidths& words) {
     const double room = width - runningWidth;
-    if (estimate < room - estimateMargin) return true;
-    if (estimate >= room + estimateMargin) return false;
+    if (estimate + spread < room - estimateMargin) return true;
+    if (estimate - spread >= room + estimateMargin) return false;
     return runningWidth + Int(words.whole(section, text)) < width;
 }
 
@@ -209,38 +578,103 @@ qsizetype wholeCharacters(QStringView text, qsizetype length) {
     return length > 0 && length < text.size() && text[length - 1].isHighSurrogate() ? length + 1 : length;
 }
 
-// The rest of the line met by a long word that starts at `start`, the text before it estimated `sum`
-// wide: its beginnings are estimated a character at a time, each near the edge measured whole, so
-// a line costs about as much as its characters. Nothing when the word holds a blank or a character
-// that is not estimated, left to the measuring of the word's beginnings.
-std::optional<Fit> longWordFit(DrawnSection& section, QStringView text, qsizetype start, double sum, int runningWidth,
-                               int width, WordWidths& words) {
+// The rest of the line met by the text from `start` on, the text before it estimated `sum` wide
+// within `spread`: its beginnings are estimated a grapheme at a time, each near the edge measured
+// whole, so a line costs about as much as its characters. A tab goes to the next tab stop from
+// where its estimate puts it; where that lies near a stop, the text up to the tab is measured whole.
+Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread,
+                                int runningWidth, int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
     const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
-    WordWidths::Style& style = words.styleOf(section);
+    WordWidths::Characters& style = *words.styleOf(section).characters;
     // Below `sure` a beginning fits by its estimate, as fitsByEstimate finds.
     const double sure = width - runningWidth - estimateMargin;
-    // While the word starts the text and each of its steps is pairwise, the estimate is the width.
+    // While the text starts at the section's start and each of its steps is pairwise, the estimate
+    // is the width.
     bool exact = start == 0;
     double estimate = sum;
-    for (qsizetype i = start; i < end; ++i) {
-        if (text[i] == u' ') return std::nullopt;
-        const WordWidths::Step step = WordWidths::step(style, i > 0 ? text[i - 1] : QChar(), text[i]);
-        if (step.width < 0) return std::nullopt;
-        exact = exact && step.pairwise;
-        estimate += step.width;
-        if (estimate < sure) continue;
-        if (exact ? runningWidth + Int(estimate) >= width
-                  : !fitsByEstimate(section, text.first(i + 1), estimate, runningWidth, width, words))
-            return Fit{start, i + 1, i};
+    qsizetype kept = start;
+    WordWidths::Context context;
+    WordWidths::follow(style, context, text.first(start));
+    context.before = start > 0 ? text[start - 1] : QChar();
+    if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
+    Graphemes graphemes(text.first(end));
+    // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
+    constexpr qsizetype longestRun = 256;
+    std::vector<qsizetype> graphemeEnds;  // of the run at hand
+    for (qsizetype i = start; i < end;) {
+        const QChar c = text[i];
+        // A letter, digit or sign of Latin text before another: a grapheme of its own, by its pair.
+        const bool plain = plainLatin(c) && !context.carrier && !context.acrossMarks && (i + 1 == end || plainLatin(text[i + 1]));
+        const qsizetype next = plain ? i + 1 : graphemes.next(i);
+        if (plain) {
+            const WordWidths::Step step = WordWidths::step(style, context.before, c);
+            context.before = c;
+            exact = exact && step.pairwise;
+            estimate += step.width;
+        } else if (c == u'\t') {
+            const double stop = WordWidths::tabStop(style);
+            exact = false;
+            context.before = QChar();
+            context.acrossMarks = false;
+            const double low = estimate - spread - estimateMargin, high = estimate + spread + estimateMargin;
+            if (stop > 0 && std::floor(low / stop) == std::floor(high / stop))
+                estimate = (std::floor(estimate / stop) + 1) * stop;
+            else
+                estimate = words.whole(section, text.first(next));
+            spread = 0;  // a tab stop is where it is, whatever stood before it
+        } else if (const Estimate step = WordWidths::graphemeStep(style, context, text.sliced(i, next - i));
+                   step.width >= 0) {
+            exact = exact && step.pairwise;
+            estimate += step.width;
+            spread += step.spread;
+        } else {
+            // Graphemes shaped with their neighbours go by the runs they join into, each measured
+            // whole, a long run in parts; a run the edge falls in, by its beginnings, found by halving.
+            std::vector<qsizetype>& ends = graphemeEnds;
+            ends.assign(1, next);
+            while (ends.back() < end && ends.back() - i < longestRun && joinedAt(text, ends.back()))
+                ends.push_back(graphemes.next(ends.back()));
+            const qsizetype joinedEnd = ends.back();
+            exact = false;
+            context = WordWidths::Context();
+            WordWidths::follow(style, context, text.sliced(i, joinedEnd - i));
+            const double before = estimate;
+            auto fitsTo = [&](qsizetype k) {
+                const double beginning = before + WordWidths::joinedWidth(style, text.sliced(i, k - i));
+                return beginning + spread < sure ||
+                       fitsByEstimate(section, text.first(k), beginning, spread, runningWidth, width, words);
+            };
+            if (!fitsTo(joinedEnd)) {
+                // ends[low - 1] fits (or low is 0, and the run's start does), ends[high] does not.
+                size_t low = 0, high = ends.size() - 1;
+                while (low < high) {
+                    const size_t middle = (low + high) / 2;
+                    if (fitsTo(ends[middle]))
+                        low = middle + 1;
+                    else
+                        high = middle;
+                }
+                return Fit{kept, ends[low], low > 0 ? ends[low - 1] : i};
+            }
+            estimate = before + WordWidths::joinedWidth(style, text.sliced(i, joinedEnd - i));
+            i = joinedEnd;
+            continue;
+        }
+        if (estimate + spread >= sure && (exact ? runningWidth + Int(estimate) >= width
+                                       : !fitsByEstimate(section, text.first(next), estimate, spread, runningWidth, width,
+                                                         words)))
+            return Fit{kept, next, i};
+        if (text[i] == u' ') kept = next;
+        i = next;
     }
     return Fit();  // the line end takes no room
 }
 
 // Words are added to the line from their widths, so a line costs about as much as its words. A
 // text is at least as wide as any of its beginnings, so the first word found too wide ends the
-// search. A long word is measured in steps that double only until its beginning no longer fits:
-// a long run is measured about as far as its line reaches, not whole for every line.
+// search. A long word, or one whose width depends on where it stands (it holds a tab), is estimated
+// a grapheme at a time from there on: a long run is measured about as far as its line reaches.
 Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int width, WordWidths& words) {
     constexpr qsizetype step = 32;
     Fit fit;
@@ -248,7 +682,8 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         fit.overflow = wholeCharacters(text, std::min(text.size(), step));
         return fit;
     }
-    double sum = 0;           // the estimated width of the first fit.kept characters
+    double sum = 0, spread = 0;  // the estimated width of the first fit.kept characters, and its spread
+    WordWidths::Context context;  // after them
     qsizetype searched = 0;  // holds no blank after fit.kept
     while (searched < text.size()) {
         const qsizetype reach = std::min(text.size(), searched + 2 * step);
@@ -256,41 +691,22 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         const bool last = blank < 0 && reach == text.size();
         if (blank < 0 && !last) break;  // a long word
         const qsizetype end = last ? text.size() : blank + 1;
-        const double estimate = sum + words.of(section, text.sliced(searched, end - searched), searched > 0);
-        if (!fitsByEstimate(section, text.first(end), estimate, runningWidth, width, words)) {
+        const QStringView wordText = text.sliced(searched, end - searched);
+        if (std::find(wordText.begin(), wordText.end(), u'\t') != wordText.end()) break;  // as wide as where it stands
+        const Estimate word = words.of(section, wordText, searched > 0, context.carrier);
+        const double estimate = sum + word.width;
+        if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
+            if (last) break;  // a last word too wide for a line of its own is broken where its graphemes say
             fit.overflow = end;
             return fit;
         }
         if (last) return Fit();  // the whole text fits
         sum = estimate;
+        spread += word.spread;
+        WordWidths::follow(*words.styleOf(section).characters, context, wordText);
         fit.kept = searched = end;
     }
-    if (const std::optional<Fit> estimated = longWordFit(section, text, fit.kept, sum, runningWidth, width, words))
-        return *estimated;
-    for (qsizetype window = step;;) {
-        const qsizetype end = std::min(text.size(), searched + window);
-        const qsizetype blank = text.first(end).indexOf(u' ', searched);
-        if (blank >= 0) {
-            if (!fits(section, text.first(blank + 1), runningWidth, width)) {
-                fit.overflow = blank + 1;
-                return fit;
-            }
-            fit.kept = searched = blank + 1;
-            window = step;
-        } else if (end < text.size()) {
-            const qsizetype probe = wholeCharacters(text, end);
-            if (!fits(section, text.first(probe), runningWidth, width)) {
-                fit.overflow = probe;
-                return fit;
-            }
-            searched = probe;
-            window *= 2;
-        } else {
-            break;  // the rest is the last word: it fits only with the whole text
-        }
-    }
-    if (!fits(section, text, runningWidth, width)) fit.overflow = text.size();
-    return fit;
+    return estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words);
 }
 
 // The longest beginning of text, ending at a character boundary, that fits; at least its first
@@ -446,29 +862,70 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 
 }  // namespace
 
-LaidOutText::LaidOutText(const StyledText& st, int width) : queue(st, false), layoutWidth(width) {
+// Where a layout laid out in parts stands: the next step starts at the cursor.
+struct LaidOutText::Pending {
+    Cursor at;
     WordWidths words;
     size_t steps = 0;  // since the last mark
-    Step step;
-    for (Cursor at; at.run < queue.StyleRuns.size(); ++steps) {
-        // A long piece starts at a mark of its own, so that a band drawn after its start finds its
-        // end in the mark, and no band searches it again from its start.
-        const bool newPiece = at.pieceEnd <= at.offset;
-        const qsizetype pieceLength = pieceAt(queue, at).size();
-        if (steps == StepsPerMark || marks.empty() || (newPiece && pieceLength > LongPiece)) {
-            marks.push_back({at.run, at.offset, at.pieceEnd, height});
-            steps = 0;
-        }
-        takeStep(queue, at, width, words, false, step);
-        height += step.height * step.count;
-        lineCount += step.count;
+    std::vector<qsizetype> runStarts;  // the characters before each run, and all of them last
+    qsizetype charactersLaidOut() const { return runStarts[at.run] + at.offset; }
+};
+
+LaidOutText::LaidOutText(const StyledText& st, int width) : LaidOutText(st, width, SIZE_MAX) {}
+
+LaidOutText::LaidOutText(const StyledText& st, int width, size_t steps)
+    : queue(st, false), layoutWidth(width), pending(std::make_unique<Pending>()) {
+    qsizetype characters = 0;
+    for (const FormattedTextRun& run : queue.StyleRuns) {
+        pending->runStarts.push_back(characters);
+        characters += run.Text.size();
     }
-    marks.shrink_to_fit();
+    pending->runStarts.push_back(characters);
+    layOut(steps);
 }
 
-void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom) const {
+LaidOutText::~LaidOutText() = default;
+
+size_t LaidOutText::layOut(size_t steps) const {
+    if (!pending) return 0;
+    Pending& p = *pending;
+    Step step;
+    size_t taken = 0;
+    for (; taken < steps && p.at.run < queue.StyleRuns.size(); ++taken, ++p.steps) {
+        // A long piece starts at a mark of its own, so that a band drawn after its start finds its
+        // end in the mark, and no band searches it again from its start.
+        const bool newPiece = p.at.pieceEnd <= p.at.offset;
+        const qsizetype pieceLength = pieceAt(queue, p.at).size();
+        if (p.steps == StepsPerMark || marks.empty() || (newPiece && pieceLength > LongPiece)) {
+            marks.push_back({p.at.run, p.at.offset, p.at.pieceEnd, laidHeight});
+            p.steps = 0;
+        }
+        takeStep(queue, p.at, layoutWidth, p.words, false, step);
+        laidHeight += step.height * step.count;
+        lineCount += step.count;
+    }
+    if (p.at.run >= queue.StyleRuns.size()) {
+        pending.reset();
+        marks.shrink_to_fit();
+    }
+    return taken;
+}
+
+int LaidOutText::Height() const {
+    if (!pending) return laidHeight;
+    const qsizetype done = pending->charactersLaidOut();
+    if (done <= 0) return laidHeight;
+    // The rest is taken to lay out as the part laid out did, character for character.
+    const double estimate = static_cast<double>(laidHeight) * static_cast<double>(pending->runStarts.back()) / done;
+    return static_cast<int>(std::clamp(estimate, static_cast<double>(laidHeight), INT_MAX / 2.0));
+}
+
+void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom, int layOutAhead) const {
+    const int limit = laidHeight + std::min(layOutAhead, INT_MAX - laidHeight);
+    while (pending && laidHeight < std::min(bottom, limit)) layOut(StepsPerMark);
+    if (pending) bottom = std::min(bottom, laidHeight);
     // From the last mark at or above the first row, the lines are laid out again up to the last.
-    if (marks.empty() || top >= height || bottom <= 0) return;
+    if (marks.empty() || top >= laidHeight || bottom <= 0) return;
     auto mark = std::upper_bound(marks.begin(), marks.end(), top, [](int row, const Mark& m) { return row < m.top; });
     if (mark != marks.begin()) --mark;
     WordWidths words;

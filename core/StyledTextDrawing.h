@@ -78,13 +78,25 @@ private:
 class LaidOutText {
 public:
     LaidOutText(const StyledText& st, int width);
+    // Lays out at most `steps` steps (a line, or a run of empty lines alike) now; the rest is laid
+    // out by layOut, or by draw as far as it draws.
+    LaidOutText(const StyledText& st, int width, size_t steps);
+    ~LaidOutText();
 
     int Width() const { return layoutWidth; }
-    int Height() const { return height; }
+    // Once the whole text is laid out, its height; before, an estimate from the part laid out.
+    int Height() const;
     int LineCount() const { return lineCount; }
+    bool Complete() const { return !pending; }
+    // The rows laid out: the whole height once the text is.
+    int LaidOutHeight() const { return laidHeight; }
+    // Lays out at most `steps` more steps; answers how many it took.
+    size_t layOut(size_t steps) const;
     // Draws the lines that reach into the rows top..bottom - 1 of the text (its first row is 0),
-    // with the text's top left at (x, y), as DrawStyledText draws them. g's text settings are kept.
-    void draw(Graphics& g, int x, int y, int top = 0, int bottom = INT_MAX) const;
+    // with the text's top left at (x, y), as DrawStyledText draws them. The lines not laid out yet
+    // are laid out first, as far as `layOutAhead` rows below those laid out; those further down are
+    // left undrawn. g's text settings are kept.
+    void draw(Graphics& g, int x, int y, int top = 0, int bottom = INT_MAX, int layOutAhead = INT_MAX) const;
 
 private:
     // Where a step of the layout (a line, or a run of empty lines alike) starts in the queue, where
@@ -96,13 +108,16 @@ private:
         qsizetype pieceEnd;
         int top;
     };
+    struct Pending;
     static constexpr size_t StepsPerMark = 16;
     static constexpr qsizetype LongPiece = 256;  // characters of a run up to its line end
     FormattedText queue;  // kept whole: the lines are laid out again from it
-    std::vector<Mark> marks;  // one every StepsPerMark steps, and one where each long piece starts
     int layoutWidth = 0;
-    int height = 0;
-    int lineCount = 0;
+    // Laid out a part at a time, as the text is drawn or asked to: a cache of the layout.
+    mutable std::vector<Mark> marks;  // one every StepsPerMark steps, and one where each long piece starts
+    mutable int laidHeight = 0;
+    mutable int lineCount = 0;
+    mutable std::unique_ptr<Pending> pending;  // until the whole text is laid out
 };
 
 // Takes the next line off the front of ft. Every line takes at least one character unless it

@@ -32,9 +32,9 @@ StyledText styled(const QString& text, const QString& font, int size) {
 // Row `row` of the drawing as a row of a text whose top lies at `origin`.
 int rowOf(int row, int origin) { return row == INT_MAX ? INT_MAX : row - origin; }
 
-TextLayouts::Laid laidOut(const QString& text, const QString& font, int size, int width) {
+TextLayouts::Laid laidOut(const QString& text, const QString& font, int size, int width, size_t steps = SIZE_MAX) {
     auto styledText = std::make_shared<const StyledText>(styled(text, font, size));
-    return {styledText, std::make_shared<const StyledTextDrawing::LaidOutText>(*styledText, width)};
+    return {styledText, std::make_shared<const StyledTextDrawing::LaidOutText>(*styledText, width, steps)};
 }
 
 TextLayouts::Laid laidOut(const Hexagram& hexagram, int part, const std::function<QString()>& text, const QString& font,
@@ -50,7 +50,9 @@ TextLayouts::Laid TextLayouts::of(const Hexagram& hexagram, int part, const std:
     if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
     // A drawing of ever new texts keeps a bounded store.
     if (kept.size() >= 512) kept.clear();
-    return *kept.insert(key, laidOut(text(), font, size, width));
+    const Laid laid = laidOut(text(), font, size, width, std::max(linesAtOnce, FirstLines));
+    if (linesAtOnce != SIZE_MAX) linesAtOnce -= std::min(linesAtOnce, static_cast<size_t>(laid.lines->LineCount()));
+    return *kept.insert(key, laid);
 }
 
 QString TextLayouts::caption(const QString& text, const StringShape& shape) {
@@ -87,7 +89,6 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     c.lines = std::move(laid.lines);
     c.textX = x0 + 10;
     c.textY = r.top + r.hexH + r.T + 10;
-    c.textHeight = c.lines->Height();
     return c;
 }
 
@@ -96,9 +97,10 @@ void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column) {
     for (const auto& shape : {column.above, column.below, column.name}) g.DrawObject(*shape, 0, 0);
 }
 
-void drawColumnText(Graphics& g, const Column& column, int top, int bottom) {
+void drawColumnText(Graphics& g, const Column& column, int top, int bottom, int layOutAhead) {
     if (column.lines)
-        column.lines->draw(g, column.textX, column.textY, rowOf(top, column.textY), rowOf(bottom, column.textY));
+        column.lines->draw(g, column.textX, column.textY, rowOf(top, column.textY), rowOf(bottom, column.textY),
+                           layOutAhead);
 }
 
 Transition transition(const Hexagram& from, int j, TextLayouts* layouts) {
@@ -108,15 +110,18 @@ Transition transition(const Hexagram& from, int j, TextLayouts* layouts) {
                         M_globals::font_sixnines, 10, Transition::width, layouts);
     t.text = std::move(laid.text);
     t.lines = std::move(laid.lines);
-    t.height = t.lines->Height();
+    // Where the text goes depends on its height up to the figure's bottom: so far it is laid out
+    // now, and past it the text starts at the top whatever its height.
+    while (!t.lines->Complete() && t.lines->LaidOutHeight() <= r.hexH + r.top) t.lines->layOut(TextLayouts::FirstLines);
     t.x = ChainLogic::columnX(j) + ChainLogic::ColumnWidth + Transition::margin;
-    t.y = ChainLogic::transitionTop(t.height, r.hexH, r.top);
+    t.y = ChainLogic::transitionTop(t.height(), r.hexH, r.top);
     return t;
 }
 
-void drawTransition(Graphics& g, const Transition& transition, int top, int bottom) {
+void drawTransition(Graphics& g, const Transition& transition, int top, int bottom, int layOutAhead) {
     if (transition.lines)
-        transition.lines->draw(g, transition.x, transition.y, rowOf(top, transition.y), rowOf(bottom, transition.y));
+        transition.lines->draw(g, transition.x, transition.y, rowOf(top, transition.y), rowOf(bottom, transition.y),
+                               layOutAhead);
 }
 
 }  // namespace ChainDrawing

@@ -41,8 +41,14 @@ public:
         kept.clear();
         captions.clear();
     }
+    // The texts laid out from now on are laid out at once only as far as `lines` lines in all
+    // allow, each at least its first FirstLines; the rest of each is laid out later
+    // (LaidOutText::layOut), or as far as it is drawn. With no limit, each text is laid out whole.
+    static constexpr size_t FirstLines = 8;
+    void layOutAtOnce(size_t lines) { linesAtOnce = lines; }
 
 private:
+    size_t linesAtOnce = SIZE_MAX;
     struct Key {
         quint64 read;
         int part;
@@ -83,17 +89,18 @@ struct Column {
     std::shared_ptr<const StyledText> text;  // description, two line ends, judgement
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     int textX = 0, textY = 0;
-    int textHeight = 0;
     static constexpr int textWidth = 230;
-    int bottom() const { return textY + textHeight; }
+    // Estimated until the text is laid out whole.
+    int textHeight() const { return lines ? lines->Height() : 0; }
+    int bottom() const { return textY + textHeight(); }
 };
 // Texts already laid out in `layouts` are not laid out again.
 Column column(const Hexagram& hexagram, int k, TextLayouts* layouts = nullptr);
 // The figure and the three captions.
 void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column);
 // The lines of the description and judgement that reach into the rows top..bottom - 1 of the
-// drawing.
-void drawColumnText(Graphics& g, const Column& column, int top = 0, int bottom = INT_MAX);
+// drawing, those not laid out yet only as far as `layOutAhead` rows below the lines laid out.
+void drawColumnText(Graphics& g, const Column& column, int top = 0, int bottom = INT_MAX, int layOutAhead = INT_MAX);
 
 // The transition text after hexagram j, laid out in its gap with a margin on either side, so that
 // the frame of a selected hexagram or transition leaves it clear.
@@ -101,13 +108,16 @@ struct Transition {
     std::shared_ptr<const StyledText> text;
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     int x = 0, y = 0;
-    int height = 0;
     static constexpr int margin = 6;
     static constexpr int width = ChainLogic::GapWidth - 2 * margin;
-    int bottom() const { return y + height; }
+    // Estimated until the text is laid out whole.
+    int height() const { return lines ? lines->Height() : 0; }
+    int bottom() const { return y + height(); }
 };
 Transition transition(const Hexagram& from, int j, TextLayouts* layouts = nullptr);
-// The lines of the transition text that reach into the rows top..bottom - 1 of the drawing.
-void drawTransition(Graphics& g, const Transition& transition, int top = 0, int bottom = INT_MAX);
+// The lines of the transition text that reach into the rows top..bottom - 1 of the drawing, those
+// not laid out yet only as far as `layOutAhead` rows below the lines laid out.
+void drawTransition(Graphics& g, const Transition& transition, int top = 0, int bottom = INT_MAX,
+                    int layOutAhead = INT_MAX);
 
 }  // namespace ChainDrawing

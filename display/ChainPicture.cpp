@@ -40,6 +40,7 @@ void ChainPicture::setColumn(int k, ChainDrawing::Column column, std::shared_ptr
     if (k < 1) return;
     if (segments.size() < static_cast<size_t>(k)) segments.resize(static_cast<size_t>(k));
     Segment& segment = segments[static_cast<size_t>(k - 1)];
+    noteUnfinished(column.lines, column.textY);
     segment.column = std::move(column);
     segment.figure = std::move(figure);
     forgetStrips(k - 1 - kNeighbours, k - 1 + kNeighbours);
@@ -48,6 +49,7 @@ void ChainPicture::setColumn(int k, ChainDrawing::Column column, std::shared_ptr
 void ChainPicture::setTransition(int j, ChainDrawing::Transition transition) {
     if (j < 1) return;
     if (segments.size() < static_cast<size_t>(j)) segments.resize(static_cast<size_t>(j));
+    noteUnfinished(transition.lines, transition.y);
     segments[static_cast<size_t>(j - 1)].transition = std::move(transition);
     forgetStrips(j - 1 - kNeighbours, j - 1 + kNeighbours);
 }
@@ -59,11 +61,91 @@ void ChainPicture::clearFrom(int n) {
     forgetStrips(n - 2 - kNeighbours, stripOf(width) + kNeighbours);
 }
 
+void ChainPicture::noteUnfinished(const std::shared_ptr<const StyledTextDrawing::LaidOutText>& lines, int top) {
+    if (!lines) return;
+    if (lines->Complete()) {
+        finishedBottom = std::max(finishedBottom, top + lines->Height());
+        return;
+    }
+    // A text shown many times is laid out once: the few texts not laid out yet are looked through.
+    const bool noted = std::any_of(unfinished.begin(), unfinished.end(), [&](const Unfinished& u) {
+        return u.lines == lines && u.top == top;
+    });
+    if (!noted) unfinished.push_back({lines, top});
+}
+
+bool ChainPicture::stripShows(int s, const StyledTextDrawing::LaidOutText* lines) const {
+    for (int t = std::max(s - kNeighbours, 0); t <= s + kNeighbours && t < static_cast<int>(segments.size()); ++t) {
+        const Segment& segment = segments[static_cast<size_t>(t)];
+        if ((segment.column && segment.column->lines.get() == lines) ||
+            (segment.transition && segment.transition->lines.get() == lines))
+            return true;
+    }
+    return false;
+}
+
+int ChainPicture::stripLaidOutTo(int s) const {
+    int row = INT_MAX;
+    for (const Unfinished& u : unfinished)
+        if (!u.lines->Complete() && stripShows(s, u.lines.get())) row = std::min(row, u.top + u.lines->LaidOutHeight());
+    return row;
+}
+
+bool ChainPicture::layOutMore(const QRect& area) {
+    if (unfinished.empty()) return false;
+    // A text that `area` shows without its lines there comes first; else the first one drawn.
+    const QRect shown = area.intersected(QRect(0, 0, width, height));
+    auto wanted = [&](const Unfinished& u) {
+        if (shown.isEmpty() || u.lines->Complete() || u.top + u.lines->LaidOutHeight() > shown.bottom()) return false;
+        for (int s = stripOf(shown.left()); s <= stripOf(shown.right()); ++s)
+            if (stripShows(s, u.lines.get())) return true;
+        return false;
+    };
+    auto next = std::find_if(unfinished.begin(), unfinished.end(), wanted);
+    if (next == unfinished.end()) next = unfinished.begin();
+    next->lines->layOut(PieceLines);
+    if (next->lines->Complete()) {
+        finishedBottom = std::max(finishedBottom, next->top + next->lines->Height());
+        unfinished.erase(next);
+    }
+    // The tiles painted before more of their lines were laid out go.
+    bool changed = false;
+    for (auto tile = tiles.begin(); tile != tiles.end();) {
+        const auto [s, b] = tile->first;
+        const bool stale = tile->second.partial && stripLaidOutTo(s) > tile->second.laidOutTo;
+        changed = changed || (stale && shown.intersects(QRect(ChainLogic::Pitch * s, TileHeight * b, ChainLogic::Pitch, TileHeight)));
+        tile = stale ? tiles.erase(tile) : std::next(tile);
+    }
+    return changed;
+}
+
+void ChainPicture::layOutAll() {
+    for (const Unfinished& u : unfinished) {
+        while (!u.lines->Complete()) u.lines->layOut(PieceLines);
+        finishedBottom = std::max(finishedBottom, u.top + u.lines->Height());
+    }
+    unfinished.clear();
+    std::erase_if(tiles, [](const auto& tile) { return tile.second.laidOutTo < INT_MAX; });
+}
+
+int ChainPicture::estimatedBottom() const {
+    int bottom = finishedBottom;
+    for (const Unfinished& u : unfinished) bottom = std::max(bottom, u.top + u.lines->Height());
+    return bottom;
+}
+
+qint64 ChainPicture::rowsToLayOut() const {
+    qint64 rows = 0;
+    for (const Unfinished& u : unfinished) rows += u.lines->Height() - u.lines->LaidOutHeight();
+    return rows;
+}
+
 void ChainPicture::forgetStrips(int first, int last) {
     tiles.erase(tiles.lower_bound({first, INT_MIN}), tiles.upper_bound({last, INT_MAX}));
 }
 
-void ChainPicture::drawSegments(Graphics& g, int x, int y, const QRect& clip, int first, int last) const {
+void ChainPicture::drawSegments(Graphics& g, int x, int y, const QRect& clip, int first, int last,
+                                int layOutAhead) const {
     first = std::max(first, 0);
     last = std::min(last, static_cast<int>(segments.size()) - 1);
     if (first > last || clip.isEmpty()) return;
@@ -78,9 +160,9 @@ void ChainPicture::drawSegments(Graphics& g, int x, int y, const QRect& clip, in
             // The figure and the captions stand above the text.
             if (top < segment.column->textY + kReachSlack)
                 ChainDrawing::drawColumnHead(g, segment.figure.get(), *segment.column);
-            ChainDrawing::drawColumnText(g, *segment.column, top, bottom);
+            ChainDrawing::drawColumnText(g, *segment.column, top, bottom, layOutAhead);
         }
-        if (segment.transition) ChainDrawing::drawTransition(g, *segment.transition, top, bottom);
+        if (segment.transition) ChainDrawing::drawTransition(g, *segment.transition, top, bottom, layOutAhead);
     }
     painter.restore();
 }
@@ -94,17 +176,22 @@ int ChainPicture::stripReach(int s) const {
 
 const QImage& ChainPicture::tile(int s, int b) const {
     auto found = tiles.find({s, b});
-    if (found != tiles.end()) return found->second;
+    if (found != tiles.end()) return found->second.pixels;
     const int top = TileHeight * b;
-    QImage pixels(ChainLogic::Pitch, std::clamp(stripReach(s) - top, 1, TileHeight), QImage::Format_RGB32);
+    // A band whose lines are not all laid out yet is drawn whole, as far as its texts may reach.
+    const int rows = stripLaidOutTo(s) < top + TileHeight ? TileHeight : std::clamp(stripReach(s) - top, 1, TileHeight);
+    QImage pixels(ChainLogic::Pitch, rows, QImage::Format_RGB32);
     pixels.fill(paper);
     {
         Graphics g(pixels);
         const int left = ChainLogic::Pitch * s;
         const QRect area(left, top, ChainLogic::Pitch, pixels.height());
-        drawSegments(g, -left, -top, area, s - kNeighbours, s + kNeighbours);
+        // A band lays out at most two bands' height of each text's lines; the pieces do the rest.
+        drawSegments(g, -left, -top, area, s - kNeighbours, s + kNeighbours, 2 * TileHeight);
     }
-    return tiles.emplace(std::make_pair(s, b), std::move(pixels)).first->second;
+    const int laidOutTo = stripLaidOutTo(s);
+    return tiles.emplace(std::make_pair(s, b), Tile{std::move(pixels), laidOutTo < top + TileHeight, laidOutTo})
+        .first->second.pixels;
 }
 
 void ChainPicture::draw(Graphics& g, int x, int y, const QRect& area) const {

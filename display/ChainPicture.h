@@ -2,9 +2,11 @@
 // The drawn chain: a size and the laid-out pieces drawn in it (column k, the transition after
 // hexagram k), not their pixels. A view paints the part it shows; a picture of the whole drawing
 // or of a strip of it is made when asked for. So adding a column costs the same at any chain
-// length, and memory grows with the chain's texts. The texts are laid out once, when their piece
-// is made; painting draws only the lines in view. The pixels of the few tiles last painted are
-// kept, so that scrolling back draws nothing again.
+// length, and memory grows with the chain's texts. The texts are laid out once; a long one may
+// come laid out only in part, and is laid out further a piece at a time (layOutMore), while the
+// view paints the lines laid out so far. A picture made of the drawing lays out what it shows
+// first. The pixels of the few tiles last painted are kept, so that scrolling back draws nothing
+// again.
 #include "display/ChainDrawing.h"
 
 #include <QImage>
@@ -38,7 +40,21 @@ public:
     // Everything from the gap after column n - 1 on goes: transition n - 1, column n and all after.
     void clearFrom(int n);
 
-    // Paints the part `area` (drawing coordinates) with the drawing's top left at (x, y).
+    // Whether every text drawn is laid out whole.
+    bool laidOut() const { return unfinished.empty(); }
+    // Lays out the next piece of a text not laid out whole: first of one that `area` shows without
+    // its lines laid out. Answers whether the pixels painted of `area` changed.
+    bool layOutMore(const QRect& area);
+    // Lays every text out whole.
+    void layOutAll();
+    // The lowest row the pieces reach, the texts not laid out whole at their estimated heights.
+    int estimatedBottom() const;
+    // The rows of the texts still to lay out, as estimated.
+    qint64 rowsToLayOut() const;
+
+    // Paints the part `area` (drawing coordinates) with the drawing's top left at (x, y). Of a text
+    // not laid out as far as the area, the lines a little further are laid out, and those further
+    // down are painted once layOutMore has laid them out.
     void draw(Graphics& g, int x, int y, const QRect& area) const;
     // The strip from x = left, `stripWidth` wide and `stripHeight` high, as a picture; nullptr when
     // no picture of that size can be made.
@@ -59,8 +75,22 @@ private:
         int reach() const;
     };
     // Draws the pieces of segments first..last, clipped to `clip` (drawing coordinates), with the
-    // drawing's top left at (x, y).
-    void drawSegments(Graphics& g, int x, int y, const QRect& clip, int first, int last) const;
+    // drawing's top left at (x, y); of the texts, the lines not laid out yet are laid out first as
+    // far as `layOutAhead` rows below those laid out.
+    void drawSegments(Graphics& g, int x, int y, const QRect& clip, int first, int last,
+                      int layOutAhead = INT_MAX) const;
+    // A text not laid out whole, with its top in the drawing.
+    struct Unfinished {
+        std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
+        int top;
+    };
+    void noteUnfinished(const std::shared_ptr<const StyledTextDrawing::LaidOutText>& lines, int top);
+    // Whether strip s shows the text.
+    bool stripShows(int s, const StyledTextDrawing::LaidOutText* lines) const;
+    // The row down to which the texts that strip s shows are laid out; INT_MAX when whole.
+    int stripLaidOutTo(int s) const;
+    // The lines of a text laid out by one layOutMore.
+    static constexpr size_t PieceLines = 64;
     // How deep the pieces that strip s (x from 430 * s, one pitch wide) shows can ink.
     int stripReach(int s) const;
     // The pixels of tile (s, b): strip s from row TileHeight * b down, as far as its pieces reach.
@@ -74,5 +104,12 @@ private:
     int height;
     Color paper;
     std::vector<Segment> segments;  // segment k - 1 holds column k and the transition after it
-    mutable std::map<std::pair<int, int>, QImage> tiles;  // by strip, then band
+    struct Tile {
+        QImage pixels;
+        bool partial;   // drawn before all its texts' lines were laid out
+        int laidOutTo;  // the strip's texts were laid out down to this row then
+    };
+    mutable std::map<std::pair<int, int>, Tile> tiles;  // by strip, then band
+    std::vector<Unfinished> unfinished;  // each text once, in the order drawn
+    int finishedBottom = 0;  // the lowest row of the texts laid out whole since the drawing was made
 };

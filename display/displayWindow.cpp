@@ -10,17 +10,18 @@
 #include "input/InputWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "platform/Keyboard.h"
 #include "platform/ShowFailure.h"
 #include "platform/Speech.h"
 #include "platform/VectorShapes.h"
 
 #include <algorithm>
 #include <new>
-#include <tuple>
 
 namespace {
 
 const char* const kNotImplemented = "Feature not implemented in this version of program!  Sorry.";
+const QString kTitle = QStringLiteral("yarrowen");
 
 // Where a stored header asks for a taller start, the drawing starts at this height: it grows to
 // whatever the chain draws and is trimmed afterwards, so the header's height only sets the start.
@@ -31,7 +32,7 @@ constexpr int kTallestStart = 32000;
 displayWindow* displayWindow::instance() { return windowInstance<displayWindow>(); }
 
 displayWindow::displayWindow() {
-    setTitle("yarrowen");
+    setTitle(kTitle);
     // Where a fresh start without stored bounds puts the window: near the top left of the screen.
     setBounds(60, 40, 312, 419);
     setMinimumContentSize(300, 300);
@@ -59,6 +60,10 @@ displayWindow::displayWindow() {
     Canvas1->onMouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
     connect(scrollbarH, &ScrollBar::ValueChanged, this, &displayWindow::scrollbarH_ValueChanged);
     connect(ScrollBarV, &ScrollBar::ValueChanged, this, &displayWindow::ScrollBarV_ValueChanged);
+    // A range that changed while the user dragged a bar is taken when the bar is let go.
+    for (ScrollBar* bar : {scrollbarH, ScrollBarV}) connect(bar, &QScrollBar::sliderReleased, this, &displayWindow::fitScrollBars);
+    layoutPieces.setInterval(0);
+    connect(&layoutPieces, &QTimer::timeout, this, &displayWindow::layOutPiece);
 }
 
 // The canvas reaches the window's bottom, and the vertical scroll bar too, except while the
@@ -97,6 +102,7 @@ void displayWindow::Event_Open() {
 void displayWindow::Event_Close() {
     // Clear Window and Quit leave nothing spoken, nothing waiting.
     StopSpeaking();
+    layoutPieces.stop();
     doneOrShown(storeWindowBounds(*this, PrefsColumn::DisplayW));
 }
 
@@ -139,6 +145,20 @@ void displayWindow::checkscrollbarH() {
     Canvas1->Refresh(true);
 }
 
+void displayWindow::fitScrollBars() {
+    if (!drawbuffer || virevcount < 1 || scrollbarH->isSliderDown() || ScrollBarV->isSliderDown()) return;
+    // The values stay where they are, so what the user looks at stays in place.
+    auto fit = [](ScrollBar* bar, int pictureSize, int canvasSize) {
+        bar->setMaximum(pictureSize - canvasSize);
+        const bool needed = canvasSize < pictureSize;
+        bar->setVisible(needed);
+        bar->setEnabled(needed);
+    };
+    fit(scrollbarH, drawbuffer->Width(), Canvas1->Width());
+    fitCanvasAbove(scrollbarH->Visible());
+    fit(ScrollBarV, drawbuffer->Height(), Canvas1->Height());
+}
+
 void displayWindow::Canvas1_Paint(Graphics& g) {
     if (virevcount < 1 || virev.empty() || !virev[0] || !drawbuffer || !selbuffer) return;
     drawbuffer->draw(g, offsetH, offsetV, QRect(-offsetH, -offsetV, Canvas1->Width(), Canvas1->Height()));
@@ -169,6 +189,7 @@ std::shared_ptr<Hexagram> displayWindow::readHexagram(int n) {
 std::shared_ptr<Hexagram> displayWindow::readLaidOut(int n, int before) {
     // The transition is laid out from a copy of the hexagram before, changed as the chain will be.
     std::shared_ptr<Hexagram> hexagram;
+    layouts.layOutAtOnce(LinesAtOnce);
     const bool laidOut = drawnWithinMemory(
         [&] {
             if (!(hexagram = readHexagram(n))) return;
@@ -211,6 +232,9 @@ void displayWindow::newhex(int n, bool addToChain) {
     }
     dopicture();
     checkscrollbarH();
+    // A chain changed after a load is the user's: Escape no longer brings back the one before.
+    beforeLayout.reset();
+    layOutLater(std::nullopt, trimWhenLaidOut);
 }
 
 void displayWindow::dopicture() {
@@ -291,10 +315,14 @@ void displayWindow::doupdate() {
     drawnWithinMemory(
         [this] {
             newPictures(ChainLogic::ColumnWidth, 500);
+            layouts.layOutAtOnce(LinesAtOnce);
             redrawchain();
         },
         "The chain is not drawn anew");
     checkscrollbarH();
+    // A drawing made anew with other settings is not taken back: the one before has the old ones.
+    beforeLayout.reset();
+    layOutLater(std::nullopt, false);
 }
 
 void displayWindow::refreshAfterTablesChanged() {
@@ -316,7 +344,7 @@ void displayWindow::refreshAfterTablesChanged() {
 }
 
 void displayWindow::trimwindowpicheight() {
-    if (!drawbuffer) return;
+    if (!drawbuffer || !finishLayout()) return;
     // Ten rows below the lowest ink, as a picture is trimmed.
     const int height = drawbuffer->inkBottom() + 10;
     if (height >= drawbuffer->Height()) return;
@@ -394,6 +422,7 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     }
     // Every hexagram is read before the chain shown is given up; a chain with one that cannot be
     // read is not loaded.
+    const Shown before = shownNow();
     bool readable = true;
     const bool drawn = drawnWithinMemory(
         [&] {
@@ -401,11 +430,13 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
             readable = std::all_of(loaded.begin(), loaded.end(), [](const auto& hexagram) { return hexagram->isLoaded(); });
             if (!readable) return;
             const int count = static_cast<int>(loaded.size());
-            newPictures(ChainLogic::chainWidth(count) + 20, std::min(stored->height, kTallestStart));
+            loadStartHeight = std::min(stored->height, kTallestStart);
+            newPictures(ChainLogic::chainWidth(count) + 20, loadStartHeight);
             drawbuffer->reserve(count);
             virev = std::move(loaded);
             virevcount = count;
             for (auto* shapes : {&abovestr, &belowstr, &namestr}) shapes->clear();
+            layouts.layOutAtOnce(LinesAtOnce);
             // The columns and transitions are drawn as a chain built hexagram by hexagram is, each
             // transition from the mask stored in its link; the drawing grows to what is drawn.
             drawChain();
@@ -414,22 +445,141 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     if (!drawn || !readable) return;
     StopSpeaking();  // what is spoken is of the chain given up
     theHexChain = stored->body;
-    trimwindowpicheight();
+    if (drawbuffer->laidOut()) {
+        trimwindowpicheight();
+    } else {
+        // Until its texts are laid out, the drawing is as high as they are estimated to reach.
+        drawbuffer->setHeight(drawbuffer->estimatedBottom() + 10);
+    }
     checkscrollbarH();
+    layOutLater(before, true);
     Canvas1->Refresh(true);
+}
+
+displayWindow::Shown displayWindow::shownNow() const {
+    return {virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr, theHexChain, recordtoedit,
+            recordtoeditis6and9, isrecordtoedit};
+}
+
+void displayWindow::showAgain(const Shown& state) {
+    virev = state.virev;
+    virevcount = state.virevcount;
+    drawbuffer = state.drawbuffer;
+    selbuffer = state.selbuffer;
+    abovestr = state.abovestr;
+    belowstr = state.belowstr;
+    namestr = state.namestr;
+    theHexChain = state.theHexChain;
+    recordtoedit = state.recordtoedit;
+    recordtoeditis6and9 = state.recordtoeditis6and9;
+    isrecordtoedit = state.isrecordtoedit;
+    Canvas1->Refresh(true);
+}
+
+void displayWindow::layOutLater(std::optional<Shown> before, bool trim) {
+    if (!drawbuffer || drawbuffer->laidOut()) {
+        laidOutWhole();
+        return;
+    }
+    if (before) beforeLayout = std::move(before);
+    trimWhenLaidOut = trim;
+    setTitle(beforeLayout ? kTitle + " (laying out the texts: Escape stops)" : kTitle + " (laying out the texts)");
+    layoutPieces.start();
+}
+
+void displayWindow::layOutPiece() {
+    if (!drawbuffer || drawbuffer->laidOut()) return laidOutWhole();
+    bool changed = false;
+    if (!layOutWithinMemory(QRect(-offsetH, -offsetV, Canvas1->Width(), Canvas1->Height()), changed)) return;
+    drawbuffer->grow(0, drawbuffer->estimatedBottom());
+    if (drawbuffer->laidOut()) return laidOutWhole();
+    fitScrollBars();
+    if (changed) Canvas1->Refresh(true);
+}
+
+bool displayWindow::layOutWithinMemory(const QRect& view, bool& changed) {
+    try {
+        changed = drawbuffer->layOutMore(view);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The pieces stop; a load goes back to the chain shown before it.
+        layoutPieces.stop();
+        setTitle(kTitle);
+        stopLayout();
+        MsgBox("The texts are not laid out whole: laying them out needs more memory than the program has.");
+        return false;
+    }
+}
+
+void displayWindow::laidOutWhole(bool afterPieces) {
+    afterPieces = afterPieces || layoutPieces.isActive();
+    layoutPieces.stop();
+    beforeLayout.reset();
+    setTitle(kTitle);
+    if (!afterPieces || !drawbuffer) return;
+    if (trimWhenLaidOut) {
+        // The height the load would have drawn at once, trimmed to ten rows below the lowest ink.
+        drawbuffer->setHeight(std::max(loadStartHeight, drawbuffer->estimatedBottom()));
+        const int height = drawbuffer->inkBottom() + 10;
+        if (height < drawbuffer->Height()) drawbuffer->setHeight(height);
+    }
+    trimWhenLaidOut = false;
+    // A selection made meanwhile keeps its frame, now as high as the drawing.
+    if (selbuffer && RectSel && hasValidSelection(recordtoeditis6and9)) {
+        selbuffer->Remove(RectSel);
+        newrect(recordtoedit, recordtoeditis6and9);
+        selbuffer->Append(RectSel);
+    }
+    fitScrollBars();
+    Canvas1->Refresh(true);
+}
+
+void displayWindow::stopLayout() {
+    if (!beforeLayout) return;
+    const Shown before = std::move(*beforeLayout);
+    beforeLayout.reset();
+    layoutPieces.stop();
+    trimWhenLaidOut = false;  // the drawing brought back was trimmed before
+    StopSpeaking();  // what is spoken is of the chain given up
+    showAgain(before);
+    checkscrollbarH();
+    // The chain brought back may have texts of its own still to lay out.
+    layOutLater(std::nullopt, false);
+}
+
+bool displayWindow::finishLayout() {
+    if (!drawbuffer || drawbuffer->laidOut()) return true;
+    layoutPieces.stop();
+    const auto progress = dialogs().progress("Laying out the texts: %1%");
+    const double rows = std::max<qint64>(drawbuffer->rowsToLayOut(), 1);
+    while (!drawbuffer->laidOut()) {
+        const int percent = std::clamp(Int(100 * (1 - drawbuffer->rowsToLayOut() / rows)), 0, 99);
+        if (!progress->step(percent)) {
+            layoutPieces.start();
+            return false;
+        }
+        if (bool changed = false; !layOutWithinMemory(QRect(), changed)) return false;
+    }
+    laidOutWhole(true);
+    return true;
+}
+
+bool displayWindow::Event_KeyDown(const QString& key) {
+    const bool stop = key == QString(QChar(27)) || (key == "." && Keyboard::CommandKey());
+    if (!stop || !beforeLayout) return false;
+    stopLayout();
+    return true;
 }
 
 bool displayWindow::drawnWithinMemory(const std::function<void()>& draw, const QString& notDone) {
     // The chain shown is kept until the new drawing is made: the drawing is never changed in place.
-    const auto shown =
-        std::make_tuple(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr, theHexChain);
+    const Shown shown = shownNow();
     try {
         draw();
         return true;
     } catch (const std::bad_alloc&) {
         layouts.clear();
-        std::tie(virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr, theHexChain) = shown;
-        Canvas1->Refresh(true);
+        showAgain(shown);
         MsgBox(notDone + ": laying out its texts needs more memory than the program has.");
         return false;
     }

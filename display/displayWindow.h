@@ -10,8 +10,10 @@
 #include "platform/Window.h"
 #include "platform/WindowRegistry.h"
 
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DragItem;
@@ -66,6 +68,17 @@ public:
     void Event_Resized() override;
     void Event_EnableMenuItems() override;
     void AddMenuHandlers() override;
+    // Escape, or Command-., while a loaded chain's texts are laid out in pieces (and the chain was
+    // not changed since), stops their layout and brings back what was shown before the load.
+    bool Event_KeyDown(const QString& key) override;
+
+    // A command that draws texts lays out at once only what the first screen shows of them (and a
+    // little of each, to estimate its height); the rest is laid out in pieces between events, the
+    // pieces in view first, while the title says so. Whether that is under way.
+    bool layingOut() const { return layoutPieces.isActive(); }
+    // Lays the rest out now, as a command that needs the whole drawing (a copy) does, showing its
+    // progress with a Cancel; false when the user cancelled.
+    bool finishLayout();
 
     void Canvas1_Open();
     void fitCanvasAbove(bool horizontalBar);
@@ -176,6 +189,40 @@ private:
     // Runs `draw`, which lays out texts. Where they need more memory than the program has, the
     // chain and drawing shown before stay and one message begins with `notDone`; false then.
     bool drawnWithinMemory(const std::function<void()>& draw, const QString& notDone);
+
+    // What the window shows: the chain, its drawing and the selection.
+    struct Shown {
+        HexagramList virev;
+        int virevcount;
+        std::shared_ptr<ChainPicture> drawbuffer;
+        std::shared_ptr<Group2D> selbuffer;
+        std::vector<std::shared_ptr<StringShape>> abovestr, belowstr, namestr;
+        QString theHexChain;
+        int recordtoedit;
+        bool recordtoeditis6and9, isrecordtoedit;
+    };
+    Shown shownNow() const;
+    void showAgain(const Shown& state);
+    // The texts laid out at once by a command, in lines, before the rest waits for the pieces.
+    static constexpr size_t LinesAtOnce = 512;
+    // After a command that drew texts: where some are left to lay out, their pieces start, and
+    // Escape brings `before` (where given) back until they are all laid out; `trim` trims the
+    // drawing then.
+    void layOutLater(std::optional<Shown> before, bool trim);
+    void layOutPiece();
+    // Lays out the next piece, those `view` shows first; false, after the pieces stopped and one
+    // message, where it needs more memory than the program has.
+    bool layOutWithinMemory(const QRect& view, bool& changed);
+    void stopLayout();
+    // The texts are all laid out: the title says so no more and, after pieces, the drawing takes its
+    // height.
+    void laidOutWhole(bool afterPieces = false);
+    // The scroll bars take the drawing's size, each keeping its place.
+    void fitScrollBars();
+    std::optional<Shown> beforeLayout;
+    bool trimWhenLaidOut = false;
+    int loadStartHeight = 0;  // the height the last load's drawing started at
+    QTimer layoutPieces;
     // Shows the refusal of an edit, or loads the edited chain behind a header of width x height.
     void applyEdit(const ChainLogic::ChainEdit& edit, int width, int height);
 };

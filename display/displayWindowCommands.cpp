@@ -220,6 +220,8 @@ bool displayWindow::_editcopy_Action() {
         MsgBox(noPicture);
         return false;
     }
+    // A copy cancelled while the texts are laid out leaves the clipboard as it was.
+    if (!finishLayout()) return false;
     const bool selected = hasValidSelection(recordtoeditis6and9);
     int left = 0;
     int width = drawbuffer->Width();

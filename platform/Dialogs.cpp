@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -47,33 +46,31 @@ protected:
     }
 };
 
-// A progress dialog that comes on screen once the work has run a second. It is modal to the whole
-// program, as no other command may run inside the work. Until it shows, the user's input waits.
+// A progress dialog that comes on screen once the work has run a second (Qt's minimum duration,
+// its timer seen as the steps handle events). It is modal to the whole program, as no other command
+// may run inside the work. Until it shows, the user's input waits.
 class ProgressDialog : public Progress {
 public:
-    explicit ProgressDialog(const QString& format) : format(format) { running.start(); }
-
-    bool step(int step) override {
-        constexpr qint64 showAfter = 1000;  // milliseconds
-        if (dialog) dialog->setLabelText(format.arg(step));
-        else if (running.elapsed() >= showAfter && !unattended()) open(step);
-        QCoreApplication::processEvents(dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        return !dialog || !dialog->wasCanceled();
-    }
-
-private:
-    void open(int step) {
+    explicit ProgressDialog(const QString& format) : format(format) {
+        if (unattended()) return;
         dialog = std::make_unique<QProgressDialog>(dialogOwner());
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setRange(0, 0);  // how many steps there are is not known
         dialog->setAutoReset(false);
         dialog->setAutoClose(false);
-        dialog->setLabelText(format.arg(step));
-        dialog->show();
+        dialog->setMinimumDuration(1000);  // milliseconds
+        dialog->setValue(0);               // the work starts now
     }
 
+    bool step(int step) override {
+        if (dialog) dialog->setLabelText(format.arg(step));
+        const bool shown = dialog && dialog->isVisible();
+        QCoreApplication::processEvents(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        return !dialog || !dialog->wasCanceled();
+    }
+
+private:
     QString format;
-    QElapsedTimer running;
     std::unique_ptr<QProgressDialog> dialog;
 };
 

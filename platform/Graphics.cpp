@@ -1,12 +1,11 @@
 #include "platform/Graphics.h"
 
+#include "platform/Printing.h"
 #include "platform/VectorShapes.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QPrinter>
-#include <QRegularExpression>
+#include <QPagedPaintDevice>
 #include <algorithm>
 
 namespace {
@@ -17,21 +16,6 @@ QString withoutLineEnds(const QString& text) {
     visible.remove(QChar('\r'));
     visible.remove(QChar('\n'));
     return visible;
-}
-
-// Whether the PDF file ends as a whole one does: "startxref", the offset of its cross-reference
-// table, "%%EOF"; and the table stands at that offset.
-bool wholePdf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = file.size();
-    if (!file.seek(std::max<qint64>(0, size - 64))) return false;
-    static const QRegularExpression tail("startxref\\s+(\\d+)\\s+%%EOF\\s*$");
-    const QRegularExpressionMatch match = tail.match(QString::fromLatin1(file.readAll()));
-    if (!match.hasMatch()) return false;
-    bool ok = false;
-    const qint64 table = match.captured(1).toLongLong(&ok);
-    return ok && table < size && file.seek(table) && file.read(4) == "xref";
 }
 
 QImage::Format pictureFormat(int depth) {
@@ -82,13 +66,17 @@ Graphics::Graphics(QPaintDevice& device) : width(device.width()), height(device.
     paint.begin(&device);
 }
 
-Graphics::Graphics(std::unique_ptr<QPrinter> printerDevice) : printer(std::move(printerDevice)) {
-    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
+Graphics::Graphics(std::unique_ptr<PrintOutput> job) : output(std::move(job)) {
+    QPagedPaintDevice* pages = output->device();
+    if (!pages) {
+        cancelled = true;
+        written = false;
+        return;
+    }
+    const QRectF area = pages->pageLayout().paintRect(QPageLayout::Point);
     width = Int(area.width());
     height = Int(area.height());
-    if (paint.begin(printer.get())) {
-        paint.scale(printer->resolution() / 72.0, printer->resolution() / 72.0);
-    }
+    if (paint.begin(pages)) paint.scale(pages->logicalDpiX() / 72.0, pages->logicalDpiY() / 72.0);
 }
 
 Graphics::~Graphics() {
@@ -161,41 +149,36 @@ void Graphics::DrawObject(const Object2D& shape, double x, double y) {
 }
 
 void Graphics::NextPage() {
-    if (!printer || !paint.isActive()) return;
-    printer->newPage();
+    if (!output || !paint.isActive()) return;
+    if (!output->newPage()) return stopPrint();
     ++page;
-    if (pageProgress && !pageProgress(page)) cancelPrint();
+    if (pageProgress && !pageProgress(page)) stopPrint();
 }
 
 void Graphics::setPageProgress(std::function<bool(int page)> progress) {
     pageProgress = std::move(progress);
-    if (printer && paint.isActive() && pageProgress && !pageProgress(page)) cancelPrint();
+    if (output && paint.isActive() && pageProgress && !pageProgress(page)) stopPrint();
 }
 
-void Graphics::cancelPrint() {
+void Graphics::stopPrint() {
     cancelled = true;
     written = false;
     pageProgress = nullptr;
-    // The job is dropped where the print engine can (Qt's PDF and CUPS engines cannot: a printer
-    // then gets the pages so far); a PDF file is removed.
-    printer->abort();
+    output->abort();
     if (paint.isActive()) paint.end();
-    if (const QString file = outputFile(); !file.isEmpty()) QFile::remove(file);
 }
+
+QString Graphics::failure() const { return output ? output->failure() : QString(); }
 
 bool Graphics::finish() {
     pageProgress = nullptr;
     if (written) return *written;
     const bool ended = !paint.isActive() || paint.end();
-    const QString file = outputFile();
-    written = ended && (file.isEmpty() || wholePdf(file));
-    if (!*written && !file.isEmpty()) QFile::remove(file);
+    written = ended && (!output || output->commit());
     return *written;
 }
 
-QString Graphics::outputFile() const {
-    return printer && printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
-}
+QString Graphics::outputFile() const { return output ? output->file() : QString(); }
 
 Picture::Picture(int width, int height, int depth) : size(qMax(width, 0), qMax(height, 0)), depth(depth) {
     if (depth == 0) {

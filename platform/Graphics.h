@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-class QPrinter;
+class PrintOutput;
 class Object2D;
 class Group2D;
 class Picture;
@@ -37,9 +37,9 @@ public:
     // Draws on the device (a picture's image, or a widget inside its paint event), which must
     // outlive this context.
     explicit Graphics(QPaintDevice& device);
-    // Draws on the printer's pages, one unit being 1/72 inch from the top left of the printable
-    // area. The print job ends when the context is destroyed.
-    explicit Graphics(std::unique_ptr<QPrinter> printer);
+    // Draws on the pages of a print, one unit being 1/72 inch from the top left of the printable
+    // area. The print job ends when the context is destroyed; a file is written only by finish().
+    explicit Graphics(std::unique_ptr<PrintOutput> output);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -78,16 +78,18 @@ public:
     void DrawObject(const Object2D& shape, double x, double y);
 
     // Ends the printed page and starts the next one, and reports it to the print's progress;
-    // nothing on a picture or on a print cancelled.
+    // nothing on a picture or on a print stopped. A page that could not be written stops the print.
     void NextPage();
     // From now on each page the print starts, this first one included, is reported to `progress`;
     // an answer false cancels the print.
     void setPageProgress(std::function<bool(int page)> progress);
-    // The print was cancelled: nothing more is drawn, the job is dropped and its file removed.
+    // The print stopped: the user cancelled it, or its file could not be written (failure() says
+    // why). Nothing more is drawn, the job is dropped, and the chosen file is as it was.
     bool Cancelled() const { return cancelled; }
-    // Ends the print job; false when it was not written whole. A PDF file is read back to its
-    // cross-reference table, which the writer places by the bytes it meant to write, so a file cut
-    // short or with a part missing fails; such a file is removed. True on a picture.
+    // Why the print's file could not be written, as the system says it; empty otherwise.
+    QString failure() const;
+    // Ends the print job; false when it was not written whole. A file is put in place of the
+    // chosen one only now, whole. True on a picture.
     bool finish();
     // The file the print job writes; empty for a printer or a picture.
     QString outputFile() const;
@@ -95,9 +97,9 @@ public:
     QPainter& painter() { return paint; }
 
 private:
-    void cancelPrint();
+    void stopPrint();
 
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<PrintOutput> output;  // declared before the painter, which ends first
     QPainter paint;
     std::optional<bool> written;  // set by finish()
     std::function<bool(int page)> pageProgress;

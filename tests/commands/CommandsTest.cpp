@@ -467,7 +467,8 @@ TEST_F(DisplayCommands, APrintThatCouldNotBeWrittenWholeIsSaidAndItsFileRemoved)
         program.dialogs.messages.clear();
         program.dialogs.printTargets = {pdf};
         ASSERT_TRUE(choose("FilePrint"));
-        EXPECT_EQ(program.dialogs.messages, QStringList{M_globals::printNotWrittenMessage(pdf)});
+        EXPECT_EQ(program.dialogs.messages,
+                  QStringList{M_globals::printNotWrittenMessage(pdf, "No space left on device.")});
         EXPECT_TRUE(program.dialogs.messages.value(0).contains(pdf));
         EXPECT_FALSE(QFile::exists(pdf));
     }

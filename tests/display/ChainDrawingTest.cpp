@@ -241,10 +241,10 @@ TEST_F(TransitionPlacement, TheTextIsCentredOnTheFiguresOrDrawnFromTheTop) {
         display->DoLoadHexChain("0,500;63,0");
         display->newhex(c.next, true);
         const auto t = ChainDrawing::transition(*display->virev[0], 1);
-        const int expectedTop = t.height <= hexH ? Int(hexH / 2.0 + 37 - t.height / 2.0)
-                                : t.height <= hexH + 37 ? Int((hexH + 37) / 2.0 - t.height / 2.0)
+        const int expectedTop = t.height() <= hexH ? Int(hexH / 2.0 + 37 - t.height() / 2.0)
+                                : t.height() <= hexH + 37 ? Int((hexH + 37) / 2.0 - t.height() / 2.0)
                                                          : 10;
-        EXPECT_EQ(t.y, expectedTop) << "height " << t.height;
+        EXPECT_EQ(t.y, expectedTop) << "height " << t.height();
         // Drawn there: no ink above its top, the first ink within its first line, the last within
         // its last lines, which the picture holds.
         const QImage image = drawing();

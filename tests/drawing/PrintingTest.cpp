@@ -8,14 +8,24 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 namespace {
@@ -297,7 +307,9 @@ TEST_F(ChainPrinting, RefusesPagesAndResolutionsItCannotPrintOn) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
     dialogs.printTargets.push_back(folder.path("no such folder/out.pdf"));
     M_globals::printfile(Chain);
-    EXPECT_EQ(dialogs.messages, QStringList{"Printer graphics failed."});
+    EXPECT_EQ(dialogs.messages, QStringList{M_globals::printNotWrittenMessage(
+                                    folder.path("no such folder/out.pdf"),
+                                    "The folder " + folder.path("no such folder") + " does not exist.")});
 }
 
 TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
@@ -322,6 +334,293 @@ TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
     EXPECT_EQ(dialogs.progressSteps, allPages);
     EXPECT_EQ(pageCount(pdf), 5);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+namespace {
+
+// Every entry of the folder as the user has it: its kind, where a link leads, a file's bytes and a
+// device's number. Two listings are equal only when nothing was added, removed or changed.
+QStringList userFiles(const QString& folder) {
+    QStringList listing;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) continue;
+        QString line = name + " mode " + QString::number(entry.st_mode, 8);
+        if (S_ISLNK(entry.st_mode)) line += " to " + QFileInfo(path).symLinkTarget();
+        if (S_ISREG(entry.st_mode)) line += " " + QString::fromLatin1(fileHash(path).toHex());
+        if (S_ISCHR(entry.st_mode)) line += " device " + QString::number(entry.st_rdev);
+        listing << line;
+    }
+    return listing;
+}
+
+// The first page (from 1) of a PDF that Qt wrote whose bytes end past `limit`: the writer hands a
+// page over whole as the next one starts, so a page ends where the next page's object begins.
+int firstPageEndingPast(const QByteArray& pdf, qint64 limit) {
+    static const QRegularExpression pageObject("\\d+ 0 obj\\s*<<\\s*/Type /Page\\s");
+    int page = 0;
+    for (auto it = pageObject.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        if (it.next().capturedStart() > limit && page > 0) return page;
+        ++page;
+    }
+    return page;
+}
+
+// A chain of 30 going round 63 -> 62 -> 31 -> 63.
+QString roundChain() {
+    QStringList links;
+    const char* const round[] = {"63,1", "62,33", "31,32"};
+    for (int i = 0; i < 29; ++i) links << round[i % 3];
+    links << "31,0";
+    return links.join(';');
+}
+
+}  // namespace
+
+// What the user chose to print over: a file, a link to one (also into another folder), or a device
+// node (directly or by a link). A print cancelled, or one whose file can not grow (a full disk),
+// leaves every one of them exactly as it was and no file beside; a whole print replaces a file's
+// bytes, a link's target's, and keeps the link; a device is never printed over.
+TEST_F(ChainPrinting, APrintToAFileIsPutInPlaceWholeOrNotAtAll) {
+    usePage(400, 59);  // a page one block high: pages enough for a disk to fill among them
+    const QString chain = roundChain();
+    // The whole print, its pages and its size.
+    const QString scratch = print(chain);
+    const int pages = pageCount(scratch);
+    const qint64 size = QFileInfo(scratch).size();
+    const QByteArray wholeBytes = fileBytes(scratch);
+    ASSERT_GE(pages, 40);
+    ASSERT_TRUE(QFile::remove(scratch));
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+    const bool root = ::geteuid() == 0;
+
+    struct Case {
+        const char* name;
+        bool device;  // the file chosen is a device node, or a link to one
+        std::function<bool(const QString& docs)> make;  // the user's files in `docs`, out.pdf among them
+        const char* written;  // the file a whole print writes, relative to docs; null: none
+    };
+    const QByteArray thesis = "the user's thesis\n";
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const Case cases[] = {
+        {"a file chosen to be overwritten", false, [&](const QString& docs) { return writeFile(docs + "/out.pdf", thesis); },
+         "out.pdf"},
+        {"a link to a file", false,
+         [&](const QString& docs) {
+             return writeFile(docs + "/thesis.txt", thesis) && QFile::link("thesis.txt", docs + "/out.pdf");
+         },
+         "thesis.txt"},
+        {"a link into another folder", false,
+         [&](const QString& docs) {
+             return QDir(docs).mkdir("other") && writeFile(docs + "/other/thesis.txt", thesis) &&
+                    QFile::link("other/thesis.txt", docs + "/out.pdf");
+         },
+         "other/thesis.txt"},
+        {"a device node", true,
+         [&](const QString& docs) { return ::mknod(QFile::encodeName(docs + "/out.pdf").constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         nullptr},
+        {"a link to a device node", true,
+         [&](const QString& docs) {
+             return ::mknod(QFile::encodeName(docs + "/null").constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                    QFile::link("null", docs + "/out.pdf");
+         },
+         nullptr},
+    };
+    enum class End { Cancelled, DiskFull, Whole };
+    for (const Case& c : cases) {
+        for (const End end : {End::Cancelled, End::DiskFull, End::Whole}) {
+            SCOPED_TRACE(std::string(c.name) + (end == End::Cancelled ? ", cancelled" : end == End::DiskFull ? ", disk full" : ", whole"));
+            if (c.device && !root) SKIP_OR_FAIL_IN_CI("only root may make a device node");
+            TestFolder docsFolder;
+            const QString docs = docsFolder.path("docs");
+            ASSERT_TRUE(QDir().mkdir(docs));
+            ASSERT_TRUE(c.make(docs));
+            const QStringList before = userFiles(docs);
+            const QStringList otherBefore = userFiles(docs + "/other");
+            const QString pdf = docs + "/out.pdf";
+            dialogs.messages.clear();
+            dialogs.progressSteps.clear();
+            dialogs.progressAnswer = [end](int page) { return end != End::Cancelled || page < 3; };
+            dialogs.printTargets.push_back(pdf);
+            {
+                // Room for about half the pages.
+                std::unique_ptr<FileSizeLimit> full;
+                if (end == End::DiskFull) full = std::make_unique<FileSizeLimit>(size / 2);
+                M_globals::printfile(chain);
+            }
+            if (c.device) {
+                EXPECT_EQ(dialogs.messages.size(), 1);
+                EXPECT_TRUE(dialogs.messages.value(0).contains(pdf)) << dialogs.messages.value(0).toStdString();
+                EXPECT_TRUE(dialogs.messages.value(0).contains("a device, not a file.")) << dialogs.messages.value(0).toStdString();
+                EXPECT_TRUE(dialogs.progressSteps.isEmpty());
+            } else if (end == End::Cancelled) {
+                EXPECT_EQ(dialogs.messages, QStringList{M_globals::printCancelledMessage(pdf)});
+                EXPECT_EQ(dialogs.progressSteps, (QList<int>{1, 2, 3}));
+            } else if (end == End::DiskFull) {
+                EXPECT_EQ(dialogs.messages, QStringList{M_globals::printNotWrittenMessage(pdf, "File too large.")});
+                // It stops at the first page that could not be written: no more pages are drawn.
+                ASSERT_FALSE(dialogs.progressSteps.isEmpty());
+                EXPECT_EQ(dialogs.progressSteps.last(), firstPageEndingPast(wholeBytes, size / 2));
+            }
+            if (end != End::Whole || !c.written) {
+                EXPECT_EQ(userFiles(docs), before);
+                EXPECT_EQ(userFiles(docs + "/other"), otherBefore);
+                continue;
+            }
+            // Whole: the file the link leads to holds the whole print, and the link stays.
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+            EXPECT_EQ(QFileInfo(pdf).isSymLink(), QString(c.written) != "out.pdf");
+            EXPECT_EQ(QFileInfo(pdf).canonicalFilePath(), QFileInfo(docs + "/" + c.written).canonicalFilePath());
+            EXPECT_EQ(pageCount(docs + "/" + c.written), pages);
+            EXPECT_TRUE(pageTexts(docs + "/" + c.written).join(' ').contains("3) name31"));
+            QStringList after = userFiles(docs);
+            EXPECT_EQ(after.size(), before.size()) << after.join("|").toStdString();
+        }
+    }
+}
+
+// The program on an X server that goes while it prints a chain over a file of the user's: Qt ends
+// the program when it sees the server gone, and the file, a link and the file it leads to are as
+// they were, with nothing left beside them. The test runs itself again as that program, on an X
+// server of its own, with the file to print over in the environment.
+TEST_F(ChainPrinting, APrintWhoseXServerGoesLeavesEveryFileAsItWas) {
+    const QString childTarget = qEnvironmentVariable("YARROWEN_TEST_PRINT_OVER");
+    if (!childTarget.isEmpty()) {
+        // The program: at page 3 it says so and handles events until Qt ends it.
+        usePage(400, 59);
+        dialogs.printTargets.push_back(childTarget);
+        dialogs.progressAnswer = [](int page) {
+            if (page != 3) return true;
+            std::printf("at page 3\n");
+            std::fflush(stdout);
+            QEventLoop loop;
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+            return true;
+        };
+        M_globals::printfile(roundChain());
+        ADD_FAILURE() << "the program went on without its X server";
+        return;
+    }
+    struct Case {
+        const char* name;
+        bool link;
+    } const cases[] = {{"a file chosen to be overwritten", false}, {"a link to a file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder docsFolder;
+        const QString docs = QDir::cleanPath(docsFolder.path(""));
+        {
+            QFile file(docs + (c.link ? "/thesis.txt" : "/out.pdf"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the user's thesis\n");
+        }
+        if (c.link) ASSERT_TRUE(QFile::link("thesis.txt", docs + "/out.pdf"));
+        const QStringList before = userFiles(docs);
+
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+        if (!server.waitForStarted(10000)) SKIP_OR_FAIL_IN_CI("Xvfb could not be started");
+        QByteArray display;
+        while (!display.contains('\n') && server.waitForReadyRead(30000)) display += server.readAllStandardOutput();
+        ASSERT_TRUE(display.contains('\n')) << "Xvfb gave no display";
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("YARROWEN_TEST_PRINT_OVER", docs + "/out.pdf");
+        // Qt ends the program with exit(), its objects still held: no leak check for that end.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=ChainPrinting.APrintWhoseXServerGoesLeavesEveryFileAsItWas"});
+        QByteArray said;
+        while (!said.contains("at page 3") && program.waitForReadyRead(60000)) said += program.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("at page 3")) << said.toStdString() << program.readAllStandardError().toStdString();
+        server.kill();
+        server.waitForFinished(10000);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        said += program.readAllStandardOutput();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(program.exitCode(), 0) << said.toStdString();
+        EXPECT_FALSE(said.contains("went on without")) << said.toStdString();
+        EXPECT_EQ(userFiles(docs), before);
+    }
+}
+
+// A print into a folder that is not there, can not be written to, or lies on a read-only file
+// system is refused before a page, with the file and the reason in one message; a file there is
+// left as it was.
+TEST_F(ChainPrinting, APrintThatCanNotBeWrittenNamesTheFileAndTheReason) {
+    usePage(400, 400);
+    enum class Place { Folder, ReadOnlyFolder, ReadOnlyFile, ReadOnlyFileSystem };
+    struct Case {
+        const char* name;
+        Place place;
+        const char* file;    // in the folder
+        const char* reason;  // the message's reason; "%1" is the folder
+        bool existing;       // a file of the user's is there
+    };
+    const Case cases[] = {
+        {"no such folder", Place::Folder, "missing/out.pdf", "The folder %1/missing does not exist.", false},
+        {"a folder that can not be written to", Place::ReadOnlyFolder, "out.pdf", "Permission denied.", false},
+        {"a file in a folder that can not be written to", Place::ReadOnlyFolder, "out.pdf", "Permission denied.", true},
+        {"a file that can not be written to", Place::ReadOnlyFile, "out.pdf", "Permission denied.", true},
+        {"a read-only file system", Place::ReadOnlyFileSystem, "out.pdf", "Read-only file system.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder top;
+        const QString folder = QDir::cleanPath(top.path(""));
+        const QString pdf = folder + "/" + c.file;
+        const QByteArray bytes = "the user's file\n";
+        const auto writeUsersFile = [&] {
+            QFile file(pdf);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        };
+        if (c.existing) writeUsersFile();
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        std::unique_ptr<ActingAsNobody> nobody;
+        std::unique_ptr<SmallFileSystem> disk;
+        const QString reason = QString(c.reason).replace("%1", folder);
+        if (c.place == Place::ReadOnlyFolder) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            if (!readOnly->skipReason().isEmpty()) SKIP_OR_FAIL_IN_CI(readOnly->skipReason().toStdString());
+        } else if (c.place == Place::ReadOnlyFile) {
+            // A folder anyone may write to, and in it a file only its owner may write to.
+            const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                  QFile::ExeOther;
+            ASSERT_TRUE(QFile::setPermissions(folder, everyone));
+            ASSERT_TRUE(QFile::setPermissions(pdf, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            if (::geteuid() == 0) {
+                nobody = std::make_unique<ActingAsNobody>();
+                if (!nobody->acting()) SKIP_OR_FAIL_IN_CI("running as root and unable to act as the user nobody");
+            }
+        } else if (c.place == Place::ReadOnlyFileSystem) {
+            // The folder becomes a file system of its own holding the file, mounted read-only.
+            disk = std::make_unique<SmallFileSystem>(folder, 1024);
+            if (!disk->skipReason().isEmpty()) SKIP_OR_FAIL_IN_CI(disk->skipReason().toStdString());
+            writeUsersFile();
+            ASSERT_EQ(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+                << std::strerror(errno);
+        }
+        const QStringList before = userFiles(folder);
+        dialogs.messages.clear();
+        dialogs.progressSteps.clear();
+        dialogs.printTargets.push_back(pdf);
+        M_globals::printfile(Chain);
+        EXPECT_EQ(dialogs.messages, QStringList{M_globals::printNotWrittenMessage(pdf, reason)});
+        EXPECT_TRUE(dialogs.progressSteps.isEmpty());
+        EXPECT_EQ(userFiles(folder), before);
+    }
 }
 
 // The progress of a print as the program shows it, driven as a user does.
@@ -373,7 +672,8 @@ protected:
         StyledTextDrawing::PrintedPages pages(*g);
         StyledTextDrawing::TextFlow flow(st);
         pages.print(flow);
-        return pdf;  // the job ends with g
+        EXPECT_TRUE(g->finish());
+        return pdf;
     }
 
     // Page `page` (from 1) drawn at 72 dots per inch: one pixel a unit.

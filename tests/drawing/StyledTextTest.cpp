@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <functional>
 
@@ -585,6 +586,63 @@ TEST(StyledTextLayout, ALaidOutTextDrawsAnyBandOfItsLinesAsTheWholeTextIsDrawn) 
     }
 }
 
+TEST(StyledTextLayout, ATextLaidOutInPartsHasTheLinesOfTheTextLaidOutWhole) {
+    const int width = 180;
+    QString marks, emoji;
+    for (int i = 0; i < 1200; ++i) {
+        marks += QChar('a' + i % 26) + QString::fromUtf16(u"\u0301\u0323\u0308") + (i % 5 == 4 ? " " : "");
+        if (i < 400) emoji += QString::fromUtf16(u"\U0001F469\u200D\U0001F469\u200D\U0001F467");
+    }
+    QString cjk;
+    for (int i = 0; i < 1500; ++i) cjk += QChar(0x4E00 + (i * 37) % 2000);
+    const struct Case {
+        const char* what;
+        StyledText text;
+    } cases[] = {
+        {"prose", styled({run(prose(4000))})},
+        {"two styles and empty lines", styled({run(prose(1500) + CR.repeated(40)), run(prose(1500), true, 15)})},
+        {"CJK without spaces", styled({run(cjk)})},
+        {"letters under combining marks", styled({run(marks)})},
+        {"words between tabs", styled({run(prose(3000).replace(' ', QChar(9)))})},
+        {"emoji joined by ZWJ", styled({run(emoji)})},
+        {"one long word", styled({run(QString(3000, QChar('m')))})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LaidOutText whole(c.text, width);
+        ASSERT_GT(whole.LineCount(), 20);
+        auto draw = [&](const LaidOutText& laid, int layOutAhead) {
+            auto picture = NewPicture(200, whole.Height() + 6, 32);
+            laid.draw(*picture->graphics(), 5, 3, 0, INT_MAX, layOutAhead);
+            return picture->image();
+        };
+        // The first drawing of some glyphs differs by a few pixels of their antialiasing from the
+        // next ones: the whole text is drawn once before.
+        draw(whole, INT_MAX);
+        const QImage wholeDrawn = draw(whole, INT_MAX);
+        // Three steps laid out: the height estimated from them, and only their lines drawn where no
+        // more may be laid out (marks stand out of their line by a few rows).
+        const LaidOutText parts(c.text, width, 3);
+        EXPECT_FALSE(parts.Complete());
+        EXPECT_LE(parts.LineCount(), 3 * 40);
+        EXPECT_GT(parts.LaidOutHeight(), 0);
+        EXPECT_GT(parts.Height(), parts.LaidOutHeight());
+        const QImage first = draw(parts, 0);
+        const int overhang = 20, laid = 3 + parts.LaidOutHeight();
+        EXPECT_EQ(lastInkedRow(first.copy(0, laid + overhang, 200, first.height() - laid - overhang)), -1);
+        EXPECT_TRUE(first.copy(0, 0, 200, laid - overhang) == wholeDrawn.copy(0, 0, 200, laid - overhang));
+        // The rest in parts of five steps: the same lines, drawn as the whole text's.
+        while (!parts.Complete()) ASSERT_GT(parts.layOut(5), 0u);
+        EXPECT_EQ(parts.LineCount(), whole.LineCount());
+        EXPECT_EQ(parts.Height(), whole.Height());
+        EXPECT_TRUE(draw(parts, 0) == wholeDrawn);
+        // Drawn with no limit, a text laid out in part lays out the rest first.
+        const LaidOutText drawnFirst(c.text, width, 1);
+        EXPECT_TRUE(draw(drawnFirst, INT_MAX) == wholeDrawn);
+        EXPECT_TRUE(drawnFirst.Complete());
+    }
+}
+
 // A text laid out once and then drawn band after band, as a window scrolled over it draws it, reads
 // each character a bounded number of times in search of line ends, whatever the text's shape: a
 // band does not search its paragraph again from its mark to the paragraph's end.
@@ -731,5 +789,107 @@ TEST(StyledTextLayout, DrawingKeepsTheCallersTextSettings) {
         EXPECT_TRUE(g.Bold);
         EXPECT_FALSE(g.Italic);
         EXPECT_TRUE(g.Underline);
+    }
+}
+
+// Texts of every kind break into sound lines: each line narrower than the column (but a grapheme
+// alone wider than it), none ending inside a grapheme, every character kept in order, and each
+// line as long as fits, measured whole: the next word (after a blank) or the next grapheme (inside
+// a word wider than the line) no longer fits. Words are estimated a character at a time and
+// measured whole only near the edge; tabs stand where the text before them puts them.
+TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacter) {
+    // A text of `length` code units or more, piece after piece, the pieces chosen in turn by a
+    // small random generator.
+    auto text = [](const QStringList& pieces, int length) {
+        QString t;
+        for (quint32 state = 2463534242u; t.size() < length;) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            t += pieces[static_cast<qsizetype>(state % static_cast<quint32>(pieces.size()))];
+        }
+        return t;
+    };
+    auto marked = [](const QString& letter, int marks) {
+        QString s = letter;
+        for (int k = 0; k < marks; ++k) s += QChar(char16_t(0x300 + (k * 37 + letter[0].unicode()) % 0x70));
+        return s;
+    };
+    const QStringList ideographs = {"天", "地", "雷", "風", "水", "火", "山", "澤", "乾", "坤", "。", "、"};
+    const QStringList zalgo = {marked("a", 6), marked("V", 5), marked("y", 7), marked("T", 3), " ", marked("o", 9)};
+    const QStringList heavy = {marked("m", 16), marked("A", 16), marked("w", 16)};
+    const QStringList tabbed = {"heaven\t", "earth\t", "W\t", "lake\t", "thunderous\t", "AV\t"};
+    const QStringList tabsAndBlanks = {"x\ty ", "the\tlake ", "AV\tTo ", "wind ", "\t", "mountain\tfire "};
+    const QStringList emoji = {"👨‍👩‍👧‍👦", "👩‍🔬", "🏳️‍🌈", "👍🏽", "🇯🇵", "😀"};
+    const QStringList thai = {"ก", "ข", "ค", "น้ำ", "ที่", "สวัสดี", "ครับ", "ไทย", "ภาษา", "กำ"};
+    const QStringList arabic = {"السلام ", "كتاب ", "في ", "الأرض ", "لا ", "السماء "};
+    const QStringList arabicJoined = {"السلام", "كتاب", "لا", "الأرض"};
+    const QStringList devanagari = {"नमस्ते ", "भारत ", "क्षमा ", "ज्ञान ", "पृथ्वी ", "द्वार "};
+    const QStringList controls = {"ab\u0001", "c\u0007d", "\u00ad", "e\u200bf", "\u200e", "g\u202eh", "\ufdd0",
+                                  "\ufffe", "\uffff", "ij ", "\u007f", "k\u0085 "};
+    const QStringList mixed = {"heaven ", "οὐρανός ", "небо ", "שָׁמַיִם ", "السماء ", "天地 ", "ცა ", "空 ", "आकाश ",
+                               "WAVE ", "T", "e\u0301 ", "\U0001D538 "};
+    const QStringList hangul = {"하늘", "땅", "천둥", "바람", "한", "물"};
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"CJK without blanks", text(ideographs, 900)},
+        {"letters under many marks, words", text(zalgo, 1500)},
+        {"letters under 16 marks", text(heavy, 2000)},
+        {"words between tabs", text(tabbed, 900)},
+        {"tabs and blanks", text(tabsAndBlanks, 900)},
+        {"emoji sequences without blanks", text(emoji, 600)},
+        {"Thai without blanks", text(thai, 900)},
+        {"Arabic words, right to left", text(arabic, 900)},
+        {"Arabic without blanks", text(arabicJoined, 500)},
+        {"Arabic letters joined by a long stretch", text({"ب", "ـ", "ـ", "ـ", "ل", "ـ", "ـ", "ي"}, 900)},
+        {"Devanagari words, no font", text(devanagari, 900)},
+        {"Devanagari without blanks", text(devanagari, 900).remove(' ')},
+        {"controls and noncharacters", text(controls, 900)},
+        {"mixed scripts", text(mixed, 900)},
+        {"Hangul syllables and jamo", text(hangul, 600)},
+    };
+    struct Column {
+        const char* font;
+        int size, width;
+    };
+    const Column columns[] = {{"DejaVu Serif", 12, 230}, {"DejaVu Sans", 17, 160}, {"DejaVu Sans", 9, 61}};
+    for (const Case& c : cases) {
+        for (const Column& column : columns) {
+            SCOPED_TRACE(QString("%1, %2 %3 at %4").arg(c.name, column.font).arg(column.size).arg(column.width).toStdString());
+            StyleRun r = run(c.text + CR + "end", false, column.size);
+            r.Font = column.font;
+            const StyledText st = styled({r});
+            const QStringList lines = layoutLines(st, column.width);
+            const QString whole = c.text + EOL + "end";
+            ASSERT_EQ(lines.join(""), whole);
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
+            qsizetype at = 0;
+            for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+                SCOPED_TRACE(lines[i].toStdString());
+                graphemes.setPosition(at);
+                const bool oneGrapheme = graphemes.toNextBoundary() >= at + lines[i].size();
+                at += lines[i].size();
+                graphemes.setPosition(at);
+                EXPECT_TRUE(graphemes.isAtBoundary()) << "a line ends inside a grapheme";
+                graphemes.toNextBoundary();
+                const QString nextGrapheme = whole.mid(at, graphemes.position() - at);
+                // A word alone on its line keeps its blank, which may stand past the edge.
+                QString shown = lines[i];
+                if (shown.endsWith(' ') && shown.count(' ') == 1) shown.chop(1);
+                if (!oneGrapheme) {
+                    EXPECT_LT(widthOf(shown, column.size, column.font), column.width);
+                }
+                if (lines[i].endsWith(EOL)) continue;
+                // The next word with its blank, up to the line end.
+                const qsizetype blank = whole.indexOf(' ', at), lineEnd = whole.indexOf(EOL, at);
+                const qsizetype wordEnd = blank >= 0 && blank < lineEnd ? blank + 1 : lineEnd;
+                const QString more = lines[i].endsWith(' ') ? whole.mid(at, wordEnd - at) : nextGrapheme;
+                EXPECT_GE(widthOf(lines[i] + more, column.size, column.font), column.width) << "more would have fitted";
+            }
+            EXPECT_EQ(LaidOutText(st, column.width).LineCount(), lines.size());
+        }
     }
 }
