@@ -163,6 +163,7 @@ void ChainPage::wakeup(const QString& chain) {
     // A hexagram the table in use cannot give is said once for the page; its cell shows its
     // figure all the same.
     theHexs = readChainHexagrams(links, true);
+    sayReadProblems(readProblems(theHexs));
 
     chainstring = pageList(theHexs);
     for (int i = 0; i < chaincount; ++i) {

@@ -16,6 +16,9 @@ class Random;
 class Picture;
 class RecordSet;
 class trigramClass;
+class Hexagram;
+
+using HexagramList = std::vector<std::shared_ptr<Hexagram>>;
 
 namespace M_globals {
 
@@ -134,8 +137,15 @@ void loadtritable(const QString& table);
 void checkmenus(int mode);
 
 // Prints the chain string (links "code,mask" joined by ";") through the printer dialog, with the
-// page setup Printer_ps.
+// page setup Printer_ps: the display window's print command, which says what failed
+// (display/displayWindowCommands.cpp). Its steps:
 void printfile(const QString& chain);
+// The hexagrams of the chain, read for printing; a page setup for more than 72 dots an inch, or a
+// damaged chain, fails. What could not be read is in their readProblems.
+Outcome<HexagramList> readChainToPrint(const QString& chain);
+// Prints them; a page too small for one hexagram, a job that could not start, one cancelled or
+// not written whole fails. A printer dialog the user cancelled does not.
+Outcome<void> printChain(const HexagramList& hexagrams);
 // The one message of a print that could not be written whole, naming its file (none: a printer)
 // and the reason, a sentence in the system's words.
 QString printNotWrittenMessage(const QString& file, const QString& reason);

@@ -10,6 +10,7 @@
 #include "chains/ChainPage.h"
 #include "chains/Whexchains.h"
 #include "chains/Wtext.h"
+#include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
 #include "core/TextTableColumns.h"
@@ -282,6 +283,18 @@ bool displayWindow::_Optionstrimwindow_Action() {
     if (virevcount > 0) trimwindowpicheight();
     return false;
 }
+
+namespace M_globals {
+
+void printfile(const QString& chain) {
+    const Outcome<HexagramList> hexagrams = readChainToPrint(chain);
+    if (!doneOrShown(hexagrams)) return;
+    // What the table in use cannot give is said once, before the printer dialog.
+    sayReadProblems(readProblems(*hexagrams));
+    doneOrShown(printChain(*hexagrams));
+}
+
+}  // namespace M_globals
 
 // The first print of a run asks for the page setup; without a confirmed one nothing is printed.
 bool displayWindow::_FilePrint_Action() {

@@ -4,6 +4,7 @@
 #include "core/trigramClass.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 #include "support/TestSupport.h"
 
 #include <bit>
@@ -299,6 +300,8 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
         }
         ScriptedDialogs dialogs;
         const HexagramList hexagrams = readChainHexagrams(chain, true);
+        EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that reads says what was not read
+        sayReadProblems(readProblems(hexagrams));
         EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         ASSERT_EQ(hexagrams.size(), chain.size());
         for (size_t i = 0; i < chain.size(); ++i) {
@@ -324,19 +327,19 @@ TEST(HexagramReader, AnActionThatReadsSeveralTimesSaysOnceWhenItEnds) {
     ScriptedDialogs dialogs;
     {
         ReadProblemsSaidOnce action;
-        readChainHexagrams({{5, 0}, {1, 0}}, false);
+        sayReadProblems(readProblems(readChainHexagrams({{5, 0}, {1, 0}}, false)));
         {
             ReadProblemsSaidOnce inner;
-            readHexagram(5, true);
-            readHexagram(7, false);
+            sayReadProblem(readHexagram(5, true)->readProblem());
+            sayReadProblem(readHexagram(7, false)->readProblem());
         }
-        readChainHexagrams({{7, 0}}, false);
+        sayReadProblems(readProblems(readChainHexagrams({{7, 0}}, false)));
         EXPECT_TRUE(dialogs.messages.isEmpty());
     }
     EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
                                             "Hexagram 7 is not in the table ENGLISH_DEFAULT."});
     // Outside an action, a read says at once.
     dialogs.messages.clear();
-    readHexagram(5, false);
+    sayReadProblem(readHexagram(5, false)->readProblem());
     EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT."});
 }
