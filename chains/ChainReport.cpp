@@ -121,7 +121,7 @@ private:
             {t});
         if (!rows || db->Error()) {
             readFailed = true;
-            sayReadProblem(readFailure(tableNotRead(M_globals::TableTri)));
+            sayReadProblem(::readFailed(tableNotRead(M_globals::TableTri)).message());
             return {};
         }
         rows->MoveFirst();

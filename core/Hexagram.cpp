@@ -47,7 +47,7 @@ void Hexagram::readRow() {
     auto row = M_globals::db->SQLSelect(hexagramRowStatement(M_globals::TableHex, N_Bool));
     if (M_globals::db->Error() || !row) {
         const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(N_Bool).arg(M_globals::TableHex);
-        problem = readFailure(notRead);
+        problem = readFailed(notRead).message();
         if (problem.isEmpty()) problem = notRead + ".";
         return;
     }
