@@ -27,6 +27,7 @@ void benchLongTexts();   // loading and reporting 10,000 hexagrams of long descr
 void benchFirstScreen(); // the display window's first screen of a chain of long texts of many kinds
 void benchSpeech();      // Talk of a whole chain of 10,000 hexagrams
 void benchKinds();       // texts of many kinds laid out, against Qt's own layout of them
+void benchFonts();       // a long word in fonts of malformed layout tables
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {

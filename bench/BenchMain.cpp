@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
         {"firstscreen", benchFirstScreen},
         {"speech", benchSpeech},
         {"kinds", benchKinds},
+        {"fonts", benchFonts},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

@@ -23,20 +23,17 @@ SQLDatabase* connection(QString& error) {
     return db;
 }
 
-// The condition that finds a row read whole before, its values bound to ?1..?3 by wholeValues:
-// its rowid alone could name a chain saved since in place of one deleted. Empty text matches a
-// NULL, as the list shows one.
+// The condition that finds a row read whole before, its values bound by wholeValues: the engine
+// compares the values as they were read, type and bytes. Its rowid alone could name a chain saved
+// since in place of one deleted.
 QString wholeRowCondition() {
-    return QString("rowid = ?1 AND IFNULL(%1, '') = ?2 AND IFNULL(%2, '') = ?3").arg(Name, Chain);
+    return QString("rowid = ?1 AND %1 IS ?2 AND %2 IS ?3 AND %3 IS ?4").arg(Name, Comment, Chain);
 }
 
-QVariantList wholeValues(const Row& whole) { return {whole.id, whole.name, whole.chain}; }
+QVariantList wholeValues(const Row& whole) { return QVariantList{whole.id} + whole.stored; }
 
-// The fingerprint of a row's whole name and stored form.
-QString rowPrint() { return QString("fingerprint(%1, %2)").arg(Name, Chain); }
-
-// The whole row and comment of the first row that `condition` finds.
-std::optional<Entry> readWhere(const QString& condition, const QVariantList& values, QString& error) {
+// The whole row that `condition` finds first.
+std::optional<Row> readWhere(const QString& condition, const QVariantList& values, QString& error) {
     SQLDatabase* db = connection(error);
     if (!db) return std::nullopt;
     auto rows = db->SQLSelect(
@@ -46,12 +43,10 @@ std::optional<Entry> readWhere(const QString& condition, const QVariantList& val
         return std::nullopt;
     }
     rows->MoveFirst();
-    std::optional<Entry> entry;
-    if (!rows->isEOF())
-        entry = Entry{{rows->Field(Name).StringValue(), rows->Field("rowid").IntegerValue(), rows->Field(Chain).StringValue()},
-                      rows->Field(Comment).StringValue()};
-    rows->Close();
-    return entry;
+    if (rows->isEOF()) return std::nullopt;
+    const DatabaseField name = rows->Field(Name), comment = rows->Field(Comment), chain = rows->Field(Chain);
+    return Row{rows->Field("rowid").IntegerValue(), name.StringValue(), comment.StringValue(), chain.StringValue(),
+               {name.StoredValue(), comment.StoredValue(), chain.StoredValue()}};
 }
 
 }  // namespace
@@ -64,27 +59,33 @@ Listing list(const QString& done) {
     Listing listing;
     SQLDatabase* db = connection(listing.error);
     if (!db) return listing;
-    // The list holds what it shows: the whole row is read when one is chosen.
+    // The rows and the data version in one read transaction. The list holds what it shows: the
+    // whole row is read when one is chosen.
+    SQLTransaction reading(*db);
     const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength);
-    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown, %2 AS print FROM HexChains").arg(beginning, rowPrint()));
-    if (!rows || db->Error()) {
+    auto rows = reading.begun() ? db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown FROM HexChains").arg(beginning))
+                                : nullptr;
+    auto version = rows ? db->SQLSelect("PRAGMA data_version") : nullptr;
+    if (!version || db->Error()) {
         listing.error = readFailure("The list of saved chains could not be read", done);
         return listing;
     }
+    version->MoveFirst();
+    listing.version = version->IdxField(1).IntegerValue();
     // A field reads the current row: each is looked up by its name once.
-    const DatabaseField id = rows->Field("rowid"), shown = rows->Field("shown"), print = rows->Field("print");
+    const DatabaseField id = rows->Field("rowid"), shown = rows->Field("shown");
     listing.rows.reserve(static_cast<size_t>(rows->RecordCount()));
-    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext())
-        listing.rows.push_back({id.IntegerValue(), shown.StringValue(), print.IntegerValue()});
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) listing.rows.push_back({id.IntegerValue(), shown.StringValue()});
     rows->Close();
     return listing;
 }
 
-std::optional<Entry> choose(const Listed& listed, QString& error) {
-    return readWhere("rowid = ?1 AND " + rowPrint() + " = ?2", {listed.id, listed.print}, error);
+std::optional<Row> choose(qint64 id, qint64 version, QString& error) {
+    // The version is read by the same statement, so in the same read as the row.
+    return readWhere("rowid = ?1 AND (SELECT data_version FROM pragma_data_version()) = ?2", {id, version}, error);
 }
 
-std::optional<Entry> read(const Row& whole, QString& error) {
+std::optional<Row> read(const Row& whole, QString& error) {
     return readWhere(wholeRowCondition(), wholeValues(whole), error);
 }
 

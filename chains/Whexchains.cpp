@@ -43,9 +43,8 @@ Whexchains::Whexchains() {
     setResizeable(false);
     setMaximizeButton(false);
 
-    ListBox1 = new Listbox(this, "ListBox1", 0, 38, 340, 220, 3);
+    ListBox1 = new Listbox(this, "ListBox1", 0, 38, 340, 220, 1);
     ListBox1->setHasHeading(false);
-    ListBox1->setColumnWidths("100%,0%,0%");
     connect(ListBox1, &Listbox::CellClick, this, [this](int row, int column) { ListBox1_CellClick(row, column); });
     connect(ListBox1, &Listbox::DoubleClick, this, &Whexchains::ListBox1_DoubleClick);
 
@@ -153,11 +152,16 @@ void Whexchains::fillList(const QString& done) {
     try {
         const HexChainsTable::Listing listing = HexChainsTable::list(done);
         if (!listing.error.isEmpty()) MsgBox(listing.error);
+        listVersion = listing.version;
         std::vector<QStringList> rows;
+        std::vector<QVariant> ids;
         rows.reserve(listing.rows.size());
-        for (const HexChainsTable::Listed& row : listing.rows)
-            rows.push_back({row.shown, QString::number(row.id), QString::number(row.print)});
-        ListBox1->AddRows(rows);
+        ids.reserve(listing.rows.size());
+        for (const HexChainsTable::Listed& row : listing.rows) {
+            rows.push_back({row.shown});
+            ids.push_back(row.id);
+        }
+        ListBox1->AddRows(rows, ids);
         listed = !listing.rows.empty();
     } catch (const std::bad_alloc&) {
         ListBox1->DeleteAllRows();
@@ -177,12 +181,13 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         PBsave->setEnabled(false);
     } else {
         QString error;
-        const auto entry = HexChainsTable::choose(listedRow(row), error);
+        const auto entry = HexChainsTable::choose(listedId(row), listVersion, error);
         if (!entry && error.isEmpty()) {
             // The list is made anew once it has had the press, which would otherwise select the
             // row that comes under the mouse.
             theRowSelected = -1;
             chosen.reset();
+            PBsave->setEnabled(false);
             QMetaObject::invokeMethod(this, &Whexchains::listedRowGone, Qt::QueuedConnection);
             return false;
         }
@@ -190,9 +195,9 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         PBsave->setEnabled(true);
         theRowSelected = row;
         if (entry) {
-            chosen = entry->row;
+            chosen = entry;
             chosenRow = row;
-            ef1[0]->setText(entry->row.name);
+            ef1[0]->setText(entry->name);
             ef1[1]->setText(entry->comment);
         } else {
             chosen.reset();
@@ -223,17 +228,15 @@ void Whexchains::Timer1_Action() {
     Timer1->setEnabled(false);
 }
 
-HexChainsTable::Listed Whexchains::listedRow(int r) const {
-    return {leadingInteger(ListBox1->Cell(r, 1)), ListBox1->Cell(r, 0), ListBox1->Cell(r, 2).toLongLong()};
-}
+qint64 Whexchains::listedId(int r) const { return ListBox1->CellTag(r, 0).toLongLong(); }
 
 std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
     if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
-    const HexChainsTable::Listed listed = listedRow(r);
-    if (chosen && chosenRow == r && chosen->id == listed.id) return chosen;
+    const qint64 id = listedId(r);
+    if (chosen && chosenRow == r && chosen->id == id) return chosen;
     QString error;
-    const auto entry = HexChainsTable::choose(listed, error);
-    if (entry) return entry->row;
+    const auto entry = HexChainsTable::choose(id, listVersion, error);
+    if (entry) return entry;
     if (!error.isEmpty()) MsgBox(error);
     else listedRowGone();
     return std::nullopt;
@@ -241,7 +244,7 @@ std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
 
 int Whexchains::firstListed(const std::vector<qint64>& ids) const {
     for (int r = 0; r < ListBox1->ListCount(); ++r)
-        if (std::find(ids.begin(), ids.end(), leadingInteger(ListBox1->Cell(r, 1))) != ids.end()) return r;
+        if (std::find(ids.begin(), ids.end(), listedId(r)) != ids.end()) return r;
     return -1;
 }
 

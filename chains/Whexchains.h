@@ -22,8 +22,8 @@ public:
     Whexchains();
     ~Whexchains() override;
 
-    // One row per saved chain: column 0 the beginning of its name, 1 its rowid, 2 the fingerprint
-    // of its whole name and stored form; the whole row is read when it is chosen.
+    // One row per saved chain: the beginning of its name, its rowid as the row's tag; the whole row
+    // is read when it is chosen.
     Listbox* ListBox1;
     PushButton* PBsave;
     // 0 the heading, 1 "name", 2 "comment".
@@ -61,8 +61,8 @@ public:
 private:
     // Hands the chain of list row `row` to the display window, while the table still holds it.
     void loadRow(int row);
-    // Row r of the list as it holds it.
-    HexChainsTable::Listed listedRow(int r) const;
+    // The rowid of list row r.
+    qint64 listedId(int r) const;
     // List row r read whole: the row chosen last when it is r, else read now. Nothing when it
     // is gone (the list is then made anew) or can not be read (after a message).
     std::optional<HexChainsTable::Row> wholeRow(int r);
@@ -75,4 +75,6 @@ private:
     // The row chosen last, read whole, and its list row.
     std::optional<HexChainsTable::Row> chosen;
     int chosenRow = -1;
+    // The file's data version when the list was read.
+    qint64 listVersion = 0;
 };

@@ -46,7 +46,7 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
     db.setCheckpointOnClose(false);
     // Only a database file is read by the engine.
     Header header;
-    if ((found.fault = headerFault(db, false, header))) return found;
+    if ((found.fault = readHeader(db, header))) return found;
     const QString wal = file + "-wal";
     found.walMode = header.walMode || QFileInfo::exists(wal);
     // Reading a file in WAL mode makes its -wal and -shm where they are missing, and a refusal
@@ -56,7 +56,7 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
     if (!onCopy && !(probe.BeginTransaction() && firstRead(probe))) {
         if (probe.ErrorIsBusy()) found.fault = inUse(probe.ErrorMessage());
         else if (!(journalToApply = onCopy = probe.ErrorIsJournalToApply()) &&
-                 !(found.fault = headerFault(db, !found.walMode, header)))
+                 !(found.fault = found.walMode ? DatabaseFault() : cutShort(header.size, header.pages, header.pageSize)))
             // What the engine could not read, its header may tell: a file cut short.
             found.fault = fails(NotOpened, probe.ErrorMessage(), true);
         probe.Rollback();

@@ -31,15 +31,22 @@ QByteArray companionStamp(const QString& path);
 
 // ---- the checks of the content (DatabaseContents.cpp)
 
-// What the header of a database file tells: its mode, and the version of the engine that may write
-// to it (1 rollback, 2 WAL; above 2 the engine opens the file for reading only).
+// What the header of a database file tells, read once as its check begins: its mode, the version
+// of the engine that may write to it (1 rollback, 2 WAL; above 2 the engine opens the file for
+// reading only), the file's size, and the pages it counts and their size (pages 0 where the count
+// is not one the engine takes).
 struct Header {
     bool walMode = false;
     int writeVersion = 1;
+    qint64 size = 0;
+    qint64 pages = 0;
+    qint64 pageSize = 0;
 };
-// The faults of the header of `db`'s file, read through the engine: an empty file, one that is no
-// database, one cut inside its header; with `wholeFile`, one shorter than the pages it counts.
-DatabaseFault headerFault(SQLDatabase& db, bool wholeFile, Header& header);
+// Reads the header of `db`'s file through the engine; the faults of an empty file, one that is no
+// database, one cut inside its header.
+DatabaseFault readHeader(SQLDatabase& db, Header& header);
+// A file of `size` bytes shorter than the `pages` pages of `pageSize` bytes its header counts.
+DatabaseFault cutShort(qint64 size, qint64 pages, qint64 pageSize);
 
 // ---- the private copy (DatabaseCopy.cpp)
 

@@ -52,7 +52,7 @@ DatabaseFault checkCatalogue(SQLDatabase& db, RecordSet& tables) {
     if (!readCatalogue(db, catalogue)) return fails(CatalogueError, db.ErrorMessage());
     for (tables.MoveFirst(); !tables.isEOF(); tables.MoveNext()) {
         const QString name = tables.IdxField(1).StringValue();
-        if (!catalogue.contains(tableNameKey(name)))
+        if (!catalogue.find(name))
             return fails("Missing table from TheTables, aborting operation." + CR + "The table " + name +
                          " has no row there.");
     }
@@ -81,12 +81,14 @@ DatabaseFault checkTableColumns(SQLDatabase& db) {
 
 // Every check after the first read, in the read transaction it began.
 DatabaseFault checkInTransaction(SQLDatabase& db) {
-    // In WAL mode, pages the WAL holds need not be in the file yet (a checkpoint writes them back,
-    // page 1 first): the file's size tells only where the WAL is empty. A page that reads as zeros
-    // is found by quick_check.
-    const bool walFrames = QFileInfo(db.DatabaseFile() + "-wal").size() > 0;
+    // The header as the transaction reads the file: another program may have committed since the
+    // check began. In WAL mode, pages the WAL holds need not be in the file yet (a checkpoint writes
+    // them back, page 1 first): the file's size tells only where the WAL is empty. A page that
+    // reads as zeros is found by quick_check.
     Header header;
-    if (DatabaseFault fault = headerFault(db, !walFrames, header)) return fault;
+    if (DatabaseFault fault = readHeader(db, header)) return fault;
+    if (QFileInfo(db.DatabaseFile() + "-wal").size() <= 0)
+        if (DatabaseFault fault = cutShort(header.size, header.pages, header.pageSize)) return fault;
     if (DatabaseFault fault = checkDatabaseSound(db)) return fault;
     auto tables = db.TableSchema();
     if (!tables) return fails(CatalogueError, db.ErrorMessage(), true);
@@ -106,8 +108,7 @@ const QStringList& requiredTables() {
 
 // The count of pages is valid only when it is not 0 and the change counter (offset 24) equals the
 // number it was written with (offset 92), as the engine reads it; the page size 1 stands for 65536.
-// Where the file is shorter, the engine would read the missing bytes as zeros.
-DatabaseFault headerFault(SQLDatabase& db, bool wholeFile, Header& header) {
+DatabaseFault readHeader(SQLDatabase& db, Header& header) {
     const qint64 size = db.fileSize();
     if (size < 0) return fails("The file could not be read.", db.ErrorMessage(), true);
     if (size == 0) return fails("The file is empty (0 bytes): it holds no database.");
@@ -118,18 +119,23 @@ DatabaseFault headerFault(SQLDatabase& db, bool wholeFile, Header& header) {
         return fails(Damaged, QString("It is cut short: it holds %1 bytes, less than its header.").arg(size));
     header.walMode = *at(18) == 2 || *at(19) == 2;
     header.writeVersion = *at(18);
-    const quint32 changes = qFromBigEndian<quint32>(at(24)), pages = qFromBigEndian<quint32>(at(28));
-    const quint32 pagesWrittenAt = qFromBigEndian<quint32>(at(92));
-    qint64 pageSize = qFromBigEndian<quint16>(at(16));
-    if (pageSize == 1) pageSize = 65536;
-    if (wholeFile && pages != 0 && changes == pagesWrittenAt && size < pageSize * pages)
-        return fails(Damaged, QString("It is cut short: it holds %1 bytes, and its header counts %2 pages of %3 bytes "
-                                      "(%4 bytes).")
-                                  .arg(size)
-                                  .arg(pages)
-                                  .arg(pageSize)
-                                  .arg(pageSize * pages));
+    header.size = size;
+    const bool counted = qFromBigEndian<quint32>(at(24)) == qFromBigEndian<quint32>(at(92));
+    header.pages = counted ? qFromBigEndian<quint32>(at(28)) : 0;
+    header.pageSize = qFromBigEndian<quint16>(at(16));
+    if (header.pageSize == 1) header.pageSize = 65536;
     return {};
+}
+
+// Where the file is shorter, the engine would read the missing bytes as zeros.
+DatabaseFault cutShort(qint64 size, qint64 pages, qint64 pageSize) {
+    if (pages <= 0 || size >= pageSize * pages) return {};
+    return fails(Damaged, QString("It is cut short: it holds %1 bytes, and its header counts %2 pages of %3 bytes "
+                                  "(%4 bytes).")
+                              .arg(size)
+                              .arg(pages)
+                              .arg(pageSize)
+                              .arg(pageSize * pages));
 }
 
 DatabaseFault checkRequiredTable(RecordSet& tables, const QString& name) {
@@ -149,7 +155,7 @@ DatabaseFault checkDatabaseContents(SQLDatabase& db) {
 
 QString headerReadOnlyReason(SQLDatabase& db) {
     Header header;
-    if (headerFault(db, false, header) || header.writeVersion <= 2) return {};
+    if (readHeader(db, header) || header.writeVersion <= 2) return {};
     return QString("Its header says that only a later version of the database engine may write to it (write version "
                    "%1); this one only reads it.")
         .arg(header.writeVersion);

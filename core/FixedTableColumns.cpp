@@ -14,12 +14,8 @@ bool readCatalogue(SQLDatabase& db, Catalogue& catalogue) {
     if (!rows || db.Error()) return false;
     const DatabaseField name = rows->IdxField(1), type = rows->Field(TableType),
                         editable = rows->Field(IsEdible), creator = rows->Field(Creator);
-    catalogue.reserve(rows->RecordCount());
-    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
-        const QString key = tableNameKey(name.StringValue());
-        if (!catalogue.contains(key))
-            catalogue.insert(key, {type.IntegerValue(), editable.BooleanValue(), creator.StringValue()});
-    }
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext())
+        catalogue.add(name.StringValue(), {type.IntegerValue(), editable.BooleanValue(), creator.StringValue()});
     return true;
 }
 

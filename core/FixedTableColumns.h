@@ -2,9 +2,12 @@
 // The columns of the program's fixed tables: the catalogue TheTables, the saved chains HexChains
 // and the settings ProgramPrefs (its first row). Every reader, writer and statement names a column
 // through this file, so each name is written here once.
-#include <QHash>
+#include "platform/SQLDatabase.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <map>
 
 class SQLDatabase;
 
@@ -47,10 +50,21 @@ struct CatalogueRow {
     bool editable = false;
     QString creator;
 };
-using Catalogue = QHash<QString, CatalogueRow>;
-// The whole of TheTables in one read, by the tableNameKey of each row's table name: the first row
-// where several name one table, as catalogueRowCondition finds it. False, with the connection's
-// error, when TheTables can not be read.
+// TheTables by table name, as the engine compares names: the first row where several name one table.
+class Catalogue {
+public:
+    void add(const QString& name, CatalogueRow row) { rows.emplace(name.toUtf8(), std::move(row)); }
+    // The row of the table `name`, in any letter case; null when it has none.
+    const CatalogueRow* find(const QString& name) const {
+        const auto it = rows.find(name.toUtf8());
+        return it == rows.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<QByteArray, CatalogueRow, TableNameOrder> rows;
+};
+// The whole of TheTables in one read: the first row where several name one table, as
+// catalogueRowCondition finds it. False, with the connection's error, when TheTables can not be read.
 bool readCatalogue(SQLDatabase& db, Catalogue& catalogue);
 
 // Every column the program reads or writes in the fixed table `table` (its name in any letter

@@ -1,10 +1,12 @@
 #include "core/FormattedText.h"
 
+#include <QHash>
 #include <QRawFont>
 #include <QStringList>
 #include <algorithm>
-#include <set>
-#include <vector>
+#include <hb-aat.h>
+#include <hb-ot.h>
+#include <hb.h>
 
 FormattedTextRun::FormattedTextRun(const StyleRun& sr)
     : Text(sr.Text),
@@ -132,230 +134,147 @@ bool pairLetter(QChar c) {
     return !c.isSurrogate() && c.isLetter() && c.category() != QChar::Letter_Modifier && c.script() == QChar::Script_Latin;
 }
 
+// The character that stands beside a pair in the probes of its shaping: it is shaped as glyph 0,
+// which no character of a text is.
+constexpr hb_codepoint_t outsider = 0xFFFC;
+
+hb_bool_t nominalGlyph(hb_font_t* font, void*, hb_codepoint_t unicode, hb_codepoint_t* glyph, void*) {
+    if (unicode == outsider) return *glyph = 0, true;
+    return hb_font_get_nominal_glyph(hb_font_get_parent(font), unicode, glyph);
+}
+
 }  // namespace
 
-// What of a font's OpenType tables could make a text other than the sum of its pairs: the glyphs
-// that a substitution, or a positioning other than the kerning of pairs, may start at, and the pairs
-// of glyphs that start a ligature. A lookup acts only where its first glyph is in its coverage, so
-// a text holding none of these glyphs and pairs is shaped glyph for character, kerned by pairs.
+// A font's tables as HarfBuzz reads them, asked how it shapes the pairs of a text. HarfBuzz marks
+// the glyphs that a lookup looked at together unsafe to concatenate, whether the lookup acted or
+// not (all but the first glyph of a text). A text is as wide as the sum of what each character adds
+// to the one before it where no lookup changes a glyph and none looks at more than two neighbours:
+// what acts on it then acts on its pairs one by one. The kerning lookups are taken as the kerning
+// of pairs the feature is for, and left out of the probes. The other lookups are seen at work on
+// the pair alone, and, where one looked at both its glyphs, with glyph 0 after it and before it: a
+// mark on glyph 0 after the pair, or on the glyph before the pair, is a lookup that looked past it
+// (or one of the second glyph looking ahead, or of the first looking back, which the marks do not
+// tell apart: such a pair is measured whole). A probe is four glyphs at most, so what is learnt of
+// a font costs as much as the pairs met, and HarfBuzz checks every table before it reads it.
 struct TextMeasure::Shaping {
-    QRawFont raw;
-    bool usable = false;        // false: every character is measured whole
-    std::vector<bool> unsafe;   // by glyph
-    std::set<std::pair<quint16, quint16>> ligatures;
-
     explicit Shaping(const QFont& font);
+    ~Shaping();
+    Shaping(const Shaping&) = delete;
+    Shaping& operator=(const Shaping&) = delete;
+
+    bool pairwise(QChar before, QChar c);
 
 private:
-    // Big-endian reading of a table; any offset outside it leaves the font unusable.
-    struct Table {
-        QByteArray data;
-        bool* bad;
-        quint32 u16(qint64 at) const {
-            if (at < 0 || at + 2 > data.size()) return *bad = true, 0;
-            return quint32(quint8(data[at])) << 8 | quint8(data[at + 1]);
-        }
-        quint32 u32(qint64 at) const { return u16(at) << 16 | u16(at + 2); }
-    };
-    bool bad = false;
-    qint64 work = 0;  // glyphs looked at: a font whose tables take more is not read
-    bool spent() { return ++work > (qint64(1) << 24) && (bad = true); }
+    // Shapes `text` with kerning off: whether it comes out glyph for character, and the glyphs
+    // marked by a lookup that looked at them with a neighbour, as bits by position.
+    bool shape(std::initializer_list<hb_codepoint_t> text, unsigned* marked);
 
-    // The glyphs of a coverage table, each with its index in it.
-    template <typename F>
-    void covered(const Table& t, qint64 at, F each) {
-        const quint32 format = t.u16(at), count = t.u16(at + 2);
-        for (quint32 k = 0; k < count && !spent(); ++k) {
-            if (format == 1) {
-                each(t.u16(at + 4 + 2 * k), k);
-            } else if (format == 2) {
-                const qint64 range = at + 4 + 6 * k;
-                for (quint32 g = t.u16(range), index = t.u16(range + 4); g <= t.u16(range + 2) && !spent(); ++g)
-                    each(g, index++);
-            } else {
-                bad = true;
-            }
-        }
-    }
-    void markCovered(const Table& t, qint64 at) {
-        covered(t, at, [&](quint32 g, quint32) { unsafe[g] = true; });
-    }
-    // The class of a glyph in a class definition table.
-    quint32 classOf(const Table& t, qint64 at, quint32 glyph) {
-        const quint32 format = t.u16(at);
-        if (format == 1) {
-            const quint32 first = t.u16(at + 2), count = t.u16(at + 4);
-            return glyph >= first && glyph - first < count ? t.u16(at + 6 + 2 * (glyph - first)) : 0;
-        }
-        if (format != 2) return bad = true, 0;
-        for (quint32 k = 0, count = t.u16(at + 2); k < count && !bad; ++k) {
-            const qint64 range = at + 4 + 6 * k;
-            if (glyph >= t.u16(range) && glyph <= t.u16(range + 2)) return t.u16(range + 4);
-        }
-        return 0;
-    }
-    // Each glyph given a class other than 0 by a class definition table, with its class.
-    template <typename F>
-    void classes(const Table& t, qint64 at, F each) {
-        const quint32 format = t.u16(at);
-        if (format == 1) {
-            for (quint32 k = 0, first = t.u16(at + 2), count = t.u16(at + 4); k < count && !spent(); ++k)
-                each(first + k, t.u16(at + 6 + 2 * k));
-        } else if (format == 2) {
-            for (quint32 k = 0, count = t.u16(at + 2); k < count && !bad; ++k) {
-                const qint64 range = at + 4 + 6 * k;
-                for (quint32 g = t.u16(range); g <= t.u16(range + 2) && !spent(); ++g) each(g, t.u16(range + 4));
-            }
-        } else {
-            bad = true;
-        }
-    }
-    // Whether no glyph of class c (not 0) in a class definition table is that of a letter: a text
-    // of letters never holds a glyph of that class.
-    bool noLetter(const Table& t, qint64 at, quint32 c) {
-        if (c == 0) return false;
-        bool none = true;
-        classes(t, at, [&](quint32 g, quint32 k) { none = none && (k != c || !letters[g]); });
-        return none && !bad;
-    }
-    std::vector<bool> letters;  // by glyph: the glyphs of the letters a pairwise text may hold
-
-    void readLayout(const Table& t, bool positioning);
-    void readSubtable(const Table& t, qint64 at, quint32 type, bool positioning);
-    void readChainedClasses(const Table& t, qint64 at);
+    QRawFont raw;
+    hb_face_t* face = nullptr;
+    hb_font_t* font = nullptr;  // the face's, with `outsider` shaped as glyph 0
+    hb_buffer_t* buffer = nullptr;
+    bool usable = false;         // false: every character is measured whole
+    QHash<quint32, bool> pairs;  // the answers found, by the pair
 };
 
-TextMeasure::Shaping::Shaping(const QFont& font)
-    : raw(QRawFont::fromFont(font, QFontDatabase::Latin)), unsafe(65536), letters(65536) {
+TextMeasure::Shaping::Shaping(const QFont& qfont) : raw(QRawFont::fromFont(qfont, QFontDatabase::Latin)) {
     if (!raw.isValid()) return;
-    // Tables of other shaping models, whose effects are not read here.
-    for (const char* tag : {"morx", "mort", "kerx", "trak"})
-        if (!raw.fontTable(tag).isEmpty()) return;
-    const Table kern{raw.fontTable("kern"), &bad};
-    if (!kern.data.isEmpty()) {
-        // Only the OpenType form whose subtables all list horizontal pairs.
-        if (kern.u16(0) != 0) return;
-        qint64 at = 4;
-        for (quint32 k = 0, count = kern.u16(2); k < count && !bad; ++k) {
-            if ((kern.u16(at + 4) & 0xFF0F) != 0x0001) return;
-            at += kern.u16(at + 2);
-        }
-    }
-    QString text;
-    for (char32_t u = 0; u < 0x10000; ++u)
-        if (pairLetter(QChar(char16_t(u)))) text += QChar(char16_t(u));
-    for (const quint32 g : raw.glyphIndexesForString(text))
-        if (g < letters.size()) letters[g] = true;
-    // Glyphs a lookup may pass over (ligatures, marks) are not kerned as pairs with their neighbours.
-    const Table gdef{raw.fontTable("GDEF"), &bad};
-    if (!gdef.data.isEmpty() && gdef.u16(4) != 0)
-        classes(gdef, gdef.u16(4), [&](quint32 g, quint32 c) {
-            if (c == 2 || c == 3) unsafe[g] = true;
-        });
-    readLayout(Table{raw.fontTable("GSUB"), &bad}, false);
-    readLayout(Table{raw.fontTable("GPOS"), &bad}, true);
-    usable = !bad;
-}
-
-void TextMeasure::Shaping::readLayout(const Table& t, bool positioning) {
-    if (t.data.isEmpty() || bad) return;
-    // A font whose lookups vary with its axes is not read.
-    if (t.u16(2) >= 1 && t.u32(10) != 0) return void(bad = true);
-    // The lookups of features a shaper may apply: all but those applied only when asked for.
-    static const std::set<QByteArray> onRequest = {"aalt", "salt", "dlig", "hlig", "case", "ssty", "smcp", "c2sc",
-                                                   "pcap", "c2pc", "unic", "titl", "swsh", "cswh", "ornm", "nalt",
-                                                   "hist", "sups", "subs", "sinf", "ordn", "zero", "onum", "lnum",
-                                                   "pnum", "tnum", "afrc", "ital"};
-    const qint64 features = t.u16(6), lookups = t.u16(8);
-    std::set<quint32> applied;
-    for (quint32 k = 0, count = t.u16(features); k < count && !bad; ++k) {
-        const qint64 record = features + 2 + 6 * k;
-        const QByteArray tag = t.data.mid(record, 4);
-        if (onRequest.count(tag) || (tag.startsWith("ss") && tag != "ssty") || tag.startsWith("cv")) continue;
-        const qint64 feature = features + t.u16(record + 4);
-        for (quint32 i = 0, n = t.u16(feature + 2); i < n && !bad; ++i) applied.insert(t.u16(feature + 4 + 2 * i));
-    }
-    for (const quint32 index : applied) {
-        const qint64 lookup = lookups + t.u16(lookups + 2 + 2 * index);
-        const quint32 type = t.u16(lookup), flag = t.u16(lookup + 2);
-        // A lookup that passes over base glyphs could join glyphs apart from each other.
-        if (flag & 0x2) return void(bad = true);
-        for (quint32 k = 0, count = t.u16(lookup + 4); k < count && !bad; ++k)
-            readSubtable(t, lookup + t.u16(lookup + 6 + 2 * k), type, positioning);
-    }
-}
-
-void TextMeasure::Shaping::readSubtable(const Table& t, qint64 at, quint32 type, bool positioning) {
-    const quint32 extension = positioning ? 9 : 7;
-    if (type == extension) {  // holds a subtable of another type, and of that type only
-        if (t.u16(at + 2) == extension) return void(bad = true);
-        readSubtable(t, at + t.u32(at + 4), t.u16(at + 2), positioning);
+    face = hb_face_create_for_tables(
+        [](hb_face_t*, hb_tag_t tag, void* data) -> hb_blob_t* {
+            char name[4];
+            hb_tag_to_string(tag, name);
+            auto* table = new QByteArray(static_cast<const QRawFont*>(data)->fontTable(name));
+            return hb_blob_create(table->constData(), static_cast<unsigned>(table->size()), HB_MEMORY_MODE_READONLY,
+                                  table, [](void* t) { delete static_cast<QByteArray*>(t); });
+        },
+        &raw, nullptr);
+    hb_font_t* parent = hb_font_create(face);
+    hb_ot_font_set_funcs(parent);
+    font = hb_font_create_sub_font(parent);
+    hb_font_destroy(parent);
+    static hb_font_funcs_t* const funcs = [] {
+        hb_font_funcs_t* f = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(f, nominalGlyph, nullptr, nullptr);
+        hb_font_funcs_make_immutable(f);
+        return f;
+    }();
+    hb_font_set_funcs(font, funcs, nullptr, nullptr);
+    buffer = hb_buffer_create();
+    // Layout by state machines, whose reach the marks do not show: the tables of that model, and an
+    // old kerning table, which HarfBuzz applies where the positioning table has no kerning.
+    if (hb_aat_layout_has_substitution(face) || hb_aat_layout_has_positioning(face) || hb_aat_layout_has_tracking(face))
         return;
+    hb_blob_t* kern = hb_face_reference_table(face, HB_TAG('k', 'e', 'r', 'n'));
+    const bool oldKerning = hb_blob_get_length(kern) > 0;
+    hb_blob_destroy(kern);
+    if (oldKerning) {
+        const hb_tag_t scripts[] = {HB_TAG('l', 'a', 't', 'n'), HB_TAG('D', 'F', 'L', 'T'), HB_TAG_NONE};
+        const hb_tag_t features[] = {HB_TAG('k', 'e', 'r', 'n'), HB_TAG_NONE};
+        hb_set_t* found = hb_set_create();
+        hb_ot_layout_collect_features(face, HB_OT_TAG_GPOS, scripts, nullptr, features, found);
+        const bool kerned = !hb_set_is_empty(found);
+        hb_set_destroy(found);
+        if (!kerned) return;
     }
-    const quint32 format = t.u16(at);
-    const bool context = positioning ? type == 7 : type == 5;
-    const bool chained = positioning ? type == 8 : type == 6;
-    if (!positioning && type == 4) {
-        // Ligatures, each by its first glyph and the second one.
-        const quint32 sets = t.u16(at + 4);
-        covered(t, at + t.u16(at + 2), [&](quint32 first, quint32 index) {
-            if (index >= sets) return void(bad = true);
-            const qint64 set = at + t.u16(at + 6 + 2 * index);
-            for (quint32 i = 0, count = t.u16(set); i < count && !bad; ++i) {
-                const qint64 ligature = set + t.u16(set + 2 + 2 * i);
-                if (t.u16(ligature + 2) < 2)
-                    unsafe[first] = true;
-                else
-                    ligatures.insert({quint16(first), quint16(t.u16(ligature + 4))});
-            }
-        });
-    } else if (positioning && type == 2) {
-        // Kerning of pairs, unless it moves the second glyph too, and so passes over it.
-        if (t.u16(at + 6) != 0) markCovered(t, at + t.u16(at + 2));
-    } else if (chained && format == 2) {
-        readChainedClasses(t, at);
-    } else if ((context || chained) && format == 3) {
-        // The coverage of the first glyph of the input.
-        markCovered(t, at + t.u16(context ? at + 6 : at + 6 + 2 * t.u16(at + 2)));
-    } else {
-        markCovered(t, at + t.u16(at + 2));
-    }
+    usable = true;
 }
 
-// Chained contexts by classes: a glyph of the coverage is safe when none of the rules of its class
-// can match in a text of letters.
-void TextMeasure::Shaping::readChainedClasses(const Table& t, qint64 at) {
-    // Backtrack, input and lookahead; a class definition that is not there gives every glyph class 0.
-    qint64 classDefs[3];
-    for (int part = 0; part < 3; ++part) classDefs[part] = t.u16(at + 4 + 2 * part) ? at + t.u16(at + 4 + 2 * part) : -1;
-    const quint32 sets = t.u16(at + 10);
-    covered(t, at + t.u16(at + 2), [&](quint32 glyph, quint32) {
-        const quint32 c = classDefs[1] < 0 ? 0 : classOf(t, classDefs[1], glyph);
-        if (c >= sets || t.u16(at + 12 + 2 * c) == 0) return;
-        const qint64 set = at + t.u16(at + 12 + 2 * c);
-        for (quint32 i = 0, count = t.u16(set); i < count && !spent() && !unsafe[glyph]; ++i) {
-            qint64 rule = set + t.u16(set + 2 + 2 * i);
-            bool possible = true;
-            // The backtrack, the input after its first glyph, the lookahead: each a count and classes.
-            for (int part = 0; part < 3; ++part) {
-                const quint32 count = t.u16(rule), n = part == 1 && count > 0 ? count - 1 : count;
-                for (quint32 k = 0; k < n && !bad; ++k)
-                    possible = possible && (classDefs[part] < 0 || !noLetter(t, classDefs[part], t.u16(rule + 2 + 2 * k)));
-                rule += 2 + 2 * qint64(n);
-            }
-            if (possible) unsafe[glyph] = true;
-        }
-    });
+TextMeasure::Shaping::~Shaping() {
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+}
+
+bool TextMeasure::Shaping::shape(std::initializer_list<hb_codepoint_t> text, unsigned* marked) {
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+    std::vector<hb_codepoint_t> glyphs;
+    for (const hb_codepoint_t u : text) {
+        hb_codepoint_t glyph;
+        if (!hb_font_get_nominal_glyph(font, u, &glyph)) return false;
+        glyphs.push_back(glyph);
+        hb_buffer_add(buffer, u, static_cast<unsigned>(glyphs.size()));
+    }
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+    hb_buffer_guess_segment_properties(buffer);  // the language, as the text's own shaping takes it
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
+    const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    if (!hb_shape_full(font, buffer, &noKerning, 1, nullptr)) return false;
+    unsigned count = 0;
+    const hb_glyph_info_t* shaped = hb_buffer_get_glyph_infos(buffer, &count);
+    if (count != glyphs.size()) return false;
+    *marked = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        if (shaped[i].codepoint != glyphs[i]) return false;
+        if (hb_glyph_info_get_glyph_flags(&shaped[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) *marked |= 1u << i;
+    }
+    return true;
+}
+
+bool TextMeasure::Shaping::pairwise(QChar before, QChar c) {
+    if (!usable || !pairLetter(c)) return false;
+    hb_codepoint_t glyph;
+    if (before.isNull()) return hb_font_get_nominal_glyph(font, c.unicode(), &glyph);
+    const quint32 key = quint32(before.unicode()) << 16 | c.unicode();
+    const auto found = pairs.constFind(key);
+    if (found != pairs.constEnd()) return *found;
+    const hb_codepoint_t first = before.unicode(), second = c.unicode();
+    // Alone, the pair comes out glyph for character; where a lookup looked at both glyphs, none
+    // looked past them: glyph 0 after the pair, and glyph 0 before it, are not marked.
+    unsigned marked = 0, after = 0, beforeIt = 0;
+    const bool apart = shape({first, second}, &marked) &&
+                       (!marked || (shape({first, second, outsider}, &after) && !(after & 4) &&
+                                    shape({outsider, outsider, first, second}, &beforeIt) && !(beforeIt & 2)));
+    if (pairs.size() >= (1 << 16)) pairs.clear();
+    pairs.insert(key, apart);
+    return apart;
 }
 
 bool TextMeasure::pairwise(QChar before, QChar c) const {
-    if (!shaping) shaping = std::make_shared<const Shaping>(font);
-    const Shaping& s = *shaping;
-    if (!s.usable || !pairLetter(c) || !s.raw.supportsCharacter(c)) return false;
-    const QList<quint32> glyphs = s.raw.glyphIndexesForString(before.isNull() ? QString(c) : QString(before) + c);
-    if (glyphs.size() != (before.isNull() ? 1 : 2) || glyphs.back() >= s.unsafe.size() || s.unsafe[glyphs.back()])
-        return false;
-    return before.isNull() || !s.ligatures.count({quint16(glyphs[0]), quint16(glyphs[1])});
+    if (!shaping) shaping = std::make_shared<Shaping>(font);
+    return shaping->pairwise(before, c);
 }
 
 const TextMeasure& DrawnSection::measure() {

@@ -60,8 +60,8 @@ public:
     double width(QStringView text) const;
     // Whether c, after `before` (null at a text's start), keeps a text of such characters exactly
     // as wide as the sum of what each character adds to the one before it: c is a letter of the
-    // Latin script in the font itself, and the font's tables have no substitution or positioning
-    // but the kerning of pairs that could act on it, nor a ligature of the two.
+    // Latin script in the font itself, and whatever the font's tables do to the two, as HarfBuzz
+    // shapes them, they do to the two alone.
     bool pairwise(QChar before, QChar c) const;
     int height() const { return lineHeight; }
     int ascent() const { return lineAscent; }
@@ -72,7 +72,7 @@ private:
     struct Shaping;
     QFont font;
     QFontMetricsF metrics;
-    mutable std::shared_ptr<const Shaping> shaping;  // read from the font's tables when first asked
+    mutable std::shared_ptr<Shaping> shaping;  // made when first asked
     int lineHeight = 0;
     int lineAscent = 0;
     int size = 0;

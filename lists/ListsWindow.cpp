@@ -291,8 +291,8 @@ void ListsWindow::LoadSchema(const QString& done) {
     for (schema->MoveFirst(); !schema->isEOF(); schema->MoveNext()) {
         const QString name = schema->IdxField(1).StringValue();
         // A table without a catalogue row is not listed.
-        const auto entry = catalogue.constFind(tableNameKey(name));
-        if (entry != catalogue.cend() && (entry->type == 0 || entry->type == 1)) rows.push_back(schemaRow(name, *entry));
+        const CatalogueRow* entry = catalogue.find(name);
+        if (entry && (entry->type == 0 || entry->type == 1)) rows.push_back(schemaRow(name, *entry));
     }
     schema->Close();
     Lschema->AddRows(rows);

@@ -7,7 +7,6 @@
 #include <xcb/xcb.h>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -21,13 +20,30 @@ constexpr auto BusyAfter = std::chrono::milliseconds(500);
 BusyWatchdog* installed = nullptr;
 int commandDepth = 0;  // commands running, one inside another (the program's thread only)
 
+xcb_connection_t* qtConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 // Waits beside the program's thread; once a command has run for BusyAfter, shows the busy cursor
-// over the program's windows. Only its own X connection is used on its thread.
+// over the program's windows. It sends its requests on Qt's own connection (xcb serves several
+// threads), so that they reach the display Qt uses and come before Qt's restoring of the cursors.
 class BusyWatchdog {
 public:
-    BusyWatchdog() : onX(QGuiApplication::platformName() == "xcb"), thread([this] { run(); }) {}
+    BusyWatchdog() : connection(qtConnection()) {
+        if (connection) {
+            // The cursor font's watch (glyph 150, its mask 151), black on white.
+            const xcb_font_t font = xcb_generate_id(connection);
+            xcb_open_font(connection, font, 6, "cursor");
+            cursor = xcb_generate_id(connection);
+            xcb_create_glyph_cursor(connection, cursor, font, font, 150, 151, 0, 0, 0, 0xffff, 0xffff, 0xffff);
+            xcb_close_font(connection, font);
+            xcb_flush(connection);
+        }
+        thread = std::thread([this] { run(); });
+    }
 
     ~BusyWatchdog() {
         {
@@ -36,7 +52,10 @@ public:
         }
         wake.notify_one();
         thread.join();
-        if (connection) xcb_disconnect(connection);
+        if (connection) {
+            xcb_free_cursor(connection, cursor);
+            xcb_flush(connection);
+        }
     }
 
     void begin() {
@@ -54,20 +73,15 @@ public:
             shown = false;
         }
         // Qt sets every window's own cursor again: a change of the cursor stack reapplies them.
-        if (wasShown && onX) {
+        if (wasShown) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             QGuiApplication::restoreOverrideCursor();
         }
     }
 
-    bool isShown() {
-        std::lock_guard lock(mutex);
-        return shown;
-    }
-
     // The X windows of the program on screen now.
     void noteWindows() {
-        if (!onX) return;
+        if (!connection) return;
         std::vector<xcb_window_t> ids;
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (window->isVisible() && window->handle()) ids.push_back(static_cast<xcb_window_t>(window->winId()));
@@ -77,7 +91,6 @@ public:
 
 private:
     void run() {
-        if (onX) connect();
         std::unique_lock lock(mutex);
         while (!stopping) {
             if (!since || shown) {
@@ -93,30 +106,14 @@ private:
         }
     }
 
-    void connect() {
-        xcb_connection_t* opened = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(opened)) {
-            xcb_disconnect(opened);
-            return;
-        }
-        connection = opened;
-        // The cursor font's watch (glyph 150, its mask 151), black on white.
-        const xcb_font_t font = xcb_generate_id(connection);
-        xcb_open_font(connection, font, 6, "cursor");
-        cursor = xcb_generate_id(connection);
-        xcb_create_glyph_cursor(connection, cursor, font, font, 150, 151, 0, 0, 0, 0xffff, 0xffff, 0xffff);
-        xcb_close_font(connection, font);
-        xcb_flush(connection);
-    }
-
-    // Requests only, none that waits for the server's answer; under the lock, so that a command
-    // that ends now restores the cursors after this change.
+    // Under the lock, so that a command that ends now restores the cursors after this change. The
+    // error for a window gone meanwhile is dropped, not left to Qt to report.
     void showOnScreen() {
         if (!connection) return;
-        for (const xcb_window_t window : windows) xcb_change_window_attributes(connection, window, XCB_CW_CURSOR, &cursor);
+        for (const xcb_window_t window : windows)
+            xcb_discard_reply(connection,
+                              xcb_change_window_attributes_checked(connection, window, XCB_CW_CURSOR, &cursor).sequence);
         xcb_flush(connection);
-        // Errors (a window gone meanwhile) come as events; nothing else is read.
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
     }
 
     std::mutex mutex;
@@ -125,9 +122,8 @@ private:
     bool shown = false;
     bool idle = false;
     bool stopping = false;
-    const bool onX;
     std::vector<xcb_window_t> windows;
-    xcb_connection_t* connection = nullptr;  // the watchdog's thread's only
+    xcb_connection_t* const connection;  // Qt's, on an X server; nullptr elsewhere
     xcb_cursor_t cursor = 0;
     std::thread thread;
 };
@@ -188,5 +184,3 @@ WaitForUser::~WaitForUser() {
     commandDepth = depth;
     if (depth > 0 && installed) installed->begin();
 }
-
-bool busyCursorShown() { return installed && installed->isShown(); }

@@ -2,10 +2,11 @@
 // The busy cursor. Every event the program takes from the event loop (a click, a key, a menu
 // command, a timer) runs as a command; one that runs longer than half a second shows the busy
 // cursor over the program's windows until it ends. The program's own thread is busy with the
-// command then, so a watchdog thread shows the cursor, through a connection of its own to the X
-// server; the program's thread gives the windows their cursors back when the command ends, so a
-// quick command changes no cursor at all. While a command waits for the user (a modal dialog), it
-// is not busy, and what the user does there counts as commands of their own.
+// command then, so a watchdog thread shows the cursor, through Qt's connection to the X server;
+// the program's thread gives the windows their cursors back when the command ends, so a quick
+// command changes no cursor at all. Where there is no X server, no cursor changes. While a command
+// waits for the user (a modal dialog), it is not busy, and what the user does there counts as
+// commands of their own.
 #include <QApplication>
 #include <memory>
 
@@ -34,6 +35,3 @@ public:
 private:
     int depth;
 };
-
-// Whether the busy cursor shows now.
-bool busyCursorShown();

@@ -154,10 +154,11 @@ void Listbox::AddRow(const QString& firstCell) {
     item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
 }
 
-void Listbox::AddRows(const std::vector<QStringList>& rows) {
+void Listbox::AddRows(const std::vector<QStringList>& rows, const std::vector<QVariant>& tags) {
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const QStringList& cells : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QStringList& cells = rows[r];
         QStringList shown = cells.mid(0, columnCount());
         bool anyCut = false;
         for (QString& cell : shown) {
@@ -169,6 +170,7 @@ void Listbox::AddRows(const std::vector<QStringList>& rows) {
         auto* item = new QTreeWidgetItem(shown);
         if (anyCut)
             for (qsizetype c = 0; c < shown.size(); ++c) setCellText(item, static_cast<int>(c), cells[c]);
+        if (r < tags.size()) item->setData(0, Qt::UserRole, tags[r]);
         items << item;
     }
     addTopLevelItems(items);

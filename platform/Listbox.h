@@ -36,8 +36,9 @@ public:
     void setColumnsResizable(bool value);
 
     void AddRow(const QString& firstCell);
-    // Appends the rows, each given by its cells from column 0 on, in one step.
-    void AddRows(const std::vector<QStringList>& rows);
+    // Appends the rows, each given by its cells from column 0 on, in one step; tags, where given,
+    // are the rows' CellTag of column 0.
+    void AddRows(const std::vector<QStringList>& rows, const std::vector<QVariant>& tags = {});
     void DeleteAllRows() { clear(); }
     // A row out of range is ignored.
     void RemoveRow(int row) { delete takeTopLevelItem(row); }

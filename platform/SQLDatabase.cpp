@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <cstring>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -14,23 +13,24 @@ QString quoteIdentifier(const QString& name) {
     return "\"" + inner + "\"";
 }
 
-namespace {
-
-char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-}  // namespace
-
-QString tableNameKey(const QString& name) {
-    QString key = name;
-    for (QChar& c : key) c = QChar(lowerAscii(c.unicode()));
-    return key;
+bool TableNameOrder::operator()(const QByteArray& a, const QByteArray& b) const {
+    // A byte at a time: the engine's comparison stops at a NUL, which a name read as a value may hold.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (const int c = sqlite3_strnicmp(a.constData() + i, b.constData() + i, 1)) return c < 0;
+    return a.size() < b.size();
 }
 
 // Compared in place: the required tables are each sought through the whole list of tables.
 bool sameTableName(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i].unicode()) != lowerAscii(b[i].unicode())) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return false;
+        const char cx = static_cast<char>(x), cy = static_cast<char>(y);
+        if (sqlite3_strnicmp(&cx, &cy, 1) != 0) return false;
+    }
     return true;
 }
 
@@ -86,6 +86,9 @@ bool bindValues(sqlite3_stmt* statement, const QVariantList& values) {
             rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
         } else if (value.typeId() == QMetaType::Double) {
             rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else if (value.metaType() == QMetaType::fromType<RawText>()) {
+            const QByteArray text = value.value<RawText>().bytes;
+            rc = sqlite3_bind_text(statement, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         } else if (value.typeId() == QMetaType::QByteArray) {
             const QByteArray bytes = value.toByteArray();
             rc = sqlite3_bind_blob(statement, i + 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
@@ -108,8 +111,9 @@ QVariant columnValue(sqlite3_stmt* statement, int column) {
     }
     case SQLITE_NULL: return QVariant();
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+        const QByteArrayView text(sqlite3_column_text(statement, column), sqlite3_column_bytes(statement, column));
+        if (!text.isValidUtf8()) return QVariant::fromValue(RawText{text.toByteArray()});
+        return QVariant(QString::fromUtf8(text));
     }
     }
 }
@@ -156,15 +160,7 @@ Statement prepare(SQLiteHandle& handle, const QString& sql, const QVariantList& 
         handle.setEngineError(handle.db);
         return nullptr;
     }
-    ++handle.work.statements;
     return statement;
-}
-
-// One step of the statement, its work counted.
-int step(SQLiteHandle& handle, sqlite3_stmt* statement) {
-    const int rc = sqlite3_step(statement);
-    handle.work.steps += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
-    return rc;
 }
 
 // Runs one statement that returns no rows; reports failure on the handle.
@@ -173,33 +169,10 @@ bool execute(SQLiteHandle& handle, const QString& sql, const QVariantList& value
     const Statement statement = prepare(handle, sql, values);
     if (!statement) return false;
     int rc;
-    while ((rc = step(handle, statement.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) handle.setEngineError(handle.db);
     return !handle.error;
-}
-
-// fingerprint(X, ...): each argument's text (NULL as empty) and its length mixed in eight bytes at
-// a time.
-void fingerprint(sqlite3_context* context, int count, sqlite3_value** values) {
-    quint64 hash = 14695981039346656037ull;
-    const auto mix = [&hash](quint64 word) {
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    };
-    for (int a = 0; a < count; ++a) {
-        const auto* text = sqlite3_value_text(values[a]);
-        const int length = sqlite3_value_bytes(values[a]);
-        int i = 0;
-        for (quint64 word = 0; i + 8 <= length; i += 8) {
-            std::memcpy(&word, text + i, 8);
-            mix(word);
-        }
-        quint64 tail = static_cast<quint64>(length) << 32;
-        for (int shift = 0; i < length; ++i, shift += 8) tail ^= static_cast<quint64>(text[i]) << shift;
-        mix(tail);
-    }
-    sqlite3_result_int64(context, static_cast<sqlite3_int64>(hash));
 }
 
 }  // namespace
@@ -228,8 +201,6 @@ bool SQLDatabase::Open() {
     }
     // A lock held briefly by another program (a backup, a sync tool) is waited out.
     sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
-    sqlite3_create_function_v2(db, "fingerprint", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &fingerprint,
-                               nullptr, nullptr, nullptr);
     handle->db = db;
     handle->clearError();
     return true;
@@ -277,7 +248,9 @@ bool SQLDatabase::lockShared() {
         handle->setError("No database connection");
         return false;
     }
-    // As the busy wait of a connection: a writer finishing a save lets readers in again.
+    // The engine's busy handler serves its statements only, and no statement may read the file here
+    // (a journal this connection may not apply, a WAL whose index a read would make): the lock is
+    // taken beneath them, so a writer finishing a save is waited out here, up to the same time.
     QElapsedTimer waited;
     waited.start();
     int rc;
@@ -317,7 +290,7 @@ std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVar
     set->handle = handle;
     // The columns are named after the first step: a statement that the engine prepared again,
     // for a schema another connection changed, then names the columns its rows hold.
-    int rc = step(*handle, statement);
+    int rc = sqlite3_step(statement);
     const int columns = sqlite3_column_count(statement);
     bool oneTable = columns > 0;
     for (int c = 0; c < columns; ++c) {
@@ -337,12 +310,11 @@ std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVar
     }
     if (!oneTable) set->table.clear();
 
-    for (; rc == SQLITE_ROW; rc = step(*handle, statement)) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) row << columnValue(statement, c);
         set->rows.push_back(std::move(row));
-        ++handle->work.rows;
     }
     if (rc != SQLITE_DONE) {
         handle->setEngineError(handle->db);
@@ -422,24 +394,34 @@ QVariant DatabaseField::value() const {
     return records->rows[static_cast<size_t>(records->current)].value(column);
 }
 
+namespace {
+
+// A stored value as the program reads it: text not valid UTF-8 with each bad byte replaced.
+QVariant readable(const QVariant& stored) {
+    if (stored.metaType() == QMetaType::fromType<RawText>()) return QString::fromUtf8(stored.value<RawText>().bytes);
+    return stored;
+}
+
+}  // namespace
+
 QString DatabaseField::StringValue() const {
-    const QVariant v = value();
+    const QVariant v = readable(value());
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
 qint64 DatabaseField::IntegerValue() const {
-    const QVariant v = value();
+    const QVariant v = readable(value());
     if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
     if (v.typeId() == QMetaType::Double) return Int64(v.toDouble());
     // Text reads as its leading number, as the engine's own conversion does.
     return leadingInteger(v.toString());
 }
 
-double DatabaseField::DoubleValue() const { return value().toDouble(); }
+double DatabaseField::DoubleValue() const { return readable(value()).toDouble(); }
 
 bool DatabaseField::BooleanValue() const {
-    const QVariant v = value();
+    const QVariant v = readable(value());
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double) return v.toDouble() != 0;
     const QString text = v.toString().trimmed();
     if (text.compare("true", Qt::CaseInsensitive) == 0) return true;

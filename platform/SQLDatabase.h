@@ -14,12 +14,19 @@ class RecordSet;
 
 // "name" with every inner " doubled: the one way a table or column name enters a statement.
 QString quoteIdentifier(const QString& name);
-// Whether two table names name the same table, as the engine compares them: ASCII letters
-// without regard to case, every other character as it is.
+// Table names in UTF-8 ordered by the engine's own comparison of names (sqlite3_strnicmp: ASCII
+// letters without regard to case, every other byte as it is); equal for the names of one table.
+struct TableNameOrder {
+    bool operator()(const QByteArray& a, const QByteArray& b) const;
+};
+// Whether two table names name the same table, as the engine compares them.
 bool sameTableName(const QString& a, const QString& b);
-// The name with its ASCII letters in lower case: equal for the names sameTableName takes for the
-// same table, so that a hash finds a table by any spelling.
-QString tableNameKey(const QString& name);
+
+// Text whose bytes are not valid UTF-8, as another program may store it. A record set holds such
+// text so and a value bound so goes back byte for byte; StringValue shows each bad byte replaced.
+struct RawText {
+    QByteArray bytes;
+};
 
 // Values of one new row, set by column name.
 class DatabaseRecord {
@@ -34,14 +41,6 @@ private:
     std::vector<std::pair<QString, QVariant>> columns;
 };
 
-// What a connection's statements have done: statements run, rows read into record sets, and the
-// engine's steps (its work, rows it only looked at included).
-struct SQLWork {
-    qint64 statements = 0;
-    qint64 rows = 0;
-    qint64 steps = 0;
-};
-
 // The shared SQLite handle; the connection and its record sets hold it, so a record set outlives a
 // closed connection harmlessly.
 struct SQLiteHandle {
@@ -50,15 +49,12 @@ struct SQLiteHandle {
     bool busy = false;
     int code = 0;  // the engine's extended result code of the last failure; 0 for the program's own
     QString errorMessage;
-    SQLWork work;  // since the handle was made
     void setError(const QString& message);
     // The engine's message for its last failure on `from`, and whether that was SQLITE_BUSY.
     void setEngineError(sqlite3* from);
     void clearError();
 };
 
-// Every connection knows the SQL function fingerprint(X, ...): a 64-bit hash of its arguments'
-// texts (NULL as empty), which tells that long texts are unchanged without reading them.
 class SQLDatabase {
 public:
     SQLDatabase();
@@ -125,9 +121,6 @@ public:
     // Close; a writer's lock is waited out up to the busy wait (then ErrorIsBusy).
     bool lockShared();
 
-    // What the connection's statements have done so far.
-    SQLWork work() const { return handle->work; }
-
     bool Error() const { return handle->error; }
     QString ErrorMessage() const { return handle->errorMessage; }
     // Whether the last failure was a lock that another connection held past the busy wait (the
@@ -178,6 +171,9 @@ public:
     double DoubleValue() const;
     bool BooleanValue() const;  // a nonzero integer or the text "true" in any letter case
     bool isNull() const;
+    // The value exactly as stored, to bind again as it was read: NULL, a number, text (RawText
+    // where its bytes are not valid UTF-8) or a blob (QByteArray).
+    QVariant StoredValue() const { return value(); }
     void setStringValue(const QString& value);
     void setIntegerValue(qint64 value);
     void setBooleanValue(bool value);  // stored 1/0

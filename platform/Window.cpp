@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -26,7 +28,9 @@
 // A closed window is deleted from the event loop it was closed in, never from one opened on top of
 // it (a modal message, question or file dialog, a popup menu, a drag): the handler that closed it,
 // and the Qt code that called the handler (a menu, a button, a list), may still be running beneath
-// that loop and go on using the window when it returns.
+// that loop and go on using the window when it returns. Qt's deleteLater, called from the answer
+// that Close waits for (inside such a loop), deletes at once there: without this,
+// AWindowClosedByACommandOfItsOwnMenuOutlivesTheMessageTheCommandShows crashes.
 static void deleteOnceBackInLoop(const QPointer<Window>& window, int level) {
     if (!window) return;
     if (QThread::currentThread()->loopLevel() <= level) window->deleteLater();
@@ -49,8 +53,8 @@ public:
     // Windows closed and not yet deleted (see Window::Close).
     std::vector<QPointer<Window>> closing;
     int openDepth = 0;
-    // The window our own showing made active; activations of others are the window system
-    // catching up until this one is active or the user acts.
+    // The window our own showing made active, until it is active or the user acts: a key typed on
+    // the window a new sheet blocks goes to the sheet only while the sheet is this one.
     QPointer<Window> expectedActive;
     QPointer<Window> lastActivated;
 
@@ -228,7 +232,11 @@ bool isModifierKey(int key) {
 // answers each try: a press or a key on the blocked window brings its sheet to the front with a
 // beep (a key typed while a new sheet is on its way goes to the sheet). A key that the window system
 // gave a window the program has since closed or hidden goes on to the window in front. Events are
-// caught where they enter, at the native window, and where a test sends them, at a widget.
+// caught where they enter, at the native window, and where a test sends them, at a widget. Without
+// the passing on, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront fails; without the
+// type-ahead, AKeyTypedBeforeItsSheetShowedIsTheSheetsAlsoWhenReadLate,
+// KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileTheSheetIsOnItsWay and
+// ShortcutsWorkAfterAFastBurstOfOpeningAndClosing fail.
 class SheetGuard : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -353,18 +361,56 @@ private:
     }
 };
 
-void guardSheets() {
-    static SheetGuard* guard = nullptr;
-    if (guard || !qApp) return;
-    guard = new SheetGuard;
-    guard->setParent(qApp);
-    qApp->installEventFilter(guard);
+
+// A dialog of Qt's (a message, a question, a file or colour dialog) that goes with the keyboard
+// hands it to the window it belongs to (or, that one gone, the window in front) before the window
+// system takes the dialog away: otherwise the keyboard falls to the root window with no window
+// manager, and openbox leaves it on no window while the pointer is outside the program's windows,
+// and the user's keys are lost until a click (TheKeyboardComesBackAfterAMessage).
+class DialogKeyboard : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || !dialog->windowHandle() ||
+            watching.contains(dialog->windowHandle()))
+            return false;
+        // Qt's hiding of the dialog says so before it unmaps the native window.
+        QWindow* handle = dialog->windowHandle();
+        watching.insert(handle);
+        connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
+        connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
+            if (!visible && QGuiApplication::focusWindow() == dialog->windowHandle()) handBack(*dialog);
+        });
+        return false;
+    }
+
+private:
+    static void handBack(const QDialog& dialog) {
+        Window* owner = dialog.parentWidget() ? qobject_cast<Window*>(dialog.parentWidget()->window()) : nullptr;
+        if (!owner || owner->isClosed() || !owner->isVisible()) owner = WindowList::get().nextShown(nullptr);
+        if (!owner) return;
+        if (Window* sheet = owner->blockingSheet()) owner = sheet;
+        passTheKeyboard(*owner);
+    }
+
+    QSet<const QWindow*> watching;
+};
+
+// The window layer's filters of the application's events, installed once the application exists.
+void filterEvents() {
+    static bool installed = false;
+    if (installed || !qApp) return;
+    installed = true;
+    for (QObject* filter : std::initializer_list<QObject*>{new SheetGuard, new DialogKeyboard}) {
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
 }
 
 }  // namespace
 
 Window::Window() {
-    guardSheets();
+    filterEvents();
     interceptActivationRequests();
     area = new WindowContent(this);
     area->setObjectName("content");
@@ -743,6 +789,8 @@ void Window::unmapFromScreen(const Window* next) {
     unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
 }
 
+// Without it, AClickOnABlockedWindowBringsItsSheetBackOnScreen, ALostSheetComesBackWhenItsParentIsActivated
+// and AWithdrawnSheetComesBackWithTheKeyboard fail.
 bool Window::bringBackIfLost() {
     const qint64 shownFor = mapped.isValid() ? mapped.elapsed() : std::numeric_limits<qint64>::max();
     if (!opened || closed || !isVisible() || !lostFromScreen(*this, shownFor)) return false;
@@ -809,8 +857,9 @@ bool Window::Close() {
     if (list.lastActivated == this) list.lastActivated = nullptr;
     finishClosing(list.nextShown(this));
     // Memory once the event loop is back and the program has read the keys the user typed on the
-    // window before it went: they go on to the window in front (see SheetGuard). Closing all windows
-    // deletes it also when that has not come yet.
+    // window before it went: they go on to the window in front (see SheetGuard). Deleted at once,
+    // the window takes them with it (KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront).
+    // Closing all windows deletes it also when that has not come yet.
     std::erase_if(list.closing, [](const QPointer<Window>& window) { return !window; });
     list.closing.push_back(this);
     afterEventsSoFar(*this, [this, level](quint32) { deleteOnceBackInLoop(this, level); });
@@ -872,7 +921,6 @@ void Window::changeEvent(QEvent* event) {
         bringSheetForward(false);
         return;
     }
-    if (list.expectedActive && list.expectedActive != this) return;
     list.expectedActive = nullptr;
     if (list.position(this) != 0) list.moveToFront(this);
     list.activated(this);

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -99,9 +100,11 @@ public:
         static bool tried = false;
         if (!tried && connection()) {
             tried = true;
-            xcb_connection_t* own = xcb_connect(nullptr, nullptr);
-            if (xcb_connection_has_error(own)) xcb_disconnect(own);
-            else server.reset(new Server(own));
+            // The display Qt uses, which -display may name, not $DISPLAY's.
+            Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+            xcb_connection_t* own = display ? xcb_connect(DisplayString(display), nullptr) : nullptr;
+            if (own && xcb_connection_has_error(own)) xcb_disconnect(own);
+            else if (own) server.reset(new Server(own));
         }
         return server.get();
     }
@@ -352,6 +355,14 @@ std::function<void(quint32)> keyboardLookHook;
 
 }  // namespace
 
+void passTheKeyboard(const QWidget& to) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t native = nativeWindow(to);
+    if (!c || !native || latestServerTime == 0) return;
+    giveTheKeyboard(c, native, latestServerTime);
+    xcb_flush(c);
+}
+
 void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook) { keyboardLookHook = std::move(hook); }
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
@@ -369,6 +380,9 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // already, the same request undoes a change dated before the look that a manager makes after
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
+        // Given at the user's time instead, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked
+        // fails; without the second look, TheKeyboardGoesStraightBackToTheWindowASheetLeaves and
+        // TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked fail.
         if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
             if (keyboardLookHook) keyboardLookHook(look.time);
             giveTheKeyboard(server->c, to, look.time);
@@ -404,7 +418,9 @@ namespace {
 // window goes before): keys and shortcuts then reach a window the user does not type in. Only the
 // focus events the server sends say where the keyboard is. A manager that died acts on no request:
 // for one of the program's own windows the program then gives it the keyboard itself, as Qt does
-// when no manager ever ran, and the server's focus event makes the window active.
+// when no manager ever ran, and the server's focus event makes the window active. Without it,
+// KeysReachTheWindowWithTheKeyboardUntilTheManagerActivatesAnother and
+// KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront fail.
 class ActivationRequestInterceptor : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {

@@ -7,8 +7,8 @@
 // the window stays off screen while the program counts it as shown. So a window is hidden only
 // once the manager has taken it on, and shown again only once the manager has withdrawn it (the
 // rule for clients, ICCCM 4.1.4). Each wait has a generous limit, for a manager that never answers:
-// the program asks and waits on a connection of its own, woken by the server's events, and handles
-// none of Qt's meanwhile. The program never grabs the server.
+// the program asks and waits on a connection of its own to the display Qt uses, woken by the
+// server's events, and handles none of Qt's meanwhile. The program never grabs the server.
 #include <QWidget>
 #include <functional>
 
@@ -16,7 +16,9 @@
 // and names itself the same way. A manager that crashed leaves the root's property naming a window
 // that is gone; nothing then waits for it.
 bool windowManagerRuns();
-// Before hiding a shown window: waits until the window manager manages it.
+// Without these waits ASheetHiddenAndShownAgainAtOnceIsOnScreenEveryTime,
+// ANewWindowMadeASheetAsItOpensIsOnScreenEveryTime and ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed
+// fail. Before hiding a shown window: waits until the window manager manages it.
 void awaitManagement(const QWidget& window);
 // Before showing a hidden window again: waits until the window manager has withdrawn it.
 void awaitWithdrawal(const QWidget& window);
@@ -38,6 +40,11 @@ void mapAgain(const QWidget& window);
 // change gave `leaving` the keyboard and the unmap then dropped it to no window, `next` takes it
 // back, dated by a second look that the server answers after the unmap, before this returns.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
+// Gives `to`, a window of the program's on screen, the keyboard that a window of the program's has,
+// dated by the latest server time the program has read (that of the user's event that closed the
+// window, or later), never CurrentTime (ICCCM 4.1.7). Sent before that window goes, it keeps the
+// keyboard from falling to no window with the unmap.
+void passTheKeyboard(const QWidget& to);
 // Called, where tests set it, between that look and the hand-over, with the server's time of the
 // look. An empty function removes it.
 void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook);

@@ -38,11 +38,11 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     for (const auto& row : listing.rows) {
         SCOPED_TRACE(row.shown.toStdString());
         QString error;
-        const auto entry = HexChainsTable::choose(row, error);
+        const auto entry = HexChainsTable::choose(row.id, listing.version, error);
         ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(entry->row.name, row.shown);
-        EXPECT_EQ(entry->row.id, row.id);
-        whole.push_back(entry->row);
+        EXPECT_EQ(entry->name, row.shown);
+        EXPECT_EQ(entry->id, row.id);
+        whole.push_back(*entry);
     }
     EXPECT_EQ(whole[1].chain, "270,400;21,0");
 
@@ -52,7 +52,7 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     // The same id again: the row is gone.
     EXPECT_EQ(HexChainsTable::remove(whole[1], error), HexChainsTable::Removal::Missing);
     EXPECT_FALSE(HexChainsTable::read(whole[1], error).has_value());
-    EXPECT_FALSE(HexChainsTable::choose(listing.rows[1], error).has_value());
+    EXPECT_FALSE(HexChainsTable::choose(listing.rows[1].id, listing.version, error).has_value());
     EXPECT_TRUE(error.isEmpty());
 }
 
@@ -76,7 +76,8 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
         EXPECT_EQ(readRows(database.file(), "SELECT NAME, comment, chain FROM HexChains"),
                   QStringList({QString(c.stored) + "|700,500;1,8;9,0"}));
         QString error;
-        const auto entry = HexChainsTable::choose(HexChainsTable::list().rows.at(0), error);
+        const HexChainsTable::Listing listing = HexChainsTable::list();
+        const auto entry = HexChainsTable::choose(listing.rows.at(0).id, listing.version, error);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->comment, QString(c.stored).section('|', -1) == "<null>" ? QString() : QString(c.comment));
     }
@@ -90,13 +91,14 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     EXPECT_TRUE(listing.error.contains("no such table")) << listing.error.toStdString();
     EXPECT_TRUE(HexChainsTable::add("name", "", "700,500;1,0").contains("no such table"));
     QString error;
-    EXPECT_EQ(HexChainsTable::remove({"name", 1, "700,500;1,0"}, error), HexChainsTable::Removal::Failed);
+    const HexChainsTable::Row row{1, "name", "", "700,500;1,0", {"name", QVariant(), "700,500;1,0"}};
+    EXPECT_EQ(HexChainsTable::remove(row, error), HexChainsTable::Removal::Failed);
     EXPECT_TRUE(error.contains("no such table"));
     error.clear();
-    EXPECT_FALSE(HexChainsTable::read({"name", 1, "700,500;1,0"}, error).has_value());
+    EXPECT_FALSE(HexChainsTable::read(row, error).has_value());
     EXPECT_TRUE(error.contains("no such table"));
     error.clear();
-    EXPECT_FALSE(HexChainsTable::choose({1, "name"}, error).has_value());
+    EXPECT_FALSE(HexChainsTable::choose(1, 1, error).has_value());
     EXPECT_TRUE(error.contains("no such table"));
 }
 
@@ -131,4 +133,75 @@ TEST(HexChainsTable, TheStoredFormAndTheRowsOfANameOrChain) {
         SCOPED_TRACE(std::string(c.column) + " " + c.text);
         EXPECT_EQ(HexChainsTable::rowsWhere(c.column, c.text), c.expected);
     }
+}
+
+// Rows that other programs store with any bytes: listed, read whole and deleted like any other, and
+// found again only while they hold exactly what was read, also where a change reads as the same text.
+TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
+    const QString replaced = QString(QChar::ReplacementCharacter);
+    struct Case {
+        const char* what;
+        const char* values;  // NAME, comment, chain as SQL
+        QString name;        // as read
+        const char* change;  // another program's change after the row was read, that lists the same
+        QString shown = {};  // as listed, where the list shows less: SQLite's substr stops at a NUL
+    } cases[] = {
+        {"text not valid UTF-8", "CAST(X'41FF42' AS TEXT), CAST(X'FE' AS TEXT), '700,500;1,0'", "A" + replaced + "B",
+         "NAME = CAST(X'41FE42' AS TEXT)"},
+        {"a blob", "X'41FF42', X'00', CAST('700,500;1,0' AS BLOB)", "A" + replaced + "B", "NAME = CAST(X'41FF42' AS TEXT)"},
+        {"a blob of valid UTF-8", "CAST('blob' AS BLOB), NULL, '700,500;1,0'", "blob", "NAME = 'blob'"},
+        {"a NUL inside", "'ab' || char(0) || 'cd', 'x' || char(0), '700,500;1,0' || char(0) || 'z'",
+         QString("ab") + QChar(0) + "cd", "comment = 'x' || char(0) || 'y'", "ab"},
+        {"an overlong NUL", "CAST(X'61C080' AS TEXT), '', '700,500;1,0'", "a" + replaced + replaced,
+         "NAME = CAST(X'61C180' AS TEXT)"},
+        {"a lone surrogate", "CAST(X'61EDA080' AS TEXT), '', '700,500;1,0'", "a" + replaced + replaced + replaced,
+         "NAME = CAST(X'61EDB080' AS TEXT)"},
+        {"NULL everywhere", "NULL, NULL, NULL", "", "NAME = ''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramDatabase database;
+        database.exec(QString("INSERT INTO HexChains VALUES (%1); INSERT INTO HexChains VALUES ('next', '', '700,500;9,0');")
+                          .arg(c.values));
+        HexChainsTable::Listing listing = HexChainsTable::list();
+        ASSERT_EQ(listing.rows.size(), 2u);
+        EXPECT_EQ(listing.rows[0].shown, c.shown.isNull() ? c.name : c.shown);
+        QString error;
+        auto row = HexChainsTable::choose(listing.rows[0].id, listing.version, error);
+        ASSERT_TRUE(row.has_value()) << error.toStdString();
+        EXPECT_EQ(row->name, c.name);
+        ASSERT_TRUE(HexChainsTable::read(*row, error).has_value()) << error.toStdString();
+        EXPECT_EQ(HexChainsTable::remove(*row, error), HexChainsTable::Removal::Deleted) << error.toStdString();
+        EXPECT_EQ(readRows(database.file(), "SELECT NAME FROM HexChains"), QStringList{"next"});
+
+        // Stored again, read, and changed by another program so that it reads as before.
+        database.exec(QString("INSERT INTO HexChains (rowid, NAME, comment, chain) VALUES (1, %1);").arg(c.values));
+        listing = HexChainsTable::list();
+        row = HexChainsTable::choose(listing.rows[0].id, listing.version, error);
+        ASSERT_TRUE(row.has_value()) << error.toStdString();
+        database.exec(QString("UPDATE HexChains SET %1 WHERE rowid = 1;").arg(c.change));
+        ASSERT_EQ(HexChainsTable::list().rows[0].shown, c.shown.isNull() ? c.name : c.shown);
+        EXPECT_FALSE(HexChainsTable::read(*row, error).has_value());
+        EXPECT_EQ(HexChainsTable::remove(*row, error), HexChainsTable::Removal::Missing);
+        EXPECT_EQ(readRows(database.file(), "SELECT count(*) FROM HexChains"), QStringList{"2"});
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+}
+
+// A row listed and then changed by another program is not read as the row listed, even where its
+// beginning and rowid stay: "abcd" renamed "abcd" and char(1), its comment changed.
+TEST(HexChainsTable, ARowChangedSinceItWasListedIsNotChosen) {
+    ProgramDatabase database;
+    database.exec("INSERT INTO HexChains VALUES ('abcd', 'mine', '700,500;1,0');");
+    const HexChainsTable::Listing listing = HexChainsTable::list();
+    ASSERT_EQ(listing.rows.size(), 1u);
+    database.exec("UPDATE HexChains SET NAME = 'abcd' || char(1), comment = 'not mine';");
+    QString error;
+    EXPECT_FALSE(HexChainsTable::choose(listing.rows[0].id, listing.version, error).has_value());
+    EXPECT_TRUE(error.isEmpty());
+    // Listed again, it is the row listed.
+    const HexChainsTable::Listing again = HexChainsTable::list();
+    const auto row = HexChainsTable::choose(again.rows[0].id, again.version, error);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->comment, "not mine");
 }

@@ -87,11 +87,8 @@ TEST_F(SavedChains, EachModeSetsTheButtonAndTheFieldsAndListsTheNames) {
         EXPECT_EQ(window->ef1[1]->ReadOnly(), c.readOnly);
         EXPECT_EQ(heading(window), headingList);
         EXPECT_EQ(listed(window), QStringList({"first", "second"}));
-        // Only the names show; the row's id and a fingerprint of it ride along hidden, and the
-        // stored chain is read when the row is chosen.
-        EXPECT_TRUE(window->ListBox1->isColumnHidden(1));
-        EXPECT_TRUE(window->ListBox1->isColumnHidden(2));
-        EXPECT_EQ(window->ListBox1->Cell(1, 1), "2");
+        // Only the names show; the stored chain is read when the row is chosen.
+        EXPECT_EQ(window->ListBox1->columnCount(), 1);
     }
 }
 
@@ -486,6 +483,110 @@ TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNor
             window->Close();
             StartedProgram::settle();
         }
+    }
+}
+
+// Chains other programs stored with any bytes, in the name, the comment or the chain: listed, shown
+// when chosen, loaded and deleted through the user's clicks and keys, each acting on its own row.
+TEST_F(SavedChains, ChainsOfAnyBytesAreListedLoadedAndDeletedLikeAnyOther) {
+    const QString replaced = QString(QChar::ReplacementCharacter);
+    struct Case {
+        const char* what;
+        const char* values;  // NAME, comment, chain as SQL
+        QString name;        // as the name field shows it
+    } cases[] = {
+        {"a name not valid UTF-8", "CAST(X'41FF42' AS TEXT), CAST(X'C0' AS TEXT), '700,500;1,8;9,0'", "A" + replaced + "B"},
+        {"a blob", "X'41FF42', X'FE00', CAST('700,500;1,8;9,0' AS BLOB)", "A" + replaced + "B"},
+        {"a NUL inside", "'ab' || char(0) || 'cd', 'x' || char(0) || 'y', '700,500;1,8;9,0'", QString("ab") + QChar(0) + "cd"},
+    };
+    struct Action {
+        const char* how;
+        int mode;
+        std::function<void(Whexchains*)> act;
+    } actions[] = {
+        {"a click and Delete", 0, [](Whexchains* w) { clickRow(w->ListBox1, 1); clickOn(w->PBsave); }},
+        {"the Down key and Delete", 0,
+         [](Whexchains* w) {
+             clickRow(w->ListBox1, 0);
+             QTest::keyClick(w->ListBox1, Qt::Key_Down);
+             clickOn(w->PBsave);
+         }},
+        {"a click and Load", 2, [](Whexchains* w) { clickRow(w->ListBox1, 1); clickOn(w->PBsave); }},
+        {"a double click", 2, [](Whexchains* w) { doubleClickRow(w->ListBox1, 1); }},
+    };
+    for (const Case& c : cases) {
+        for (const Action& a : actions) {
+            SCOPED_TRACE(std::string(c.what) + ", " + a.how);
+            ASSERT_TRUE(M_globals::db->SQLExecute("DELETE FROM HexChains"));
+            addRow("before", "", "700,500;21,0");
+            ASSERT_TRUE(M_globals::db->SQLExecute(QString("INSERT INTO HexChains VALUES (%1)").arg(c.values)));
+            // A twin that reads the same but holds other bytes.
+            ASSERT_TRUE(M_globals::db->SQLExecute(
+                QString("INSERT INTO HexChains SELECT CAST(NAME AS BLOB), comment, '700,500;63,0' FROM HexChains WHERE rowid = 2")));
+            chains.display->DoLoadHexChain("700,500;42,0");
+            chains.program.dialogs.messages.clear();
+            Whexchains* window = open(a.mode);
+            ASSERT_EQ(window->ListBox1->ListCount(), 3);
+            EXPECT_TRUE(window->ListBox1->Cell(1, 0).startsWith(c.name.section(QChar(0), 0, 0)));
+            a.act(window);
+            EXPECT_TRUE(chains.program.dialogs.messages.isEmpty()) << chains.program.dialogs.messages.join("; ").toStdString();
+            if (a.mode == 0) {
+                EXPECT_EQ(window->ef1[0]->Text(), c.name);
+                EXPECT_EQ(readRows(chains.program.databasePath(), "SELECT rowid FROM HexChains"), QStringList({"1", "3"}));
+                EXPECT_EQ(window->ListBox1->ListCount(), 2);
+                window->Close();
+            } else {
+                EXPECT_FALSE(isOpen());
+                EXPECT_EQ(chains.display->theHexChain, "1,8;9,0");
+                EXPECT_EQ(stored().size(), 3);
+            }
+            StartedProgram::settle();
+        }
+    }
+}
+
+// Another program renames the listed "abcd" to "abcd" and char(1), and changes its comment: the
+// user's click and Delete, or a double click, act on nothing the user has not seen.
+TEST_F(SavedChains, ARowRenamedByAnotherProgramAfterItWasListedIsNotActedOn) {
+    SQLDatabase other;
+    other.setDatabaseFile(chains.program.databasePath());
+    ASSERT_TRUE(other.Connect()) << other.ErrorMessage().toStdString();
+    struct Case {
+        const char* action;
+        int mode;
+        std::function<void(Whexchains*)> act;
+    } cases[] = {
+        {"a click and Delete", 0, [](Whexchains* w) { clickRow(w->ListBox1, 1); clickOn(w->PBsave); }},
+        // The first row was chosen before the change.
+        {"the Down key and Delete", 0, [](Whexchains* w) { QTest::keyClick(w->ListBox1, Qt::Key_Down); clickOn(w->PBsave); }},
+        {"a double click", 2, [](Whexchains* w) { doubleClickRow(w->ListBox1, 1); }},
+    };
+    chains.build({42});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        ASSERT_TRUE(M_globals::db->SQLExecute("DELETE FROM HexChains"));
+        addRow("first", "", "700,500;9,0");
+        addRow("abcd", "mine", "700,500;1,0");
+        Whexchains* window = open(c.mode);
+        clickRow(window->ListBox1, 0);
+        ASSERT_TRUE(other.SQLExecute("UPDATE HexChains SET NAME = 'abcd' || char(1), comment = 'not mine' WHERE rowid = 2"));
+        chains.program.dialogs.messages.clear();
+        c.act(window);
+        StartedProgram::settle();
+        EXPECT_EQ(chains.program.dialogs.messages, QStringList{"can't find record"});
+        EXPECT_EQ(readRows(chains.program.databasePath(), "SELECT comment FROM HexChains"), QStringList({"", "not mine"}));
+        EXPECT_EQ(chains.display->theHexChain, "42,0");
+        ASSERT_TRUE(isOpen());
+        EXPECT_NE(window->ef1[1]->Text(), "not mine");
+        // Listed anew, the renamed row is the one chosen and deleted.
+        if (c.mode == 0) {
+            clickRow(window->ListBox1, 1);
+            EXPECT_EQ(window->ef1[1]->Text(), "not mine");
+            clickOn(window->PBsave);
+            EXPECT_EQ(stored(), QStringList{"first||700,500;9,0"});
+        }
+        window->Close();
+        StartedProgram::settle();
     }
 }
 

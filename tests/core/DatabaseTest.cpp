@@ -120,6 +120,37 @@ TEST_F(Database, ALockIsWaitedForBeforeAWriteFails) {
     EXPECT_EQ(column("SELECT word FROM log", "word"), QStringList{"after a wait"});
 }
 
+// Another program that takes the file's lock again and again, for a few milliseconds each time (a
+// sync tool, a program saving as it goes): each write begun while it holds the lock goes through
+// within the busy wait.
+TEST_F(Database, AWriteGoesThroughWhileAnotherProgramTakesShortLocksAgainAndAgain) {
+    std::atomic<bool> done{false};
+    std::atomic<int> locks{0};
+    std::thread otherProgram([&] {
+        sqlite3* other = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(other, 10000);
+        while (!done) {
+            if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) continue;
+            ++locks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sqlite3_close(other);
+    });
+    QStringList refused;
+    for (int i = 0; i < 10; ++i) {
+        // Begun while the other program holds a lock it has just taken.
+        for (const int taken = locks; locks == taken;) std::this_thread::yield();
+        if (!db.SQLExecute("INSERT INTO log (word) VALUES ('saved')")) refused << db.ErrorMessage();
+    }
+    done = true;
+    otherProgram.join();
+    EXPECT_TRUE(refused.isEmpty()) << refused.join("; ").toStdString();
+    EXPECT_EQ(column("SELECT count(*) AS n FROM log", "n"), QStringList{"10"});
+}
+
 TEST_F(Database, FieldsByNameAndPosition) {
     auto rs = db.SQLSelect("SELECT * FROM t");
     ASSERT_TRUE(rs);
@@ -288,6 +319,8 @@ TEST_F(Database, TableNamesCompareAsTheEngineComparesThem) {
         const bool engineSame = !db.SQLExecute("CREATE TABLE " + quoteIdentifier(second) + " (v)");
         EXPECT_EQ(sameTableName(first, second), engineSame);
         EXPECT_EQ(sameTableName(second, first), engineSame);
+        const TableNameOrder before;
+        EXPECT_EQ(!before(first.toUtf8(), second.toUtf8()) && !before(second.toUtf8(), first.toUtf8()), engineSame);
         EXPECT_TRUE(db.SQLExecute("DROP TABLE " + quoteIdentifier(first)));
         if (!engineSame) {
             EXPECT_TRUE(db.SQLExecute("DROP TABLE " + quoteIdentifier(second)));

@@ -1,9 +1,12 @@
 #include "core/FormattedText.h"
 #include "core/StyledTextDrawing.h"
+#include "support/FontTables.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <functional>
@@ -82,6 +85,20 @@ QString prose(int size) {
     QString text;
     for (int i = 0; text.size() < size; ++i) text += words[(i * 7 + i / 5) % words.size()] + (i % 17 == 16 ? "  " : " ");
     return text;
+}
+
+// The length of the longest beginning of `word` whose letters `measure` calls pairwise, after
+// checking that each such beginning is exactly as wide as the sum of what each letter adds to the
+// one before it.
+qsizetype pairwiseBeginning(const TextMeasure& measure, const QString& word) {
+    double sum = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!measure.pairwise(i > 0 ? word[i - 1] : QChar(), word[i])) return i;
+        sum += measure.width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
+               (i > 0 ? measure.width(word.mid(i - 1, 1)) : 0);
+        EXPECT_EQ(sum, measure.width(word.first(i + 1))) << word.first(i + 1).toStdString();
+    }
+    return word.size();
 }
 
 }  // namespace
@@ -420,22 +437,12 @@ TEST(StyledTextLayout, LettersArePairwiseExactlyWhereNoLigatureOrContextCanForm)
             const auto measure = TextMeasure::of(font, size, false, false, false);
             for (const QString& word : words) {
                 SCOPED_TRACE(QString("%1 %2: %3").arg(font).arg(size).arg(word).toStdString());
-                double sum = 0;
-                bool pairwise = true;
-                for (qsizetype i = 0; i < word.size(); ++i) {
-                    const QChar before = i > 0 ? word[i - 1] : QChar();
-                    sum += measure->width(word.mid(std::max<qsizetype>(0, i - 1), i > 0 ? 2 : 1)) -
-                           (i > 0 ? measure->width(word.mid(i - 1, 1)) : 0);
-                    pairwise = pairwise && measure->pairwise(before, word[i]);
-                }
-                if (pairwise) {
-                    EXPECT_EQ(sum, measure->width(word));
-                }
+                const qsizetype pairwise = pairwiseBeginning(*measure, word);
                 if (word.contains("ffi") || word.contains("ffl")) {
-                    EXPECT_FALSE(pairwise);
+                    EXPECT_LT(pairwise, word.size());
                 }
                 if (!word.contains('f')) {
-                    EXPECT_TRUE(pairwise);
+                    EXPECT_EQ(pairwise, word.size());
                 }
             }
         }
@@ -459,6 +466,41 @@ TEST(StyledTextLayout, AWordOfLettersBreaksWhereItsWholeWidthNoLongerFitsAtEvery
                 for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
                     EXPECT_LT(widthOf(lines[i], size, font), width) << lines[i].toStdString();
                     EXPECT_GE(widthOf(lines[i] + lines[i + 1][0], size, font), width) << lines[i].toStdString();
+                }
+            }
+        }
+    }
+}
+
+// Fonts made from DejaVu Sans with a layout table malformed or costly to read, each chosen as the
+// text's font: a long word is laid out with every character on its lines, each line narrower than
+// the column and holding the most characters that fit, measured whole.
+TEST(StyledTextLayout, ALongWordInAFontOfMalformedTablesBreaksWhereItsWholeWidthNoLongerFits) {
+    const QByteArray dejaVu = FontTables::dejaVuSans();
+    ASSERT_FALSE(dejaVu.isEmpty()) << "DejaVu Sans (fonts-dejavu-core) is needed";
+    const QString word = QStringLiteral("perseverancehumiliationWAVEToofficeafflictyi\u00e9\u0131\u0142jy").repeated(4);
+    int number = 0;
+    for (const FontTables::Malformed& malformed : FontTables::malformedTables(dejaVu)) {
+        SCOPED_TRACE(malformed.name);
+        const QString family = QString("Malformed Tables %1").arg(QChar('A' + number++));
+        const int id =
+            QFontDatabase::addApplicationFontFromData(FontTables::fontWith(dejaVu, malformed.tag, malformed.table, family));
+        ASSERT_NE(id, -1);
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+        for (const int size : {12, 17}) {
+            pairwiseBeginning(*TextMeasure::of(family, size, false, false, false), word);
+            StyleRun r = run(word, false, size);
+            r.Font = family;
+            const StyledText st = styled({r});
+            for (const int width : {60, 97, 150}) {
+                SCOPED_TRACE(QString("%1 at %2").arg(size).arg(width).toStdString());
+                const QStringList lines = layoutLines(st, width);
+                ASSERT_EQ(lines.join(""), word);
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    EXPECT_LT(widthOf(lines[i], size, family), width) << lines[i].toStdString();
+                    if (i + 1 < lines.size()) {
+                        EXPECT_GE(widthOf(lines[i] + lines[i + 1][0], size, family), width) << lines[i].toStdString();
+                    }
                 }
             }
         }

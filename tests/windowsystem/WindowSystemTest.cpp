@@ -168,7 +168,53 @@ public:
     }
 };
 
-constexpr unsigned KeyC = 0x63, KeyI = 0x69, KeyP = 0x70, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b;
+constexpr unsigned KeyC = 0x63, KeyI = 0x69, KeyP = 0x70, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b, Return = 0xff0d;
+
+// Messages shown as the program shows them to the user, each answered by the user's Return once it
+// has the keyboard; the other dialogs answered as scripted.
+class MessagesAnsweredByReturn : public ScriptedDialogs {
+public:
+    int answered = 0;
+    void msgBox(const QString& text) override {
+        QTimer::singleShot(0, [this] {
+            QWidget* box = nullptr;
+            if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 10000)) return;
+            if (!waitUntilShownWithTheKeyboard(*box)) return;
+            typeKey(Return);
+            ++answered;
+        });
+        setDialogs(nullptr);
+        MsgBox(text);
+        setDialogs(this);
+    }
+};
+
+// File > DataBase > Open..., Yes, a file that is not a database, with the pointer where no window of
+// the program lies, and Return on the message that says so: the keys typed next reach the program
+// (Ctrl+T opens the text window), and the window that showed the message has the keyboard.
+void checkTheKeyboardComesBackAfterAMessage(displayWindow* display) {
+    TestFolder folder;
+    const QString text = folder.path("notes.txt");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("a text, not a database\n") > 0);
+    }
+    clickAsTheUser(*display);
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+    pointAtNoWindow();
+    MessagesAnsweredByReturn messages;
+    messages.files = {text};
+    ASSERT_TRUE(ChooseMenuItem(display, "DataBaseOpen"));
+    ASSERT_EQ(messages.answered, 1);
+    StartedProgram::settle();
+    EXPECT_EQ(inputFocus(), static_cast<unsigned>(display->winId()));
+    typeKey(KeyT, true);
+    Wtext* shown = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = findWindow<Wtext>()) != nullptr; }, 10000))
+        << "the input focus is on " << std::hex << inputFocus() << ", the display window is " << display->winId();
+    if (shown) shown->Close();
+    StartedProgram::settle();
+}
 
 // Another program unmaps the input window, a sheet over the display window, behind the program's
 // back (fluxbox keeps its WM_STATE normal then; with no manager nothing answers). The user turns to
@@ -1109,6 +1155,13 @@ TEST(WindowSystemProgram, AWithdrawnSheetComesBackWithTheKeyboard) {
     checkAWithdrawnSheetComesBackWithTheKeyboard(display);
 }
 
+TEST(WindowSystemProgram, TheKeyboardComesBackAfterAMessage) {
+    REQUIRE_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    ASSERT_TRUE(program.started);
+    checkTheKeyboardComesBackAfterAMessage(displayWithAChain());
+}
+
 // The program with no window manager: the manager was killed while the program ran, as a crash
 // ends it, leaving its properties on the root window (the first test kills it, the others find it
 // gone), or none ever ran.
@@ -1164,6 +1217,8 @@ TEST_F(WindowSystemWithoutManager, TheKeyboardGoesToAWindowClickedAndToEachWindo
 TEST_F(WindowSystemWithoutManager, AWithdrawnSheetComesBackWithTheKeyboard) {
     checkAWithdrawnSheetComesBackWithTheKeyboard(display);
 }
+
+TEST_F(WindowSystemWithoutManager, TheKeyboardComesBackAfterAMessage) { checkTheKeyboardComesBackAfterAMessage(display); }
 
 // A message at start-up, before any window has opened (the display window waits for the start
 // to end, and a start that ends early never opens it), shows in the middle of the screen.

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -210,6 +211,19 @@ void pointAtNoWindow() {
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(),
                         static_cast<int16_t>(screen->width_in_pixels - 1), static_cast<int16_t>(screen->height_in_pixels - 1), 0);
     xcb_flush(c);
+}
+
+CursorImage cursorShown() {
+    xcb_connection_t* c = connection();
+    if (!c) return {};
+    // A client states the version of the extension it knows before its first request.
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    std::unique_ptr<xcb_xfixes_get_cursor_image_reply_t, decltype(&std::free)> image(
+        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr), &std::free);
+    if (!image) return {};
+    const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image.get());
+    return {image->width, image->height, image->xhot, image->yhot,
+            std::vector<uint32_t>(pixels, pixels + xcb_xfixes_get_cursor_image_cursor_image_length(image.get()))};
 }
 
 void clickAsTheUser(const QWidget& window) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the X server and the window manager say of a window, asked of the server itself.
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,15 @@ unsigned requestMark();
 // Returns once the program has read every event the server sent it before the call (a property
 // change on a window of the test's own, made now, comes to the program after them all).
 void syncWithTheProgram();
+
+// The cursor the server shows now where the pointer is, as the XFixes extension reads it: its size,
+// hot spot and pixels; empty when the server does not tell.
+struct CursorImage {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+    bool operator==(const CursorImage&) const = default;
+};
+CursorImage cursorShown();
 
 // Watches, on a connection of its own, where the server puts the keyboard while it lives.
 class KeyboardWatch {

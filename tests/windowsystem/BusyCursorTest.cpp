@@ -1,5 +1,8 @@
-// The busy cursor: shown while a command the user gave runs long, through a nested event, gone
-// while the command asks the user something, and gone when it ends.
+// The busy cursor as the X server shows it where the pointer is: over the program's window while a
+// command the user gave runs long, through a nested event; gone while the command asks the user
+// something, and gone when it ends.
+#include "XServer.h"
+
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
@@ -14,6 +17,11 @@
 #include <thread>
 
 namespace {
+
+// The cursor the window shows when the program is idle: the one shown as its command starts.
+CursorImage idleCursor;
+
+bool busyCursorShown() { return cursorShown() != idleCursor; }
 
 // Works until the busy cursor shows, for ten seconds at the most; whether it showed.
 bool busyWhileWorking() {
@@ -53,6 +61,7 @@ public:
 
 private:
     void work() {
+        idleCursor = cursorShown();
         busy.push_back(busyWhileWorking());
         QTest::keyClick(this, Qt::Key_X);  // an event handled inside the command
         busy.push_back(busyCursorShown());
@@ -68,39 +77,42 @@ private:
     }
 };
 
-class BusyCursor : public ::testing::Test {
-protected:
-    void SetUp() override { application.Start(); }
-    void TearDown() override {
-        closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Application application;
-    NotingDialogs dialogs;
-};
-
 }  // namespace
 
-TEST_F(BusyCursor, ShowsWhileALongCommandRunsButNotWhileItAsksTheUser) {
+// The command is given by a click and by a key through the server, the pointer over the window's
+// button. Run also with DISPLAY naming no server and -display naming the test's: the cursor shows
+// on the display the program uses.
+TEST(WindowSystemBusyCursor, ShowsOverTheWindowWhileALongCommandRunsButNotWhileItAsksTheUser) {
+    if (!onXServer()) GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)";
+    ASSERT_TRUE(waitForWindowManager());
+    Application application;
+    application.Start();
+    NotingDialogs dialogs;
     struct Case {
         const char* name;
         std::function<void(BusyWindow&)> give;
     };
     const Case cases[] = {
-        {"a click on a button", [](BusyWindow& window) { QTest::mouseClick(window.button, Qt::LeftButton); }},
-        {"a key", [](BusyWindow& window) { QTest::keyClick(&window, Qt::Key_B); }},
+        {"a click on a button", [](BusyWindow& window) { clickAsTheUser(*window.button); }},
+        {"a key", [](BusyWindow& window) {
+             pointAt(*window.button);
+             typeKey('b');
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BusyWindow* window = windowInstance<BusyWindow>();
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*window));
         window->busy.clear();
         dialogs.busyAtQuestion.clear();
-        EXPECT_FALSE(busyCursorShown());
         c.give(*window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->busy.size() == 5; }, 30000));
         // Busy once it ran half a second, still after the nested event; not at the question nor
         // over the sheet; busy again as the command works on after each; not once it ended.
         EXPECT_EQ(window->busy, (std::vector<bool>{true, true, true, false, true}));
         EXPECT_EQ(dialogs.busyAtQuestion, std::vector<bool>{false});
         EXPECT_FALSE(busyCursorShown());
     }
+    closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
