@@ -71,6 +71,8 @@ void benchSpeech() {
         {"shipped texts", QString()},
         {"300 KB descriptions", prose(300 << 10, 600)},
         {"300 KB descriptions of one word", QString(300 << 10, QChar('m'))},
+        // Cut a character at a time: no sentence or word ends, each letter with its mark.
+        {"300 KB descriptions of marked letters", QString::fromUtf8("e\u0301").repeated(150 << 10)},
     };
     for (const Case& c : cases) {
         if (!caseWanted(c.name)) continue;

@@ -20,9 +20,9 @@ void Speak(SpeechSource source, bool interrupt);
 // Silences speech and drops what waits.
 void StopSpeaking();
 
-// The longest piece handed to the engine. A piece ends at the last sentence or line end that fits,
-// else at the last word end, else (one long word) at this length; one without a letter or a digit
-// is not handed.
+// The longest piece handed to the engine. A piece ends at the last sentence end that fits, else at
+// the last word end, else at the last user-perceived character, by Unicode's rules; one without a
+// letter or a digit is not handed.
 constexpr qsizetype MaxSpeechPiece = 300;
 
 // What speaking needs of an engine: Qt's text-to-speech in the program.

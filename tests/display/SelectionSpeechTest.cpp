@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextToSpeech>
 
 namespace {
@@ -342,6 +343,47 @@ TEST(SpeechPieces, EachTextIsCutAtSentencesThenWordsAndNoPieceIsLong) {
     RecordingSpeech speech;
     Speak(sentences, true);
     EXPECT_EQ(speech.pieces, QStringList{sentences.left(12 * 24)});
+}
+
+TEST(SpeechPieces, EndAtUnicodesBoundariesNeverInsideACharacterAsTheUserSeesIt) {
+    const QString family = QString::fromUtf8("👨‍👩‍👧");  // one character of 8 UTF-16 units
+    struct Case {
+        const char* what;
+        QString text;
+        QString endsWith;  // what each piece but the last ends with; empty: a character's end
+    } cases[] = {
+        {"letters with a mark, no blank", "x" + QString::fromUtf8("e\u0301").repeated(400), ""},
+        {"letters with two marks", QString::fromUtf8("a\u0308\u0323").repeated(300), ""},
+        {"emoji joined into one", ("a" + family).repeated(100) + "a", ""},
+        {"Chinese sentences", QString::fromUtf8("天行健君子以自强不息。").repeated(60), QString::fromUtf8("。")},
+        {"Japanese with no sentence end", QString::fromUtf8("かきくけこ").repeated(150), ""},
+        {"Thai, which has no blanks", QString::fromUtf8("สวัสดีครับ").repeated(100), ""},
+        {"Devanagari clusters", QString::fromUtf8("क्षत्रिय").repeated(100), ""},
+        {"Hebrew with points", QString::fromUtf8("שָׁלוֹם עוֹלָם ").repeated(60), " "},
+        {"Arabic with vowel marks", QString::fromUtf8("بِسْمِ اللَّهِ ").repeated(60), " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSpeech speech;
+        Speak(c.text, true);
+        speech.finishAll();
+        ASSERT_GT(speech.pieces.size(), 1);
+        EXPECT_EQ(speech.pieces.join(""), c.text);
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, c.text);
+        qsizetype at = 0;
+        for (int i = 0; i < speech.pieces.size(); ++i) {
+            const QString& piece = speech.pieces[i];
+            EXPECT_LE(piece.size(), MaxSpeechPiece);
+            at += piece.size();
+            characters.setPosition(at);
+            EXPECT_TRUE(characters.isAtBoundary()) << "piece " << i << " ends inside a character";
+            const char32_t first = piece.toUcs4().value(0);
+            EXPECT_FALSE(QChar::isMark(first) || first == 0x200D) << "piece " << i << " begins with a mark";
+            if (i + 1 < speech.pieces.size() && !c.endsWith.isEmpty()) {
+                EXPECT_TRUE(piece.endsWith(c.endsWith)) << i;
+            }
+        }
+    }
 }
 
 namespace {
