@@ -8,6 +8,9 @@
 class SQLDatabase;
 class RecordSet;
 
+// After the shared connection opened its file: the one notice when it can only be read.
+void tellWhenReadOnly();
+
 class App : public Application {
 public:
     // The registered application object as an App, or nullptr.

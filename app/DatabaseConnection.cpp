@@ -7,6 +7,7 @@
 #include "core/TextTables.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 #include "platform/Types.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ bool App::getStartdatabase() {
            (found.isEmpty() ? QString() : CR + QDir::toNativeSeparators(path) + CR + found));
     return false;
 }
+
+void tellWhenReadOnly() { doneOrShown(databaseSavesChanges()); }
 
 bool App::getdatabase() {
     M_globals::db = std::make_shared<SQLDatabase>();

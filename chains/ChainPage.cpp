@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
+#include "platform/ShowFailure.h"
 #include "platform/VectorShapes.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ ChainPage::~ChainPage() = default;
 
 void ChainPage::Event_Open() { restoreWindowBounds(*this, PrefsColumn::ChainW); }
 
-void ChainPage::Event_Close() { storeWindowBounds(*this, PrefsColumn::ChainW); }
+void ChainPage::Event_Close() { doneOrShown(storeWindowBounds(*this, PrefsColumn::ChainW)); }
 
 void ChainPage::Event_Activate() { M_globals::checkmenus(2); }
 
@@ -162,6 +163,7 @@ void ChainPage::wakeup(const QString& chain) {
     // A hexagram the table in use cannot give is said once for the page; its cell shows its
     // figure all the same.
     theHexs = readChainHexagrams(links, true);
+    sayReadProblems(readProblems(theHexs));
 
     chainstring = pageList(theHexs);
     for (int i = 0; i < chaincount; ++i) {

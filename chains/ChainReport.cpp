@@ -5,6 +5,7 @@
 #include "core/TextTableColumns.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -120,7 +121,7 @@ private:
             {t});
         if (!rows || db->Error()) {
             readFailed = true;
-            sayReadProblem(readFailure(tableNotRead(M_globals::TableTri)));
+            sayReadProblem(::readFailed(tableNotRead(M_globals::TableTri)).message());
             return {};
         }
         rows->MoveFirst();
@@ -151,6 +152,7 @@ QString report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget)
     ReadProblemsSaidOnce once;
     Report report(budget);
     const HexagramList hexagrams = readChainHexagrams(chain, false);
+    sayReadProblems(readProblems(hexagrams));
     const int count = static_cast<int>(chain.size());
     for (int k = 1; k <= count; ++k) {
         const Hexagram& hexagram = *hexagrams[static_cast<size_t>(k - 1)];

@@ -12,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
+#include "platform/ShowFailure.h"
 #include "platform/Timer.h"
 
 #include <algorithm>
@@ -291,7 +292,7 @@ void Whexchains::saveHexChain() {
         Beep();
         return;
     }
-    if (!mayWriteDatabase(HexChainsTable::notSaved(name))) return;
+    if (!doneOrShown(databaseWriteAllowed(HexChainsTable::notSaved(name)))) return;
     if (const int r = firstListed(HexChainsTable::rowsWhere(ChainColumn::Name, name)); r >= 0) {
         warn(r, headingNameExists);
         Timer1->setEnabled(true);
@@ -317,7 +318,7 @@ void Whexchains::saveHexChain() {
 void Whexchains::DeleteHexChain() {
     const auto whole = wholeRow(ListBox1->ListIndex());
     if (!whole) return;
-    if (!mayWriteDatabase(HexChainsTable::notDeleted(whole->name))) return;
+    if (!doneOrShown(databaseWriteAllowed(HexChainsTable::notDeleted(whole->name)))) return;
     QString error;
     switch (HexChainsTable::remove(*whole, error)) {
     case HexChainsTable::Removal::Deleted: break;

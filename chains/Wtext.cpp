@@ -8,6 +8,7 @@
 #include "core/WindowBounds.h"
 #include "display/displayWindow.h"
 #include "platform/Keyboard.h"
+#include "platform/ShowFailure.h"
 
 #include <QTextDocument>
 #include <QTextEdit>
@@ -43,7 +44,7 @@ void Wtext::Event_Open() {
     Event_Resized();
 }
 
-void Wtext::Event_Close() { storeWindowBounds(*this, PrefsColumn::TextW); }
+void Wtext::Event_Close() { doneOrShown(storeWindowBounds(*this, PrefsColumn::TextW)); }
 
 void Wtext::Event_Resized() {
     EF1->setLeft(0);

@@ -5,7 +5,6 @@
 #include "core/M_globals.h"
 #include "core/StyledTextDrawing.h"
 #include "core/TrigramLookup.h"
-#include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
 
@@ -15,12 +14,10 @@ namespace {
 
 // The page must hold one block and the left edge of the text column.
 bool pageHoldsBlock(int pageHeight, int pageWidth, int blockHeight, int textLeft) {
-    if (pageHeight < blockHeight || pageWidth < textLeft) {
-        MsgBox("Page size too small.");
-        return false;
-    }
-    return true;
+    return pageHeight >= blockHeight && pageWidth >= textLeft;
 }
+
+const Failure PageTooSmall{"Page size too small.", {}};
 
 // The text printed beside hexagram `index` (from 0) of a chain of `count`.
 QString blockText(const Hexagram& hex, int index, int count) {
@@ -41,23 +38,28 @@ QString quoted(const QString& file) { return QChar(0x201C) + file + QChar(0x201D
 
 }  // namespace
 
-void printfile(const QString& chain) {
-    const PrinterSetup defaults;
-    const PrinterSetup& setup = Printer_ps ? *Printer_ps : defaults;
-    if (setup.HorizontalResolution > 72 || setup.VerticalResolution > 72) {
-        MsgBox("Not set up for higher print resolutions yet.  Sorry.");
-        return;
-    }
+namespace {
 
+const PrinterSetup& pageSetup() {
+    static const PrinterSetup defaults;
+    return Printer_ps ? *Printer_ps : defaults;
+}
+
+}  // namespace
+
+Outcome<HexagramList> readChainToPrint(const QString& chain) {
+    const PrinterSetup& setup = pageSetup();
+    if (setup.HorizontalResolution > 72 || setup.VerticalResolution > 72)
+        return Failure{"Not set up for higher print resolutions yet.  Sorry.", {}};
     const auto links = readChainLinks(chain);
-    if (!links) {
-        MsgBox(DamagedChainMessage);
-        return;
-    }
-    // A hexagram the table in use cannot give is said once, before the printer dialog; it prints
-    // with its figure and without texts.
-    const HexagramList list = readChainHexagrams(*links, true);
-    if (list.empty()) return;
+    if (!links) return Failure{DamagedChainMessage, {}};
+    // A hexagram the table in use cannot give prints with its figure and without texts.
+    return readChainHexagrams(*links, true);
+}
+
+Outcome<void> printChain(const HexagramList& list) {
+    if (list.empty()) return {};
+    const PrinterSetup& setup = pageSetup();
 
     // The block of one hexagram: its figure's height plus 20; the text column starts 15 right of
     // the figure's width, and the figure is centred in front of it.
@@ -65,18 +67,18 @@ void printfile(const QString& chain) {
     const int B = 5 * first.my_HexSpacing + 6 * first.my_HexWidth + 20;
     const int X = first.my_yangLength + 15;
     const int F = Int(X / 2.0 - first.my_yangLength / 2.0);
-    if (!pageHoldsBlock(setup.Height(), setup.Width(), B, X)) return;
+    if (!pageHoldsBlock(setup.Height(), setup.Width(), B, X)) return PageTooSmall;
 
     // A cancelled dialog ends quietly; only a job that could not start is reported.
     bool cancelled = false;
     std::shared_ptr<Graphics> g = OpenPrinterDialog(&setup, &cancelled);
     if (!g) {
-        if (!cancelled) MsgBox("Printer graphics failed.");
-        return;
+        if (cancelled) return {};
+        return Failure{"Printer graphics failed.", {}};
     }
     // The printer prints the page of the page setup; a printer that insists on wider margins
     // gives a smaller page, so the layout uses the page as the printer has it.
-    if (!g->Cancelled() && !pageHoldsBlock(g->Height(), g->Width(), B, X)) return;
+    if (!g->Cancelled() && !pageHoldsBlock(g->Height(), g->Width(), B, X)) return PageTooSmall;
 
     StyledTextDrawing::PrintedPages page(*g);
     const int count = static_cast<int>(list.size());
@@ -100,9 +102,9 @@ void printfile(const QString& chain) {
         if (page.R < 20) page.newPage();
         page.print(flow);
     }
-    if (g->finish()) return;
-    if (g->failure().isEmpty() && g->Cancelled()) MsgBox(printCancelledMessage(g->outputFile()));
-    else MsgBox(printNotWrittenMessage(g->outputFile(), g->failure()));
+    if (g->finish()) return {};
+    if (g->failure().isEmpty() && g->Cancelled()) return Failure{printCancelledMessage(g->outputFile()), {}};
+    return Failure{printNotWrittenMessage(g->outputFile(), g->failure()), {}};
 }
 
 QString printCancelledMessage(const QString& file) {

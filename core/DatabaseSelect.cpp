@@ -1,19 +1,14 @@
-// A select on the connection in use whose failure is told to the user.
+// A select on the connection in use whose failure goes back to the window.
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 
 namespace M_globals {
 
-std::shared_ptr<RecordSet> selectShowingFailure(const QString& notRead, const QString& sql,
-                                                const QVariantList& values) {
-    if (!db) return nullptr;
+Outcome<std::shared_ptr<RecordSet>> selectRows(const QString& notRead, const QString& sql, const QVariantList& values) {
+    if (!db) return std::shared_ptr<RecordSet>();
     std::shared_ptr<RecordSet> rows = db->SQLSelect(sql, values);
-    if (!rows || db->Error()) {
-        MsgBox(readFailure(notRead));
-        return nullptr;
-    }
+    if (!rows || db->Error()) return readFailed(notRead);
     return rows;
 }
 

@@ -3,22 +3,16 @@
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
 #include "core/TextTableColumns.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 
 #include <map>
-#include <utility>
 
 QString hexagramRowStatement(const QString& table, int n) {
     return "select * from " + quoteIdentifier(table) + "  where " + TextColumn::NumberBoolean + "=" +
            QString::number(n);
 }
 
-Hexagram::Hexagram(int nBool, bool isChainpage) : Hexagram(nBool, isChainpage, Unsaid()) {
-    if (!loaded && !rowMissing) MsgBox(problem);
-}
-
-Hexagram::Hexagram(int nBool, bool isChainpage, Unsaid) : N_Bool(nBool), isChainpage(isChainpage) {
+Hexagram::Hexagram(int nBool, bool isChainpage) : N_Bool(nBool), isChainpage(isChainpage) {
     // The trigrams follow from the code, so that a hexagram whose row is not read is not shown
     // with the names of trigram 0; a row read gives its own.
     if (M_globals::isSixLines(nBool)) {
@@ -53,12 +47,11 @@ void Hexagram::readRow() {
     auto row = M_globals::db->SQLSelect(hexagramRowStatement(M_globals::TableHex, N_Bool));
     if (M_globals::db->Error() || !row) {
         const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(N_Bool).arg(M_globals::TableHex);
-        problem = readFailure(notRead);
+        problem = readFailed(notRead).message();
         if (problem.isEmpty()) problem = notRead + ".";
         return;
     }
     if (row->isEOF()) {
-        rowMissing = true;
         problem = QString("Hexagram %1 is not in the table %2.").arg(N_Bool).arg(M_globals::TableHex);
         return;
     }
@@ -147,17 +140,14 @@ int Hexagram::changeMask() const {
 }
 
 std::shared_ptr<Hexagram> readHexagram(int code, bool isChainpage) {
-    std::shared_ptr<Hexagram> hexagram(new Hexagram(code, isChainpage, Hexagram::Unsaid()));
-    if (!hexagram->isLoaded()) sayReadProblem(hexagram->readProblem());
-    return hexagram;
+    return std::make_shared<Hexagram>(code, isChainpage);
 }
 
 HexagramList readChainHexagrams(const std::vector<M_globals::ChainLink>& links, bool isChainpage) {
-    ReadProblemsSaidOnce once;
     HexagramList hexagrams;
     hexagrams.reserve(links.size());
     // A hexagram that the chain holds again is read once and copied; one that could not be read is
-    // tried again, its problem said once all the same. The copies share their figure, which is
+    // tried again. The copies share their figure, which is
     // only drawn, except on the chain page, which places each figure in its own cell.
     std::map<int, std::shared_ptr<const Hexagram>> read;
     for (const M_globals::ChainLink& link : links) {
@@ -179,22 +169,9 @@ HexagramList readChainHexagrams(const std::vector<M_globals::ChainLink>& links, 
     return hexagrams;
 }
 
-namespace {
-// The problems kept by the living ReadProblemsSaidOnce objects, and how many live.
-QStringList keptProblems;
-int gatherings = 0;
-}  // namespace
-
-void sayReadProblem(const QString& text) {
-    if (gatherings == 0) MsgBox(text);
-    // A chain names few distinct hexagrams (64 at most), so the list stays short.
-    else if (!keptProblems.contains(text)) keptProblems << text;
-}
-
-ReadProblemsSaidOnce::ReadProblemsSaidOnce() { ++gatherings; }
-
-ReadProblemsSaidOnce::~ReadProblemsSaidOnce() {
-    if (--gatherings > 0 || keptProblems.isEmpty()) return;
-    const QStringList problems = std::exchange(keptProblems, QStringList());
-    MsgBox(problems.join(CR));
+QStringList readProblems(const HexagramList& hexagrams) {
+    QStringList problems;
+    for (const auto& hexagram : hexagrams)
+        if (!hexagram->isLoaded() && !problems.contains(hexagram->readProblem())) problems << hexagram->readProblem();
+    return problems;
 }

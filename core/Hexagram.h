@@ -12,8 +12,8 @@
 
 class Hexagram {
 public:
-    // Reads hexagram nBool from the hexagram table in use and draws its figure. A lost connection
-    // or a failed read is said at once; a missing row is not (readHexagram says it).
+    // Reads hexagram nBool from the hexagram table in use and draws its figure. What was not read
+    // is told by readProblem.
     Hexagram(int nBool, bool isChainpage);
 
     // Builds a new figure from the my_ values and the trigram colours in force.
@@ -60,38 +60,21 @@ public:
     bool isChainpage = false;
 
 private:
-    friend std::shared_ptr<Hexagram> readHexagram(int code, bool isChainpage);
-    struct Unsaid {};
-    // Reads and draws as the public constructor does, leaving what failed for the caller to say.
-    Hexagram(int nBool, bool isChainpage, Unsaid);
     void readRow();
     bool loaded = false;
-    bool rowMissing = false;
     quint64 readNumber = 0;
     QString problem;
 };
-
-using HexagramList = std::vector<std::shared_ptr<Hexagram>>;
 
 // The statement that reads hexagram n from a hexagram table.
 QString hexagramRowStatement(const QString& table, int n);
 
 // The one reader of hexagrams for the windows and printing: hexagram `code` from the hexagram
 // table in use. One that cannot be read keeps empty texts, and its figure, drawn from the code;
-// why it was not read is said through sayReadProblem.
+// why it was not read is its readProblem, for the window to say (sayReadProblem).
 std::shared_ptr<Hexagram> readHexagram(int code, bool isChainpage);
-// The hexagrams of a chain's links, each with its link's changing lines. What could not be read is
-// said in one message once they are all read, each problem once.
+// The hexagrams of a chain's links, each with its link's changing lines.
 HexagramList readChainHexagrams(const std::vector<M_globals::ChainLink>& links, bool isChainpage);
-
-// Says what could not be read from a table: at once, or, while a ReadProblemsSaidOnce lives, when
-// the outermost one ends. So an action that reads many rows, or rebuilds several windows, says
-// each problem once, in one message of one line each.
-void sayReadProblem(const QString& text);
-class ReadProblemsSaidOnce {
-public:
-    ReadProblemsSaidOnce();
-    ~ReadProblemsSaidOnce();
-    ReadProblemsSaidOnce(const ReadProblemsSaidOnce&) = delete;
-    ReadProblemsSaidOnce& operator=(const ReadProblemsSaidOnce&) = delete;
-};
+// Why the hexagrams that could not be read were not, each problem once, in the chain's order: what
+// the window says in one message (sayReadProblems).
+QStringList readProblems(const HexagramList& hexagrams);

@@ -1,6 +1,7 @@
 #pragma once
 // The globals module: the state the whole program shares for the life of the process, and the
 // helpers on hexagram codes, change masks and chain strings.
+#include "platform/Outcome.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -15,6 +16,9 @@ class Random;
 class Picture;
 class RecordSet;
 class trigramClass;
+class Hexagram;
+
+using HexagramList = std::vector<std::shared_ptr<Hexagram>>;
 
 namespace M_globals {
 
@@ -116,15 +120,15 @@ bool takeLine(int& remainder, int weight);
 void makeTrigramObjects();
 void LoadPrefs();
 // Writes the texts (column, value) into the first ProgramPrefs row and commits. A failed select,
-// update or commit (a column the table lacks among them) shows its message, which says that
-// `notDone` was not done when another program holds the file, and answers False, and so does a
-// table without a row; without a connection nothing is written and nothing is said.
-bool writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone);
+// update or commit (a column the table lacks among them) fails with the engine's message, or says
+// that `notDone` was not done when another program holds the file; so does a table without a row.
+// Without a connection nothing is written and nothing fails.
+Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone);
 bool fontavailable(const QString& name);
-// The rows a select on db finds; nullptr without a connection, or when the select fails, after its
-// message was shown: `notRead` says what could not be read ("The table X could not be read").
-std::shared_ptr<RecordSet> selectShowingFailure(const QString& notRead, const QString& sql,
-                                                const QVariantList& values = {});
+// The rows a select on db finds; nullptr without a connection. A select that fails says that
+// `notRead` could not be read ("The table X could not be read").
+Outcome<std::shared_ptr<RecordSet>> selectRows(const QString& notRead, const QString& sql,
+                                               const QVariantList& values = {});
 void loadtritable(const QString& table);
 
 // Applies the menu profile of a window kind to the shared menu bar: 0 the display window, 1 the
@@ -133,8 +137,15 @@ void loadtritable(const QString& table);
 void checkmenus(int mode);
 
 // Prints the chain string (links "code,mask" joined by ";") through the printer dialog, with the
-// page setup Printer_ps.
+// page setup Printer_ps: the display window's print command, which says what failed
+// (display/displayWindowCommands.cpp). Its steps:
 void printfile(const QString& chain);
+// The hexagrams of the chain, read for printing; a page setup for more than 72 dots an inch, or a
+// damaged chain, fails. What could not be read is in their readProblems.
+Outcome<HexagramList> readChainToPrint(const QString& chain);
+// Prints them; a page too small for one hexagram, a job that could not start, one cancelled or
+// not written whole fails. A printer dialog the user cancelled does not.
+Outcome<void> printChain(const HexagramList& hexagrams);
 // The one message of a print that could not be written whole, naming its file (none: a printer)
 // and the reason, a sentence in the system's words.
 QString printNotWrittenMessage(const QString& file, const QString& reason);

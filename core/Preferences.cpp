@@ -4,7 +4,6 @@
 #include "core/ReadOnlyDatabase.h"
 #include "core/TextTableColumns.h"
 #include "core/trigramClass.h"
-#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/SQLDatabase.h"
 
@@ -64,26 +63,17 @@ void LoadPrefs() {
     prefs->Close();
 }
 
-bool writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone) {
-    if (!db || !db->isConnected()) return false;
+Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone) {
+    if (!db || !db->isConnected()) return {};
     auto prefs = db->SQLSelect("SELECT rowid AS rowid, * FROM ProgramPrefs");
-    if (!prefs || db->Error()) {
-        MsgBox(databaseFailure(notDone));
-        return false;
-    }
+    if (!prefs || db->Error()) return databaseFailed(notDone);
     prefs->MoveFirst();
-    if (prefs->isEOF()) {
-        MsgBox("The table ProgramPrefs has no row to store the settings in.");
-        return false;
-    }
+    if (prefs->isEOF()) return Failure{"The table ProgramPrefs has no row to store the settings in.", {}};
     prefs->Edit();
     for (const auto& [column, value] : values) prefs->Field(column).setStringValue(value);
-    if (!prefs->Update() || !db->Commit()) {
-        MsgBox(databaseFailure(notDone));
-        return false;
-    }
+    if (!prefs->Update() || !db->Commit()) return databaseFailed(notDone);
     prefs->Close();
-    return true;
+    return {};
 }
 
 void loadtritable(const QString& table) {

@@ -4,6 +4,8 @@
 // once when it is opened; every change to it is then refused before the engine is asked, with one
 // message naming the file and what was not done, and the window places are not stored.
 // A file that another program holds locked past the busy wait is told in the same shape.
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <functional>
 
@@ -17,32 +19,38 @@ void setDatabaseWritableAnswer(std::function<bool(const QString& path)> answer);
 
 // Before `db` connects to `path`: read-only when the file cannot be written.
 void chooseConnectionMode(SQLDatabase& db, const QString& path);
-// After the shared connection opened its file: the one notice when it can only be read.
-void tellWhenReadOnly();
+// After the shared connection opened its file: a failure when it can only be read, which the window
+// shows once ("The file <path> can be read but not written: nothing will be saved to it.", then why).
+Outcome<void> databaseSavesChanges();
 
 // The shared connection's file as messages name it: its whole path.
 QString shownDatabasePath();
 
-// "<notDone>: the file <path> <why>.", the one shape of a message that says what was not done to
+// "<notDone>: the file <path> <why>.", the one shape of a failure that says what was not done to
 // the file and why, as in "The chain "x" was not saved: the file /p/i_virev_DB can be read but not
 // written."
-QString notDoneWithFile(const QString& notDone, const QString& why);
+Failure notDoneWithFile(const QString& notDone, const QString& why);
 
-// The message for a failure of the shared connection that left `notDone` undone. When another
-// program held the file locked, it names the file and that program and says to try again;
-// otherwise it is the engine's message.
+// "No database connection!"
+Failure noConnection();
+// The failure of the shared connection that left `notDone` undone. When another program held the
+// file locked, it names the file and that program and says to try again; otherwise it is the
+// engine's message.
+Failure databaseFailed(const QString& notDone);
+// The failure of a read of the shared connection: `notRead` says what could not be read ("The
+// list of chains could not be read"). After a change that was written, `done` says it ("The chain
+// "x" was deleted"), so that a list that could not be read again does not make the change look
+// failed: "<done>, but <notRead>" with the reason, the engine's message included.
+Failure readFailed(const QString& notRead, const QString& done = {});
+// Their messages, for the callers that still keep a failure as its text.
 QString databaseFailure(const QString& notDone);
-// The message for a read of the shared connection that failed: `notRead` says what could not be
-// read ("The list of chains could not be read"). After a change that was written, `done` says it
-// ("The chain "x" was deleted"), so that a list that could not be read again does not make the
-// change look failed: "<done>, but <notRead>" with the reason, the engine's message included.
 QString readFailure(const QString& notRead, const QString& done = {});
 // "The table <table> could not be read".
 QString tableNotRead(const QString& table);
 
 // Whether the shared connection refuses every write.
 bool databaseIsReadOnly();
-// Whether a change may be written to the shared connection's file. When it can only be read, shows
-// "<notDone>: the file <path> can be read but not written." and answers False. `notDone` says
-// what was not done, as in "The chain "x" was not saved".
-bool mayWriteDatabase(const QString& notDone);
+// Whether a change may be written to the shared connection's file; when it can only be read, the
+// failure "<notDone>: the file <path> can be read but not written." `notDone` says what was not
+// done, as in "The chain "x" was not saved".
+Outcome<void> databaseWriteAllowed(const QString& notDone);

@@ -44,15 +44,15 @@ QString incompleteTableText(const QString& table, const QStringList& notes) {
     return "The table " + table + " is not complete and can not be used." + CR + notes.join(CR);
 }
 
-QString textTableGaps(int kind, const QString& table) {
+Outcome<void> textTableUsable(int kind, const QString& table) {
     SQLDatabase* db = M_globals::db.get();
-    if (!db) return "No database connection!";
+    if (!db) return noConnection();
     const QString notDone = "The table " + table + " was not put in use";
     auto columns = db->FieldSchema(table);
-    if (!columns || db->Error()) return databaseFailure(notDone);
+    if (!columns || db->Error()) return databaseFailed(notDone);
     // A table that has gone lists no column: the engine's word on it says more than every column.
     if (columns->isEOF() && !db->SQLSelect("SELECT * FROM " + quoteIdentifier(table) + " LIMIT 0"))
-        return databaseFailure(notDone);
+        return databaseFailed(notDone);
     const QStringList missingColumns = missingTextTableColumns(*columns, kind);
     columns->Close();
     QStringList gaps;
@@ -62,7 +62,7 @@ QString textTableGaps(int kind, const QString& table) {
         auto rows = db->SQLSelect(
             "SELECT DISTINCT " + key + " FROM " + quoteIdentifier(table) + " WHERE " + key + " BETWEEN 0 AND ?1",
             {textTableLastCode(kind)});
-        if (!rows || db->Error()) return databaseFailure(notDone);
+        if (!rows || db->Error()) return databaseFailed(notDone);
         std::set<qint64> present;
         for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) present.insert(rows->Field(key).IntegerValue());
         rows->Close();
@@ -72,5 +72,5 @@ QString textTableGaps(int kind, const QString& table) {
         if (!missingCodes.empty()) gaps << "It has no row for the " + codeRanges(missingCodes) + ".";
     }
     if (gaps.isEmpty()) return {};
-    return incompleteTableText(table, gaps);
+    return Failure{incompleteTableText(table, gaps), {}};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The two kinds of text table (0 hexagram texts, 1 trigrams): whether a table holds every column
 // and row the program needs to be put in use.
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,6 @@ QString missingColumnsNote(const QStringList& columns);
 // "The table <table> is not complete and can not be used.", then the notes, one a line.
 QString incompleteTableText(const QString& table, const QStringList& notes);
 
-// Why `table` of `kind` can not be put in use: what stopped it being read, or the columns and the
-// codes it lacks. Empty when it is complete.
-QString textTableGaps(int kind, const QString& table);
+// Whether `table` of `kind` can be put in use; if not, what stopped it being read, or the columns
+// and the codes it lacks.
+Outcome<void> textTableUsable(int kind, const QString& table);

@@ -29,10 +29,10 @@ void restoreWindowBounds(Window& window, const QString& column) {
     if (const std::optional<QString> stored = storedBounds(column)) applyStoredBounds(window, parseBounds(*stored));
 }
 
-void storeWindowBounds(const Window& window, const QString& column) {
+Outcome<void> storeWindowBounds(const Window& window, const QString& column) {
     // A file that can only be read was said to be so when it opened; a window place is no reason
     // to say it again.
-    if (databaseIsReadOnly()) return;
+    if (databaseIsReadOnly()) return {};
     QStringList bounds = boundsString(window).split(',');
     // Where the window system tells no window's place (Wayland), the stored place stays as it was
     // for the next session that can place the window; only the size is the window's.
@@ -43,6 +43,6 @@ void storeWindowBounds(const Window& window, const QString& column) {
             bounds[1] = stored[1];
         }
     }
-    M_globals::writeFirstPrefsRow({{column, bounds.join(',')}},
-                                  "The place of the window \"" + window.Title() + "\" was not saved");
+    return M_globals::writeFirstPrefsRow({{column, bounds.join(',')}},
+                                         "The place of the window \"" + window.Title() + "\" was not saved");
 }

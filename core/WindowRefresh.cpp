@@ -1,5 +1,5 @@
-#include "core/Hexagram.h"
 #include "core/M_globals.h"
+#include "platform/ShowFailure.h"
 #include "platform/WindowRegistry.h"
 
 namespace M_globals {

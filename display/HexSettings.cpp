@@ -11,6 +11,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/Rectangle.h"
+#include "platform/ShowFailure.h"
 #include "platform/Slider.h"
 #include "platform/VectorShapes.h"
 
@@ -297,14 +298,14 @@ bool HexSettings::applyFonts() {
     // fonts left as they were are no change to refuse.
     if (databaseIsReadOnly() && !changed) return shortChanged;
     const QString notSaved = "The fonts were not saved";
-    if (!mayWriteDatabase(notSaved)) return shortChanged;
+    if (!doneOrShown(databaseWriteAllowed(notSaved))) return shortChanged;
     // Into the first ProgramPrefs row; a failure shows its message.
-    M_globals::writeFirstPrefsRow({{PrefsColumn::FontAbove, M_globals::font_above},
-                                   {PrefsColumn::FontJudgement, M_globals::font_judgement},
-                                   {PrefsColumn::FontShort, M_globals::font_short},
-                                   {PrefsColumn::FontSixnines, M_globals::font_sixnines},
-                                   {PrefsColumn::FontTitle, M_globals::font_title}},
-                                  notSaved);
+    doneOrShown(M_globals::writeFirstPrefsRow({{PrefsColumn::FontAbove, M_globals::font_above},
+                                               {PrefsColumn::FontJudgement, M_globals::font_judgement},
+                                               {PrefsColumn::FontShort, M_globals::font_short},
+                                               {PrefsColumn::FontSixnines, M_globals::font_sixnines},
+                                               {PrefsColumn::FontTitle, M_globals::font_title}},
+                                              notSaved));
     return shortChanged;
 }
 

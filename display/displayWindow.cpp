@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
+#include "platform/ShowFailure.h"
 #include "platform/Speech.h"
 #include "platform/VectorShapes.h"
 
@@ -102,7 +103,7 @@ void displayWindow::Event_Close() {
     // Clear Window and Quit leave nothing spoken, nothing waiting.
     StopSpeaking();
     layoutPieces.stop();
-    storeWindowBounds(*this, PrefsColumn::DisplayW);
+    doneOrShown(storeWindowBounds(*this, PrefsColumn::DisplayW));
 }
 
 void displayWindow::Event_Activate() { M_globals::checkmenus(0); }
@@ -182,7 +183,9 @@ void displayWindow::ScrollBarV_ValueChanged() {
 
 std::shared_ptr<Hexagram> displayWindow::readHexagram(int n) {
     auto hexagram = ::readHexagram(n, false);
-    return hexagram->isLoaded() ? hexagram : nullptr;
+    if (hexagram->isLoaded()) return hexagram;
+    sayReadProblem(hexagram->readProblem());
+    return nullptr;
 }
 
 std::shared_ptr<Hexagram> displayWindow::readLaidOut(int n, int before) {
@@ -332,7 +335,10 @@ void displayWindow::refreshAfterTablesChanged() {
         const Hexagram& hexagram = *virev[static_cast<size_t>(k - 1)];
         links.push_back({hexagram.N_Bool, hexagram.changeMask()});
     }
-    if (!links.empty()) virev = readChainHexagrams(links, false);
+    if (!links.empty()) {
+        virev = readChainHexagrams(links, false);
+        sayReadProblems(readProblems(virev));
+    }
     doupdate();
     // The new drawing comes without the selection's frame.
     if (hasValidSelection(recordtoeditis6and9) && selbuffer) {
@@ -426,6 +432,7 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     const bool drawn = drawnWithinMemory(
         [&] {
             HexagramList loaded = readChainHexagrams(stored->links, false);
+            sayReadProblems(readProblems(loaded));
             readable = std::all_of(loaded.begin(), loaded.end(), [](const auto& hexagram) { return hexagram->isLoaded(); });
             if (!readable) return;
             const int count = static_cast<int>(loaded.size());

@@ -10,6 +10,7 @@
 #include "chains/ChainPage.h"
 #include "chains/Whexchains.h"
 #include "chains/Wtext.h"
+#include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
 #include "core/TextTableColumns.h"
@@ -22,6 +23,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -111,9 +113,10 @@ bool displayWindow::_Optionsinput_Action() {
 
 // The book commands put the hexagram of a book number in place of the chain's last one.
 void displayWindow::showBookNumber(int number) {
-    auto rows = M_globals::selectShowingFailure(
+    auto rows = valueOrShown(M_globals::selectRows(
         tableNotRead(M_globals::TableHex),
-        "select * from " + quoteIdentifier(M_globals::TableHex) + " where " + TextColumn::NumberBook + " = ?1", {number});
+        "select * from " + quoteIdentifier(M_globals::TableHex) + " where " + TextColumn::NumberBook + " = ?1",
+        {number}));
     if (!rows) return;
     rows->MoveFirst();
     if (rows->isEOF()) return;  // a table without that book number: nothing changes
@@ -280,6 +283,18 @@ bool displayWindow::_Optionstrimwindow_Action() {
     if (virevcount > 0) trimwindowpicheight();
     return false;
 }
+
+namespace M_globals {
+
+void printfile(const QString& chain) {
+    const Outcome<HexagramList> hexagrams = readChainToPrint(chain);
+    if (!doneOrShown(hexagrams)) return;
+    // What the table in use cannot give is said once, before the printer dialog.
+    sayReadProblems(readProblems(*hexagrams));
+    doneOrShown(printChain(*hexagrams));
+}
+
+}  // namespace M_globals
 
 // The first print of a run asks for the page setup; without a confirmed one nothing is printed.
 bool displayWindow::_FilePrint_Action() {

@@ -5,6 +5,7 @@
 #include "core/ReadOnlyDatabase.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "platform/ShowFailure.h"
 
 namespace EditorRows {
 
@@ -21,16 +22,17 @@ std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& 
         values << number;
         where += QString(" AND %1=?%2").arg(quoteIdentifier(column)).arg(values.size());
     }
-    return M_globals::selectShowingFailure(notRead, "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + where,
-                                           values);
+    return valueOrShown(M_globals::selectRows(
+        notRead, "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + where, values));
 }
 
 }  // namespace
 
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number) {
-    return M_globals::selectShowingFailure(
+    return valueOrShown(M_globals::selectRows(
         tableNotRead(table),
-        "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=?1", {number});
+        "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=?1",
+        {number}));
 }
 
 ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColumns) {
@@ -50,7 +52,7 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
     // Rolled back as it goes unless the row was written.
     SQLTransaction transaction(db, true);
     if (!transaction.begun()) {
-        MsgBox(databaseFailure(notSaved(row, table)));
+        showFailure(databaseFailed(notSaved(row, table)));
         return false;
     }
     bool written = false;
@@ -62,14 +64,16 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
             rows->Edit();
             for (const auto& [column, text] : texts) rows->Field(column).setStringValue(text);
             written = rows->Update() && transaction.Commit();
-            if (!written) MsgBox(databaseFailure(notSaved(row, table)));
+            if (!written) showFailure(databaseFailed(notSaved(row, table)));
         }
         rows->Close();
     }
     return written;
 }
 
-bool mayWriteRow(const QString& row, const QString& table) { return mayWriteDatabase(notSaved(row, table)); }
+bool mayWriteRow(const QString& row, const QString& table) {
+    return doneOrShown(databaseWriteAllowed(notSaved(row, table)));
+}
 
 bool catalogueAllowsEditing(const QString& table) {
     if (!M_globals::db) return false;

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 
 #include <QHeaderView>
 
@@ -214,7 +215,7 @@ void WdbEditText::fillListbox() {
             ? M_globals::db->SQLSelect("SELECT * FROM " + quoteIdentifier(ListTable) + " ORDER BY " + TextColumn::Name)
             : nullptr;
     if (!rows || M_globals::db->Error()) {
-        MsgBox(M_globals::db ? readFailure(tableNotRead(ListTable)) : QString("No database connection!"));
+        showFailure(readFailed(tableNotRead(ListTable)));
         return;
     }
     ListOfHex->DeleteAllRows();

@@ -18,6 +18,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 
 #include <QMouseEvent>
 
@@ -56,7 +57,7 @@ QString trigramRecordText(RecordSet& row) {
 
 // The record text of the row a select of one key in `table` finds; empty when it finds none.
 QString foundRecordText(const QString& table, const QString& sql, int key, QString (*text)(RecordSet&)) {
-    auto found = M_globals::selectShowingFailure(tableNotRead(table), sql, {key});
+    auto found = valueOrShown(M_globals::selectRows(tableNotRead(table), sql, {key}));
     if (!found) return QString();
     found->MoveFirst();
     const QString result = found->isEOF() ? QString() : text(*found);
@@ -121,7 +122,7 @@ ListsWindow::ListsWindow() {
 
 void ListsWindow::Event_Open() { restoreWindowBounds(*this, PrefsColumn::ListsW); }
 
-void ListsWindow::Event_Close() { storeWindowBounds(*this, PrefsColumn::ListsW); }
+void ListsWindow::Event_Close() { doneOrShown(storeWindowBounds(*this, PrefsColumn::ListsW)); }
 
 void ListsWindow::Event_Activate() { M_globals::checkmenus(1); }
 
@@ -220,9 +221,9 @@ void ListsWindow::applyTextFont() {
 
 void ListsWindow::LoadHexagrams() {
     ListHex->DeleteAllRows();
-    auto rows = M_globals::selectShowingFailure(
+    auto rows = valueOrShown(M_globals::selectRows(
         tableNotRead(M_globals::TableHex),
-        "select * from " + quoteIdentifier(M_globals::TableHex) + "  ORDER BY " + TextColumn::NumberBook);
+        "select * from " + quoteIdentifier(M_globals::TableHex) + "  ORDER BY " + TextColumn::NumberBook));
     if (!rows) return;
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
         ListHex->AddRow(twoDigits(rows->Field(TextColumn::NumberBook).IntegerValue()));
@@ -245,8 +246,8 @@ void ListsWindow::LoadHexagrams() {
 
 void ListsWindow::LoadTrigrams() {
     ListTri->DeleteAllRows();
-    auto rows = M_globals::selectShowingFailure(tableNotRead(M_globals::TableTri),
-                                                "select * from " + quoteIdentifier(M_globals::TableTri));
+    auto rows = valueOrShown(M_globals::selectRows(tableNotRead(M_globals::TableTri),
+                                                   "select * from " + quoteIdentifier(M_globals::TableTri)));
     if (!rows) return;
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
         ListTri->AddRow(rows->Field(TextColumn::Name).StringValue());
@@ -283,7 +284,7 @@ void ListsWindow::LoadSchema(const QString& done) {
     auto schema = db.TableSchema();
     Catalogue catalogue;
     if (!schema || db.Error() || !readCatalogue(db, catalogue)) {
-        MsgBox(readFailure("The list of tables could not be read", done));
+        showFailure(readFailed("The list of tables could not be read", done));
         return;
     }
     std::vector<QStringList> rows;
@@ -328,7 +329,7 @@ void ListsWindow::Lschema_CellClick(int row) {
     if (!M_globals::db) return;
     auto fields = M_globals::db->FieldSchema(Lschema->Cell(row, 0));
     if (!fields || M_globals::db->Error()) {
-        MsgBox(readFailure("The columns of the table " + Lschema->Cell(row, 0) + " could not be read"));
+        showFailure(readFailed("The columns of the table " + Lschema->Cell(row, 0) + " could not be read"));
         return;
     }
     for (fields->MoveFirst(); !fields->isEOF(); fields->MoveNext()) Ltable->AddRow(fields->Field("ColumnName").StringValue());
@@ -424,7 +425,7 @@ bool ListsWindow::_Tablescopy_Action() {
     QString name;
     int kind = -1;
     if (!selectedTable(name, kind) || (kind != 0 && kind != 1)) return false;
-    if (!mayWriteDatabase(tableNotCopied(name))) return false;
+    if (!doneOrShown(databaseWriteAllowed(tableNotCopied(name)))) return false;
     showWindow<TableInputWindow>([&](TableInputWindow& dialog) { dialog.wakeup(kind, name); });
     return false;
 }
@@ -455,11 +456,7 @@ bool ListsWindow::_TablesUse_Action() {
     int kind = -1;
     if (!selectedTable(name, kind)) return false;
     // Only a complete table is put in use: a gap would show another table's texts, or none.
-    const QString gaps = textTableGaps(kind, name);
-    if (!gaps.isEmpty()) {
-        MsgBox(gaps);
-        return false;
-    }
+    if (!doneOrShown(textTableUsable(kind, name))) return false;
     if (kind == 0) M_globals::TableHex = name;
     else if (kind == 1) {
         M_globals::TableTri = name;
@@ -485,7 +482,7 @@ bool ListsWindow::_Tablesdelete_Action() {
         ShowModal(inUse);
         return false;
     }
-    if (!mayWriteDatabase(tableNotDeleted(name))) return false;
+    if (!doneOrShown(databaseWriteAllowed(tableNotDeleted(name)))) return false;
     MessageDialog confirm;
     confirm.Icon = 1;
     confirm.Message = "Delete this table: " + name;
@@ -495,10 +492,7 @@ bool ListsWindow::_Tablesdelete_Action() {
     confirm.CancelButtonCaption = "cancel";
     if (ShowModal(confirm) != DialogButton::Action) return false;
     // On failure nothing changed: the list still shows the file.
-    if (const QString failure = dropTextTable(name); !failure.isEmpty()) {
-        MsgBox(failure);
-        return false;
-    }
+    if (!doneOrShown(dropTextTable(name))) return false;
     // Only the deleted table's row goes; the column pane showed that table.
     Lschema->RemoveRow(row);
     Ltable->DeleteAllRows();

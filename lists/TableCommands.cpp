@@ -15,9 +15,9 @@ bool isDefaultTable(const QString& name) {
     return sameTableName(name, "ENGLISH_DEFAULT") || sameTableName(name, "TRIGRAMS_DEFAULT");
 }
 
-QString copyTextTable(int kind, const QString& source, const QString& name, const QString& creator,
-                      const std::function<void(int key)>& progress) {
-    if (!M_globals::db) return "No database connection!";
+Outcome<void> copyTextTable(int kind, const QString& source, const QString& name, const QString& creator,
+                            const std::function<void(int key)>& progress) {
+    if (!M_globals::db) return noConnection();
     SQLDatabase& db = *M_globals::db;
     const QStringList& integers = textTableIntegerColumns(kind);
     const QStringList& texts = textTableTextColumns(kind);
@@ -26,22 +26,21 @@ QString copyTextTable(int kind, const QString& source, const QString& name, cons
 
     // What fails, or throws, leaves nothing: the transaction is rolled back when it goes.
     SQLTransaction transaction(db);
-    if (!transaction.begun()) return databaseFailure(notDone);
+    if (!transaction.begun()) return databaseFailed(notDone);
     if (!db.SQLExecute("CREATE TABLE " + quoteIdentifier(name) + " " + textTableColumns(kind)))
-        return databaseFailure(notDone);
+        return databaseFailed(notDone);
     for (int key = 0; key <= lastKey; ++key) {
         if (progress) progress(key);
         auto row = db.SQLSelect(
             "select * from " + quoteIdentifier(source) + " where " + TextColumn::NumberBoolean + " = ?1", {key});
-        if (!row) return databaseFailure(notDone);
+        if (!row) return databaseFailed(notDone);
         row->MoveFirst();
-        if (row->isEOF())
-            return "error in copying, no record (boolean = " + QString::number(key) + ")";
+        if (row->isEOF()) return Failure{"error in copying, no record (boolean = " + QString::number(key) + ")", {}};
         DatabaseRecord record;
         for (const QString& column : integers) record.IntegerColumn(column, row->Field(column).IntegerValue());
         for (const QString& column : texts) record.Column(column, row->Field(column).StringValue());
         row->Close();
-        if (!db.InsertRecord(name, record)) return databaseFailure(notDone);
+        if (!db.InsertRecord(name, record)) return databaseFailed(notDone);
     }
     DatabaseRecord entry;
     entry.Column(CatalogueColumn::TableName, name);
@@ -49,20 +48,20 @@ QString copyTextTable(int kind, const QString& source, const QString& name, cons
     entry.BooleanColumn(CatalogueColumn::IsEdible, true);
     entry.BooleanColumn(CatalogueColumn::IsFull, true);
     entry.IntegerColumn(CatalogueColumn::TableType, kind);
-    if (!db.InsertRecord("TheTables", entry)) return databaseFailure(notDone);
-    if (!transaction.Commit()) return databaseFailure(notDone);
+    if (!db.InsertRecord("TheTables", entry)) return databaseFailed(notDone);
+    if (!transaction.Commit()) return databaseFailed(notDone);
     return {};
 }
 
-QString dropTextTable(const QString& name) {
-    if (!M_globals::db) return "No database connection!";
+Outcome<void> dropTextTable(const QString& name) {
+    if (!M_globals::db) return noConnection();
     SQLDatabase& db = *M_globals::db;
     const QString notDone = tableNotDeleted(name);
     SQLTransaction transaction(db);
-    if (!transaction.begun()) return databaseFailure(notDone);
-    if (!db.SQLExecute("DROP TABLE " + quoteIdentifier(name))) return databaseFailure(notDone);
+    if (!transaction.begun()) return databaseFailed(notDone);
+    if (!db.SQLExecute("DROP TABLE " + quoteIdentifier(name))) return databaseFailed(notDone);
     if (!db.SQLExecute("DELETE FROM TheTables WHERE " + catalogueRowCondition(), {name}))
-        return databaseFailure(notDone);
-    if (!transaction.Commit()) return databaseFailure(notDone);
+        return databaseFailed(notDone);
+    if (!transaction.Commit()) return databaseFailed(notDone);
     return {};
 }

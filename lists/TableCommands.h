@@ -2,6 +2,8 @@
 // Making and dropping text tables (kind 0 hexagram text, 1 trigram). Each change is one
 // transaction with its catalogue row in TheTables: it happens whole or not at all. Table names go
 // into statements only quoted.
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,10 +18,9 @@ QString tableNotDeleted(const QString& name);
 
 // Creates `name` of `kind`, copies the rows of `source` found by NUMBER_BOOLEAN (0..63 or 0..7,
 // the first row of each key) and catalogues it with `creator`. `progress` is told each key before
-// it is copied. On failure nothing stays and the message to show is returned; empty on success.
-QString copyTextTable(int kind, const QString& source, const QString& name, const QString& creator,
-                      const std::function<void(int key)>& progress = {});
+// it is copied. On failure nothing stays.
+Outcome<void> copyTextTable(int kind, const QString& source, const QString& name, const QString& creator,
+                            const std::function<void(int key)>& progress = {});
 
-// Drops the table and its catalogue rows (named in any letter case). Empty on success, else the
-// message to show.
-QString dropTextTable(const QString& name);
+// Drops the table and its catalogue rows (named in any letter case); on failure nothing changed.
+Outcome<void> dropTextTable(const QString& name);

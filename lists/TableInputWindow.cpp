@@ -10,6 +10,7 @@
 #include "platform/Keyboard.h"
 #include "platform/ProgressWheel.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void TableInputWindow::PB_default_Action() {
     bool unread = false;
     const QString refusal = nameRefusal(name, unread);
     if (unread) {
-        MsgBox(databaseFailure(tableNotCopied(OldTableName)));
+        showFailure(databaseFailed(tableNotCopied(OldTableName)));
         return;
     }
     if (!refusal.isEmpty()) {
@@ -174,9 +175,7 @@ bool TableInputWindow::createTable(int kind) {
     const int lastKey = kind == 0 ? 63 : 7;
     const QString filling = kind == 0 ? "Filling Hex Table... " : "Filling Tri Table... ";
     // The creator is catalogued as typed, leading blanks included.
-    const QString failure = copyTextTable(kind, OldTableName, newName, EFcreator->Text(), [&](int key) {
+    return doneOrShown(copyTextTable(kind, OldTableName, newName, EFcreator->Text(), [&](int key) {
         showProgress(filling + QString("%1").arg(lastKey - key, 2, 10, QChar('0')));
-    });
-    if (!failure.isEmpty()) MsgBox(failure);
-    return failure.isEmpty();
+    }));
 }

@@ -4,6 +4,7 @@
 #include "core/trigramClass.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "platform/ShowFailure.h"
 #include "support/TestSupport.h"
 
 #include <bit>
@@ -61,8 +62,10 @@ TEST(Preferences, AWriteThatCannotBeMadeSaysWhyAndChangesNothing) {
         database.exec(c.change);
         const QByteArray before = fileHash(database.file());
         ScriptedDialogs dialogs;
-        EXPECT_FALSE(writeFirstPrefsRow(c.values, "The settings were not saved"));
-        EXPECT_EQ(dialogs.messages, QStringList{c.says});
+        const Outcome<void> written = writeFirstPrefsRow(c.values, "The settings were not saved");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.failure().message(), c.says);
+        EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that asked shows it
         EXPECT_EQ(fileHash(database.file()), before);
     }
 }
@@ -254,8 +257,8 @@ TEST(HexagramModel, MissingRowOrConnection) {
         TableHex = "Missing";
         Hexagram hex(1, false);
         EXPECT_FALSE(hex.isLoaded());
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].contains("Missing"));
+        EXPECT_TRUE(hex.readProblem().contains("Missing")) << hex.readProblem().toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty());  // the reader's caller says it
         TableHex = "ENGLISH_DEFAULT";
     }
     {
@@ -263,7 +266,8 @@ TEST(HexagramModel, MissingRowOrConnection) {
         db->Close();
         db->setDatabaseFile(database.file() + ".gone");
         Hexagram hex(1, false);
-        EXPECT_EQ(dialogs.messages, QStringList({"No database connection!"}));
+        EXPECT_EQ(hex.readProblem(), "No database connection!");
+        EXPECT_TRUE(dialogs.messages.isEmpty());
         EXPECT_EQ(hex.name, "");
         EXPECT_EQ(hex.thepic->Count(), 11);  // five yin lines and one yang line
     }
@@ -296,6 +300,8 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
         }
         ScriptedDialogs dialogs;
         const HexagramList hexagrams = readChainHexagrams(chain, true);
+        EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that reads says what was not read
+        sayReadProblems(readProblems(hexagrams));
         EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         ASSERT_EQ(hexagrams.size(), chain.size());
         for (size_t i = 0; i < chain.size(); ++i) {
@@ -321,19 +327,19 @@ TEST(HexagramReader, AnActionThatReadsSeveralTimesSaysOnceWhenItEnds) {
     ScriptedDialogs dialogs;
     {
         ReadProblemsSaidOnce action;
-        readChainHexagrams({{5, 0}, {1, 0}}, false);
+        sayReadProblems(readProblems(readChainHexagrams({{5, 0}, {1, 0}}, false)));
         {
             ReadProblemsSaidOnce inner;
-            readHexagram(5, true);
-            readHexagram(7, false);
+            sayReadProblem(readHexagram(5, true)->readProblem());
+            sayReadProblem(readHexagram(7, false)->readProblem());
         }
-        readChainHexagrams({{7, 0}}, false);
+        sayReadProblems(readProblems(readChainHexagrams({{7, 0}}, false)));
         EXPECT_TRUE(dialogs.messages.isEmpty());
     }
     EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
                                             "Hexagram 7 is not in the table ENGLISH_DEFAULT."});
     // Outside an action, a read says at once.
     dialogs.messages.clear();
-    readHexagram(5, false);
+    sayReadProblem(readHexagram(5, false)->readProblem());
     EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT."});
 }
