@@ -12,15 +12,10 @@ using namespace ChainColumn;
 
 namespace {
 
-const QString noConnection = "No database connection!";
-
-SQLDatabase* connection(QString& error) {
+// The shared connection when it is open; nullptr otherwise.
+SQLDatabase* connection() {
     SQLDatabase* db = M_globals::db.get();
-    if (!db || !db->isConnected()) {
-        error = noConnection;
-        return nullptr;
-    }
-    return db;
+    return db && db->isConnected() ? db : nullptr;
 }
 
 // The condition that finds a row read whole before, its values bound by wholeValues: the engine
@@ -33,20 +28,17 @@ QString wholeRowCondition() {
 QVariantList wholeValues(const Row& whole) { return QVariantList{whole.id} + whole.stored; }
 
 // The whole row that `condition` finds first.
-std::optional<Row> readWhere(const QString& condition, const QVariantList& values, QString& error) {
-    SQLDatabase* db = connection(error);
-    if (!db) return std::nullopt;
+Outcome<std::optional<Row>> readWhere(const QString& condition, const QVariantList& values) {
+    SQLDatabase* db = connection();
+    if (!db) return noConnection();
     auto rows = db->SQLSelect(
         QString("SELECT rowid AS rowid, %1, %2, %3 FROM HexChains WHERE ").arg(Name, Comment, Chain) + condition, values);
-    if (!rows || db->Error()) {
-        error = databaseFailure("The saved chain could not be read");
-        return std::nullopt;
-    }
+    if (!rows || db->Error()) return databaseFailed("The saved chain could not be read");
     rows->MoveFirst();
-    if (rows->isEOF()) return std::nullopt;
+    if (rows->isEOF()) return std::optional<Row>();
     const DatabaseField name = rows->Field(Name), comment = rows->Field(Comment), chain = rows->Field(Chain);
-    return Row{rows->Field("rowid").IntegerValue(), name.StringValue(), comment.StringValue(), chain.StringValue(),
-               {name.StoredValue(), comment.StoredValue(), chain.StoredValue()}};
+    return std::optional<Row>(Row{rows->Field("rowid").IntegerValue(), name.StringValue(), comment.StringValue(), chain.StringValue(),
+               {name.StoredValue(), comment.StoredValue(), chain.StoredValue()}});
 }
 
 }  // namespace
@@ -55,10 +47,9 @@ QString notSaved(const QString& name) { return "The chain \"" + name + "\" was n
 
 QString notDeleted(const QString& name) { return "The chain \"" + name + "\" was not deleted"; }
 
-Listing list(const QString& done) {
-    Listing listing;
-    SQLDatabase* db = connection(listing.error);
-    if (!db) return listing;
+Outcome<Listing> list(const QString& done) {
+    SQLDatabase* db = connection();
+    if (!db) return noConnection();
     // The rows and the data version in one read transaction. The list holds what it shows: the
     // whole row is read when one is chosen.
     SQLTransaction reading(*db);
@@ -66,10 +57,8 @@ Listing list(const QString& done) {
     auto rows = reading.begun() ? db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown FROM HexChains").arg(beginning))
                                 : nullptr;
     auto version = rows ? db->SQLSelect("PRAGMA data_version") : nullptr;
-    if (!version || db->Error()) {
-        listing.error = readFailure("The list of saved chains could not be read", done);
-        return listing;
-    }
+    if (!version || db->Error()) return readFailed("The list of saved chains could not be read", done);
+    Listing listing;
     version->MoveFirst();
     listing.version = version->IdxField(1).IntegerValue();
     // A field reads the current row: each is looked up by its name once.
@@ -80,47 +69,41 @@ Listing list(const QString& done) {
     return listing;
 }
 
-std::optional<Row> choose(qint64 id, qint64 version, QString& error) {
+Outcome<std::optional<Row>> choose(qint64 id, qint64 version) {
     // The version is read by the same statement, so in the same read as the row.
-    return readWhere("rowid = ?1 AND (SELECT data_version FROM pragma_data_version()) = ?2", {id, version}, error);
+    return readWhere("rowid = ?1 AND (SELECT data_version FROM pragma_data_version()) = ?2", {id, version});
 }
 
-std::optional<Row> read(const Row& whole, QString& error) {
-    return readWhere(wholeRowCondition(), wholeValues(whole), error);
-}
+Outcome<std::optional<Row>> read(const Row& whole) { return readWhere(wholeRowCondition(), wholeValues(whole)); }
 
-QString add(const QString& name, const QString& comment, const QString& chain) {
-    QString error;
-    SQLDatabase* db = connection(error);
-    if (!db) return error;
+Outcome<void> add(const QString& name, const QString& comment, const QString& chain) {
+    SQLDatabase* db = connection();
+    if (!db) return noConnection();
     // Only a chain that can be loaded back is stored.
-    if (QString refusal = ChainLogic::storedChainTooLong(chain, "It is not saved."); !refusal.isEmpty()) return refusal;
+    if (QString refusal = ChainLogic::storedChainTooLong(chain, "It is not saved."); !refusal.isEmpty())
+        return Failure{refusal, {}};
     DatabaseRecord record;
     record.Column(Name, name);
     QString test = comment;
     if (M_globals::DoesStringHaveText(test)) record.Column(Comment, comment);
     record.Column(Chain, chain);
-    if (!db->InsertRecord("HexChains", record) || db->Error()) return databaseFailure(notSaved(name));
-    if (!db->Commit() || db->Error()) return databaseFailure(notSaved(name));
+    if (!db->InsertRecord("HexChains", record) || db->Error()) return databaseFailed(notSaved(name));
+    if (!db->Commit() || db->Error()) return databaseFailed(notSaved(name));
     return {};
 }
 
-Removal remove(const Row& whole, QString& error) {
-    SQLDatabase* db = connection(error);
-    if (!db) return Removal::Failed;
+Outcome<Removal> remove(const Row& whole) {
+    SQLDatabase* db = connection();
+    if (!db) return noConnection();
     // The match and the delete are one statement: no other program can change the row between.
     auto deleted = db->SQLSelect("DELETE FROM HexChains WHERE " + wholeRowCondition() + " RETURNING rowid",
                                  wholeValues(whole));
-    if (!deleted || db->Error() || !db->Commit() || db->Error()) {
-        error = databaseFailure(notDeleted(whole.name));
-        return Removal::Failed;
-    }
+    if (!deleted || db->Error() || !db->Commit() || db->Error()) return databaseFailed(notDeleted(whole.name));
     return deleted->RecordCount() > 0 ? Removal::Deleted : Removal::Missing;
 }
 
 std::vector<qint64> rowsWhere(const char* column, const QString& text) {
-    QString error;
-    SQLDatabase* db = connection(error);
+    SQLDatabase* db = connection();
     if (!db) return {};
     auto rows = db->SQLSelect(QString("SELECT rowid AS rowid FROM HexChains WHERE %1 = ?1 COLLATE BINARY").arg(column), {text});
     if (!rows || db->Error()) return {};

@@ -7,6 +7,8 @@
 // another program's new chain may take the rowid of one it deleted. Rows of any bytes (text not
 // valid UTF-8, a blob, a NUL inside) are found so like any other. The names and comments that the
 // user types go in as bound values.
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -36,32 +38,28 @@ QString notSaved(const QString& name);
 QString notDeleted(const QString& name);
 
 // Every row, in the order the database returns them, and the file's data version as they were
-// read (SQLite's PRAGMA data_version, which another connection's change moves on). error holds
-// the message to show when the table could not be read; after `done`, a change just written, it
-// says that too.
+// read (SQLite's PRAGMA data_version, which another connection's change moves on). A table that
+// could not be read fails; after `done`, a change just written, the failure says that too.
 struct Listing {
     std::vector<Listed> rows;
     qint64 version = 0;
-    QString error;
 };
-Listing list(const QString& done = {});
+Outcome<Listing> list(const QString& done = {});
 
 // The row of rowid `id`, listed at the data version `version`, read whole; nothing when it is gone
-// or another program has changed the file since the list was read (error then holds the message to
-// show if the select failed).
-std::optional<Row> choose(qint64 id, qint64 version, QString& error);
+// or another program has changed the file since the list was read. A select that fails fails.
+Outcome<std::optional<Row>> choose(qint64 id, qint64 version);
 // The row read whole before, read again; nothing when it no longer holds exactly what was read.
-std::optional<Row> read(const Row& whole, QString& error);
+Outcome<std::optional<Row>> read(const Row& whole);
 
-// Adds a row and commits it. The comment is written only when it holds more than blanks. Answers
-// the message of the step that failed, or the refusal of a chain too long to load back, empty
-// when the row is stored.
-QString add(const QString& name, const QString& comment, const QString& chain);
+// Adds a row and commits it. The comment is written only when it holds more than blanks. Fails
+// with the step that failed, or with the refusal of a chain too long to load back.
+Outcome<void> add(const QString& name, const QString& comment, const QString& chain);
 
 // Deletes the row read whole before and commits. Missing: it no longer holds exactly what was read,
-// and no row was deleted; Failed: error holds the message to show.
-enum class Removal { Deleted, Missing, Failed };
-Removal remove(const Row& whole, QString& error);
+// and no row was deleted.
+enum class Removal { Deleted, Missing };
+Outcome<Removal> remove(const Row& whole);
 
 // The rowids of the rows whose name (column Name) or stored form (column Chain) is exactly `text`;
 // empty also when the table can not be read.

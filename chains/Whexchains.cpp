@@ -150,8 +150,7 @@ void Whexchains::fillList(const QString& done) {
     chosenRow = -1;
     bool listed = false;
     try {
-        const HexChainsTable::Listing listing = HexChainsTable::list(done);
-        if (!listing.error.isEmpty()) MsgBox(listing.error);
+        const HexChainsTable::Listing listing = valueOrShown(HexChainsTable::list(done));
         listVersion = listing.version;
         std::vector<QStringList> rows;
         std::vector<QVariant> ids;
@@ -180,9 +179,8 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         ListBox1->setSelected(row, false);
         PBsave->setEnabled(false);
     } else {
-        QString error;
-        const auto entry = HexChainsTable::choose(listedId(row), listVersion, error);
-        if (!entry && error.isEmpty()) {
+        const auto entry = HexChainsTable::choose(listedId(row), listVersion);
+        if (entry && !*entry) {
             // The list is made anew once it has had the press, which would otherwise select the
             // row that comes under the mouse.
             theRowSelected = -1;
@@ -195,13 +193,13 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         PBsave->setEnabled(true);
         theRowSelected = row;
         if (entry) {
-            chosen = entry;
+            chosen = *entry;
             chosenRow = row;
-            ef1[0]->setText(entry->name);
-            ef1[1]->setText(entry->comment);
+            ef1[0]->setText(chosen->name);
+            ef1[1]->setText(chosen->comment);
         } else {
             chosen.reset();
-            MsgBox(error);
+            showFailure(entry.failure());
         }
     }
     PBsave->update();
@@ -234,10 +232,9 @@ std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
     if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
     const qint64 id = listedId(r);
     if (chosen && chosenRow == r && chosen->id == id) return chosen;
-    QString error;
-    const auto entry = HexChainsTable::choose(id, listVersion, error);
-    if (entry) return entry;
-    if (!error.isEmpty()) MsgBox(error);
+    const auto entry = HexChainsTable::choose(id, listVersion);
+    if (!entry) showFailure(entry.failure());
+    else if (*entry) return *entry;
     else listedRowGone();
     return std::nullopt;
 }
@@ -257,10 +254,13 @@ void Whexchains::listedRowGone() {
 void Whexchains::loadRow(int row) {
     const auto whole = wholeRow(row);
     if (!whole) return;
-    QString error;
-    if (!HexChainsTable::read(*whole, error)) {
-        if (!error.isEmpty()) MsgBox(error);
-        else listedRowGone();
+    const auto again = HexChainsTable::read(*whole);
+    if (!again) {
+        showFailure(again.failure());
+        return;
+    }
+    if (!*again) {
+        listedRowGone();
         return;
     }
     // The loader checks the stored form and closes this window.
@@ -306,12 +306,8 @@ void Whexchains::saveHexChain() {
             return;
         }
     }
-    const QString error = HexChainsTable::add(name, ef1[1]->Text(), chain);
-    if (!error.isEmpty()) {
-        // Nothing was stored: the window stays open with what the user typed.
-        MsgBox(error);
-        return;
-    }
+    // When nothing was stored, the window stays open with what the user typed.
+    if (!doneOrShown(HexChainsTable::add(name, ef1[1]->Text(), chain))) return;
     Close();
 }
 
@@ -319,13 +315,11 @@ void Whexchains::DeleteHexChain() {
     const auto whole = wholeRow(ListBox1->ListIndex());
     if (!whole) return;
     if (!doneOrShown(databaseWriteAllowed(HexChainsTable::notDeleted(whole->name)))) return;
-    QString error;
-    switch (HexChainsTable::remove(*whole, error)) {
-    case HexChainsTable::Removal::Deleted: break;
-    case HexChainsTable::Removal::Missing: listedRowGone(); return;
-    case HexChainsTable::Removal::Failed:
-        // Nothing changed, so the list still shows the table; reading it again would fail as well.
-        MsgBox(error);
+    const auto removal = HexChainsTable::remove(*whole);
+    // On failure nothing changed, so the list still shows the table; reading it again would fail as well.
+    if (!doneOrShown(removal)) return;
+    if (*removal == HexChainsTable::Removal::Missing) {
+        listedRowGone();
         return;
     }
     setwindow();

@@ -119,11 +119,12 @@ TEST(ChainLimit, OnlyAChainThatCanBeLoadedBackIsSaved) {
     ASSERT_EQ(chains.program.dialogs.messages.size(), 1);
     const QString loadRefusal = chains.program.dialogs.messages[0];
 
-    const QString refusal = HexChainsTable::add("too long", "", tooLong);
-    EXPECT_EQ(firstSentence(refusal), firstSentence(loadRefusal));
+    const Outcome<void> refusal = HexChainsTable::add("too long", "", tooLong);
+    ASSERT_FALSE(refusal);
+    EXPECT_EQ(firstSentence(refusal.failure().message()), firstSentence(loadRefusal));
     EXPECT_TRUE(readRows(chains.program.databasePath(), "SELECT NAME FROM HexChains").isEmpty());
 
-    EXPECT_EQ(HexChainsTable::add("longest", "", longest), "");
+    EXPECT_TRUE(HexChainsTable::add("longest", "", longest));
     chains.program.dialogs.messages.clear();
     Whexchains* window = Whexchains::instance();
     window->wakeup(2);

@@ -16,6 +16,19 @@ INSERT INTO HexChains VALUES ('second', NULL, '700,500;9,54;63,0');
 INSERT INTO HexChains VALUES ('third', 'three', '270,400;21,0');
 )";
 
+// The value of a call that should succeed; a failure fails the test and reads as an empty value.
+template <class T>
+T done(Outcome<T> outcome) {
+    EXPECT_TRUE(outcome) << outcome.failure().message().toStdString();
+    return outcome ? std::move(*outcome) : T();
+}
+
+// The message of a call that should fail; empty when it succeeded.
+template <class T>
+QString failureOf(const Outcome<T>& outcome) {
+    return outcome ? QString() : outcome.failure().message();
+}
+
 QStringList names(const HexChainsTable::Listing& listing) {
     QStringList result;
     for (const auto& row : listing.rows) result << row.shown;
@@ -31,14 +44,12 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     database.exec("DELETE FROM HexChains WHERE NAME = 'first';"
                   "INSERT INTO HexChains VALUES ('fourth', 'four', '270,400;42,0');");
 
-    HexChainsTable::Listing listing = HexChainsTable::list();
-    EXPECT_TRUE(listing.error.isEmpty());
+    HexChainsTable::Listing listing = done(HexChainsTable::list());
     ASSERT_EQ(names(listing), QStringList({"second", "third", "fourth"}));
     std::vector<HexChainsTable::Row> whole;
     for (const auto& row : listing.rows) {
         SCOPED_TRACE(row.shown.toStdString());
-        QString error;
-        const auto entry = HexChainsTable::choose(row.id, listing.version, error);
+        const auto entry = done(HexChainsTable::choose(row.id, listing.version));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->name, row.shown);
         EXPECT_EQ(entry->id, row.id);
@@ -46,14 +57,12 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     }
     EXPECT_EQ(whole[1].chain, "270,400;21,0");
 
-    QString error;
-    EXPECT_EQ(HexChainsTable::remove(whole[1], error), HexChainsTable::Removal::Deleted);
+    EXPECT_EQ(done(HexChainsTable::remove(whole[1])), HexChainsTable::Removal::Deleted);
     EXPECT_EQ(readRows(database.file(), "SELECT NAME FROM HexChains"), QStringList({"second", "fourth"}));
     // The same id again: the row is gone.
-    EXPECT_EQ(HexChainsTable::remove(whole[1], error), HexChainsTable::Removal::Missing);
-    EXPECT_FALSE(HexChainsTable::read(whole[1], error).has_value());
-    EXPECT_FALSE(HexChainsTable::choose(listing.rows[1].id, listing.version, error).has_value());
-    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(done(HexChainsTable::remove(whole[1])), HexChainsTable::Removal::Missing);
+    EXPECT_FALSE(done(HexChainsTable::read(whole[1])).has_value());
+    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[1].id, listing.version)).has_value());
 }
 
 TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
@@ -72,12 +81,11 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramDatabase database;
-        EXPECT_EQ(HexChainsTable::add(c.name, c.comment, "700,500;1,8;9,0"), "");
+        EXPECT_EQ(failureOf(HexChainsTable::add(c.name, c.comment, "700,500;1,8;9,0")), "");
         EXPECT_EQ(readRows(database.file(), "SELECT NAME, comment, chain FROM HexChains"),
                   QStringList({QString(c.stored) + "|700,500;1,8;9,0"}));
-        QString error;
-        const HexChainsTable::Listing listing = HexChainsTable::list();
-        const auto entry = HexChainsTable::choose(listing.rows.at(0).id, listing.version, error);
+        const HexChainsTable::Listing listing = done(HexChainsTable::list());
+        const auto entry = done(HexChainsTable::choose(listing.rows.at(0).id, listing.version));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->comment, QString(c.stored).section('|', -1) == "<null>" ? QString() : QString(c.comment));
     }
@@ -86,34 +94,28 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
 TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     ProgramDatabase database;
     database.exec("DROP TABLE HexChains;");
-    const HexChainsTable::Listing listing = HexChainsTable::list();
-    EXPECT_TRUE(listing.rows.empty());
-    EXPECT_TRUE(listing.error.contains("no such table")) << listing.error.toStdString();
-    EXPECT_TRUE(HexChainsTable::add("name", "", "700,500;1,0").contains("no such table"));
-    QString error;
+    const Outcome<HexChainsTable::Listing> listing = HexChainsTable::list();
+    ASSERT_FALSE(listing);
+    EXPECT_TRUE(listing.failure().message().contains("no such table")) << listing.failure().message().toStdString();
+    EXPECT_TRUE(failureOf(HexChainsTable::add("name", "", "700,500;1,0")).contains("no such table"));
     const HexChainsTable::Row row{1, "name", "", "700,500;1,0", {"name", QVariant(), "700,500;1,0"}};
-    EXPECT_EQ(HexChainsTable::remove(row, error), HexChainsTable::Removal::Failed);
-    EXPECT_TRUE(error.contains("no such table"));
-    error.clear();
-    EXPECT_FALSE(HexChainsTable::read(row, error).has_value());
-    EXPECT_TRUE(error.contains("no such table"));
-    error.clear();
-    EXPECT_FALSE(HexChainsTable::choose(1, 1, error).has_value());
-    EXPECT_TRUE(error.contains("no such table"));
+    EXPECT_TRUE(failureOf(HexChainsTable::remove(row)).contains("no such table"));
+    EXPECT_TRUE(failureOf(HexChainsTable::read(row)).contains("no such table"));
+    EXPECT_TRUE(failureOf(HexChainsTable::choose(1, 1)).contains("no such table"));
 }
 
 TEST(HexChainsTable, AnInsertTheDatabaseRefusesStoresNothingAndSaysWhy) {
     ProgramDatabase database;
     database.exec("CREATE TRIGGER refuse BEFORE INSERT ON HexChains BEGIN SELECT RAISE(ABORT, 'chains are frozen'); END;");
-    EXPECT_EQ(HexChainsTable::add("name", "comment", "700,500;1,0"), "chains are frozen");
+    EXPECT_EQ(failureOf(HexChainsTable::add("name", "comment", "700,500;1,0")), "chains are frozen");
     EXPECT_TRUE(readRows(database.file(), "SELECT * FROM HexChains").isEmpty());
 }
 
 TEST(HexChainsTable, WithoutAConnectionNothingIsReadOrWritten) {
     ProgramDatabase database;
     M_globals::db->Close();
-    EXPECT_EQ(HexChainsTable::list().error, "No database connection!");
-    EXPECT_EQ(HexChainsTable::add("name", "", "700,500;1,0"), "No database connection!");
+    EXPECT_EQ(failureOf(HexChainsTable::list()), "No database connection!");
+    EXPECT_EQ(failureOf(HexChainsTable::add("name", "", "700,500;1,0")), "No database connection!");
 }
 
 TEST(HexChainsTable, TheStoredFormAndTheRowsOfANameOrChain) {
@@ -163,28 +165,26 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
         ProgramDatabase database;
         database.exec(QString("INSERT INTO HexChains VALUES (%1); INSERT INTO HexChains VALUES ('next', '', '700,500;9,0');")
                           .arg(c.values));
-        HexChainsTable::Listing listing = HexChainsTable::list();
+        HexChainsTable::Listing listing = done(HexChainsTable::list());
         ASSERT_EQ(listing.rows.size(), 2u);
         EXPECT_EQ(listing.rows[0].shown, c.shown.isNull() ? c.name : c.shown);
-        QString error;
-        auto row = HexChainsTable::choose(listing.rows[0].id, listing.version, error);
-        ASSERT_TRUE(row.has_value()) << error.toStdString();
+        auto row = done(HexChainsTable::choose(listing.rows[0].id, listing.version));
+        ASSERT_TRUE(row.has_value());
         EXPECT_EQ(row->name, c.name);
-        ASSERT_TRUE(HexChainsTable::read(*row, error).has_value()) << error.toStdString();
-        EXPECT_EQ(HexChainsTable::remove(*row, error), HexChainsTable::Removal::Deleted) << error.toStdString();
+        ASSERT_TRUE(done(HexChainsTable::read(*row)).has_value());
+        EXPECT_EQ(done(HexChainsTable::remove(*row)), HexChainsTable::Removal::Deleted);
         EXPECT_EQ(readRows(database.file(), "SELECT NAME FROM HexChains"), QStringList{"next"});
 
         // Stored again, read, and changed by another program so that it reads as before.
         database.exec(QString("INSERT INTO HexChains (rowid, NAME, comment, chain) VALUES (1, %1);").arg(c.values));
-        listing = HexChainsTable::list();
-        row = HexChainsTable::choose(listing.rows[0].id, listing.version, error);
-        ASSERT_TRUE(row.has_value()) << error.toStdString();
+        listing = done(HexChainsTable::list());
+        row = done(HexChainsTable::choose(listing.rows[0].id, listing.version));
+        ASSERT_TRUE(row.has_value());
         database.exec(QString("UPDATE HexChains SET %1 WHERE rowid = 1;").arg(c.change));
-        ASSERT_EQ(HexChainsTable::list().rows[0].shown, c.shown.isNull() ? c.name : c.shown);
-        EXPECT_FALSE(HexChainsTable::read(*row, error).has_value());
-        EXPECT_EQ(HexChainsTable::remove(*row, error), HexChainsTable::Removal::Missing);
+        ASSERT_EQ(done(HexChainsTable::list()).rows[0].shown, c.shown.isNull() ? c.name : c.shown);
+        EXPECT_FALSE(done(HexChainsTable::read(*row)).has_value());
+        EXPECT_EQ(done(HexChainsTable::remove(*row)), HexChainsTable::Removal::Missing);
         EXPECT_EQ(readRows(database.file(), "SELECT count(*) FROM HexChains"), QStringList{"2"});
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     }
 }
 
@@ -193,15 +193,13 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
 TEST(HexChainsTable, ARowChangedSinceItWasListedIsNotChosen) {
     ProgramDatabase database;
     database.exec("INSERT INTO HexChains VALUES ('abcd', 'mine', '700,500;1,0');");
-    const HexChainsTable::Listing listing = HexChainsTable::list();
+    const HexChainsTable::Listing listing = done(HexChainsTable::list());
     ASSERT_EQ(listing.rows.size(), 1u);
     database.exec("UPDATE HexChains SET NAME = 'abcd' || char(1), comment = 'not mine';");
-    QString error;
-    EXPECT_FALSE(HexChainsTable::choose(listing.rows[0].id, listing.version, error).has_value());
-    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[0].id, listing.version)).has_value());
     // Listed again, it is the row listed.
-    const HexChainsTable::Listing again = HexChainsTable::list();
-    const auto row = HexChainsTable::choose(again.rows[0].id, again.version, error);
+    const HexChainsTable::Listing again = done(HexChainsTable::list());
+    const auto row = done(HexChainsTable::choose(again.rows[0].id, again.version));
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->comment, "not mine");
 }
