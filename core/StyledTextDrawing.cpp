@@ -583,7 +583,8 @@ struct Fit {
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
     qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
     bool doubtful = false;   // kept and fitting, or the whole text, were found by estimates holding
-                             // two doubtful steps in a row
+                             // two doubtful steps in a row, or in a word estimated a grapheme at a
+                             // time, two anywhere
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
@@ -595,6 +596,9 @@ qsizetype wholeCharacters(QStringView text, qsizetype length) {
 // within `spread`: its beginnings are estimated a grapheme at a time, each near the edge measured
 // whole, so a line costs about as much as its characters. A tab goes to the next tab stop from
 // where its estimate puts it; where that lies near a stop, the text up to the tab is measured whole.
+// Doubtful steps apart each drift a little from what the font makes of them: a line's worth of
+// them together may pass the margin (a fuzzed glyph class table, seed isolated-ligature-pairs of
+// fuzz_font), so here two anywhere make the line's estimate doubtful.
 Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread, bool doubtful,
                                 int runningWidth, int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
@@ -612,7 +616,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
     context.before = start > 0 ? text[start - 1] : QChar();
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
-    bool together = false;  // the last step was doubtful
+    bool together = false;  // a step before was doubtful
     // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
     constexpr qsizetype longestRun = 256;
     std::vector<qsizetype> graphemeEnds;  // of the run at hand
@@ -626,7 +630,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             context.before = c;
             exact = exact && step.pairwise;
             doubtful = doubtful || (together && step.doubtful);
-            together = step.doubtful;
+            together = together || step.doubtful;
             estimate += step.width;
         } else if (c == u'\t') {
             const double stop = WordWidths::tabStop(style);
@@ -643,7 +647,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
                    step.width >= 0) {
             exact = exact && step.pairwise;
             doubtful = doubtful || (together && step.doubtful);
-            together = step.doubtful;
+            together = together || step.doubtful;
             estimate += step.width;
             spread += step.spread;
         } else {
