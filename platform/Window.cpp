@@ -53,8 +53,9 @@ public:
     // Windows closed and not yet deleted (see Window::Close).
     std::vector<QPointer<Window>> closing;
     int openDepth = 0;
-    // The window our own showing made active, until it is active or the user acts: a key typed on
-    // the window a new sheet blocks goes to the sheet only while the sheet is this one.
+    // The window our own showing made active, until it is active or the user acts: activations of
+    // others meanwhile are passed over, and a key typed on the window a new sheet blocks goes to the
+    // sheet only while the sheet is this one.
     QPointer<Window> expectedActive;
     QPointer<Window> lastActivated;
 
@@ -921,6 +922,11 @@ void Window::changeEvent(QEvent* event) {
         bringSheetForward(false);
         return;
     }
+    // Activations of another window than the one our own showing made active are the window system
+    // catching up; taken for the user's, they put the other window in front. (Without this check
+    // TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked failed under openbox in a run of
+    // the whole suite on two loaded cores.)
+    if (list.expectedActive && list.expectedActive != this) return;
     list.expectedActive = nullptr;
     if (list.position(this) != 0) list.moveToFront(this);
     list.activated(this);
