@@ -42,55 +42,6 @@ std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
     return {reply, &std::free};
 }
 
-// The latest server time of the events the program has been sent (0 before the first): the X
-// server's clock is milliseconds that wrap at 32 bits.
-quint32 latestServerTime = 0;
-
-void noteServerTime(quint32 time) {
-    if (time != 0 && (latestServerTime == 0 || static_cast<qint32>(time - latestServerTime) > 0))
-        latestServerTime = time;
-}
-
-// The server's time an event carries, if it carries one.
-void noteServerTimeOf(const xcb_generic_event_t* event) {
-    switch (kindOf(*event)) {
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-    case XCB_MOTION_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_key_press_event_t*>(event)->time);
-        break;
-    case XCB_ENTER_NOTIFY:
-    case XCB_LEAVE_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_enter_notify_event_t*>(event)->time);
-        break;
-    case XCB_PROPERTY_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_property_notify_event_t*>(event)->time);
-        break;
-    case XCB_SELECTION_CLEAR:
-        noteServerTime(reinterpret_cast<const xcb_selection_clear_event_t*>(event)->time);
-        break;
-    case XCB_SELECTION_REQUEST:
-        noteServerTime(reinterpret_cast<const xcb_selection_request_event_t*>(event)->time);
-        break;
-    case XCB_SELECTION_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_selection_notify_event_t*>(event)->time);
-        break;
-    default:
-        break;
-    }
-}
-
-// Notes the time of every event that Qt reads.
-class ServerTimes : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type == "xcb_generic_event_t") noteServerTimeOf(static_cast<const xcb_generic_event_t*>(message));
-        return false;
-    }
-};
-
 // An atom is asked of the server once: atoms are the server's, the same on every connection.
 xcb_atom_t atom(const char* name) {
     static std::map<std::string, xcb_atom_t> known;
@@ -222,7 +173,7 @@ void mapAgain(const QWidget& window) {
     xcb_flush(c);
 }
 
-quint32 lastServerTime() { return latestServerTime; }
+quint32 lastServerTime() { return QX11Info::isPlatformX11() ? QX11Info::appTime() : 0; }
 
 namespace {
 
@@ -263,8 +214,8 @@ std::function<void(quint32)> keyboardLookHook;
 void passTheKeyboard(const QWidget& to) {
     xcb_connection_t* c = connection();
     const xcb_window_t native = nativeWindow(to);
-    if (!c || !native || latestServerTime == 0) return;
-    giveTheKeyboard(c, native, latestServerTime);
+    if (!c || !native || lastServerTime() == 0) return;
+    giveTheKeyboard(c, native, lastServerTime());
     xcb_flush(c);
 }
 
@@ -412,7 +363,6 @@ private:
 struct Filters {
     ActivationRequestInterceptor activations;
     EventMarks marks;
-    ServerTimes times;
 };
 
 Filters* filters() {
@@ -421,7 +371,6 @@ Filters* filters() {
         installed = new Filters;
         qApp->installNativeEventFilter(&installed->activations);
         qApp->installNativeEventFilter(&installed->marks);
-        qApp->installNativeEventFilter(&installed->times);
     }
     return installed;
 }
