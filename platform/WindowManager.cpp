@@ -68,6 +68,9 @@ std::optional<uint32_t> property(xcb_window_t window, const char* name) {
 // never mapped, requested now, with an event that carries its time and the request's number.
 // Requests sent after it are dealt with after it. The event is looked for among those Qt's reader
 // has taken, without taking it from Qt, after each round trip; 0 when none came within the limit.
+// Qt's own clock (QX11Info::getTimestamp) answers a second call made before Qt has handled its
+// events with the time of the first call's (it takes the first change of its property that it
+// finds): with it, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked fails.
 quint32 serverTimeNow() {
     xcb_connection_t* c = connection();
     // Made once for each of Qt's connections.
@@ -236,8 +239,8 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
         // Given at the user's time instead, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked
-        // fails; without the second look, TheKeyboardGoesStraightBackToTheWindowASheetLeaves and
-        // TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked fail.
+        // fails; without the second look, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked
+        // fails, and TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked most times.
         if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
             if (keyboardLookHook) keyboardLookHook(look.time);
             giveTheKeyboard(c, to, look.time);
