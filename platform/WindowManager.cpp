@@ -64,16 +64,9 @@ std::optional<uint32_t> property(xcb_window_t window, const char* name) {
     return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-// The server's time now: the server answers a property change of a window of the program's own,
-// never mapped, requested now, with an event that carries its time and the request's number.
-// Requests sent after it are dealt with after it. The event is looked for among those Qt's reader
-// has taken, without taking it from Qt, after each round trip; 0 when none came within the limit.
-// Qt's own clock (QX11Info::getTimestamp) answers a second call made before Qt has handled its
-// events with the time of the first call's (it takes the first change of its property that it
-// finds): with it, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked fails.
-quint32 serverTimeNow() {
-    xcb_connection_t* c = connection();
-    // Made once for each of Qt's connections.
+// A window of the program's own, never mapped, whose property changes read the server's clock; made
+// once for each of Qt's connections.
+xcb_window_t clockWindow(xcb_connection_t* c) {
     static std::pair<xcb_connection_t*, xcb_window_t> clock{nullptr, XCB_NONE};
     if (clock.first != c) {
         clock = {c, xcb_generate_id(c)};
@@ -81,13 +74,29 @@ quint32 serverTimeNow() {
         xcb_create_window(c, XCB_COPY_FROM_PARENT, clock.second, QX11Info::appRootWindow(), -1, -1, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
     }
+    return clock.second;
+}
+
+// Stamps the server's clock: the server answers a property change of the clock window, requested
+// now, with an event that carries its time and the request's number. Requests sent after it are
+// dealt with after it. Returns the request's number.
+uint16_t stampTheClock(xcb_connection_t* c) {
+    return static_cast<uint16_t>(
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, clockWindow(c), XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr).sequence);
+}
+
+// The server's time of the stamp of request `sequence`, read from the event that answered it among
+// those Qt's reader has taken, without taking it from Qt; where it is not there yet, after a round
+// trip. 0 when none came within the limit. Qt's own clock (QX11Info::getTimestamp) answers a second
+// call made before Qt has handled its events with the time of the first call's (it takes the first
+// change of its property that it finds): with it,
+// TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked fails.
+quint32 stampTime(xcb_connection_t* c, uint16_t sequence) {
     struct Stamp {
         xcb_window_t window;
         uint16_t sequence;
         quint32 time = 0;
-    } stamp{clock.second, static_cast<uint16_t>(xcb_change_property(c, XCB_PROP_MODE_APPEND, clock.second, XCB_ATOM_WM_NAME,
-                                                                    XCB_ATOM_STRING, 8, 0, nullptr)
-                                                    .sequence)};
+    } stamp{clockWindow(c), sequence};
     const auto answered = [](xcb_generic_event_t* event, void* data) {
         auto* stamp = static_cast<Stamp*>(data);
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -97,11 +106,11 @@ quint32 serverTimeNow() {
         return true;
     };
     const QDeadlineTimer deadline(WaitLimit);
-    do {
+    while (!QX11Info::peekEventQueue(answered, &stamp)) {
+        if (deadline.hasExpired() || xcb_connection_has_error(c)) return 0;
         owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        if (QX11Info::peekEventQueue(answered, &stamp)) return stamp.time;
-    } while (!deadline.hasExpired() && !xcb_connection_has_error(c));
-    return 0;
+    }
+    return stamp.time;
 }
 
 // The window's native window, when it has one on an X server.
@@ -190,14 +199,15 @@ struct KeyboardLook {
 };
 
 KeyboardLook lookAtTheKeyboard(xcb_connection_t* c, xcb_window_t leaving, xcb_window_t next) {
-    KeyboardLook look;
-    look.time = serverTimeNow();
+    const uint16_t clock = stampTheClock(c);
     const auto focusCookie = xcb_get_input_focus(c);
     const auto attributesCookie = xcb_get_window_attributes(c, next);
     const auto treeCookie = xcb_query_tree(c, leaving);
     const auto focus = owned(xcb_get_input_focus_reply(c, focusCookie, nullptr));
     const auto attributes = owned(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
     const auto tree = owned(xcb_query_tree_reply(c, treeCookie, nullptr));
+    KeyboardLook look;
+    look.time = stampTime(c, clock);
     if (focus) look.focus = focus->focus;
     look.nextViewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     look.holder = tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
