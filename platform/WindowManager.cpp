@@ -127,12 +127,6 @@ bool managed(xcb_window_t window) {
     return state && *state != WithdrawnState;
 }
 
-uint8_t mapState(xcb_window_t window) {
-    xcb_connection_t* c = connection();
-    const auto reply = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    return reply ? reply->map_state : static_cast<uint8_t>(XCB_MAP_STATE_UNMAPPED);
-}
-
 // Asks the server until `settled` holds, at most `limit` milliseconds; false when the limit ran out
 // first. Qt's events are not handled meanwhile. Between two questions it waits until the server
 // sends the program something (the window manager's change of the window among them) or a few
@@ -169,12 +163,9 @@ void awaitManagement(const QWidget& window) { awaitManaged(nativeWindow(window),
 
 void awaitWithdrawal(const QWidget& window) { awaitManaged(nativeWindow(window), false); }
 
-bool lostFromScreen(const QWidget& window, qint64 shownFor) {
-    const xcb_window_t native = nativeWindow(window);
-    if (!connection() || !native || window.isMinimized()) return false;
-    // With no manager the server maps a window at once; a manager may take a moment.
-    const qint64 limit = windowManagerRuns() ? std::max<qint64>(0, WaitLimit - shownFor) : 0;
-    return !awaitSettled(limit, [&] { return mapState(native) != XCB_MAP_STATE_UNMAPPED; });
+bool lostFromScreen(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return connection() && handle && handle->handle() && !window.isMinimized() && !handle->isExposed();
 }
 
 void mapAgain(const QWidget& window) {

@@ -22,11 +22,11 @@ bool windowManagerRuns();
 void awaitManagement(const QWidget& window);
 // Before showing a hidden window again: waits until the window manager has withdrawn it.
 void awaitWithdrawal(const QWidget& window);
-// The X server shows the window no more although the program counts it as shown: another program
-// (or a window manager) unmapped it. A window minimised is not lost. `shownFor` is the time in
-// milliseconds since the program mapped it: one mapped a moment ago is given the rest of the wait's
-// limit to be mapped by a window manager; one shown longer is judged at once.
-bool lostFromScreen(const QWidget& window, qint64 shownFor);
+// Qt has heard from the X server that the window is off the screen although the program counts it
+// as shown: another program (or a window manager) unmapped it. Qt hears it among the server's events
+// in their order, so that a user's click or an activation reads what the server said before it.
+// A window minimised is not lost.
+bool lostFromScreen(const QWidget& window);
 // Maps the window again, as the window system holds it, for a window lost from the screen that Qt
 // still counts as shown.
 void mapAgain(const QWidget& window);
