@@ -17,4 +17,7 @@ until [ -S "$runtime/wayland-test" ]; do
   [ -e "/proc/$compositor" ] || { echo "weston ended"; exit 1; }
   sleep 0.05
 done
+# Under the sanitizers, the whole stack of each allocation, so that Qt's Wayland client's own
+# leaks (tests/lsan-suppressions.txt) are known by it.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland "$@"
