@@ -120,6 +120,7 @@ int watchOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
         if (copy) reach(CheckStage::CopyMade);
         else if (!opened->readOnly) reach(CheckStage::Connecting);
     }
+    opened->real->pMethods = nullptr;
     const int rc = underlying->xOpen(underlying, name, opened->real, flags, outFlags);
     file->pMethods = opened->real->pMethods ? &watchMethods : nullptr;
     return rc;
@@ -127,8 +128,8 @@ int watchOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
 
 // The default layer with files of its own; the rest is the default's.
 sqlite3_vfs watchLayer() {
-    sqlite3_vfs layer = *sqlite3_vfs_find(nullptr);
-    underlying = sqlite3_vfs_find(layer.zName);
+    underlying = sqlite3_vfs_find(nullptr);
+    sqlite3_vfs layer = *underlying;
     layer.zName = "check-hook";
     layer.pNext = nullptr;
     layer.szOsFile = int(sizeof(WatchedFile)) + underlying->szOsFile;
