@@ -332,7 +332,8 @@ private:
     // The key goes to the window as Qt takes a key typed on its active window: to its focused
     // control's claim, else to the window's shortcut, else to the control. Qt looks for shortcuts
     // only in its active window, which the window in front is not yet (Qt has none while the window
-    // system moves the keyboard): the shortcut is found in the window's own bar.
+    // system moves the keyboard): the shortcut is found in the window's own bar. Without the claim
+    // or the bar, AShortcutReadAfterItsWindowClosedIsTheFocusedFieldsWhileItHasAUseForIt fails.
     static void deliver(Window& window, const QKeyEvent& key) {
         QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
         QKeyEvent claim(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
