@@ -12,8 +12,6 @@ namespace {
 // How often a file that another program changes while it is checked is checked again.
 constexpr int CheckAttempts = 3;
 
-std::function<void(CheckStage)> checkHook;
-
 // The first read of a connection in its transaction: the engine takes its shared lock, and, where
 // it may write, first applies a journal a crash left.
 bool firstRead(SQLDatabase& db) { return db.SQLSelect("PRAGMA schema_version") != nullptr; }
@@ -33,7 +31,6 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
     found.set << file;
     if ((found.fault = entryFault(file))) return found;
     removeLeftCopies(file);
-    reach(CheckStage::Connecting);
     db.setDatabaseFile(file);
     SQLDatabase probe;  // reads only: the engine's answer whether a journal must be applied
     probe.setDatabaseFile(file);
@@ -88,20 +85,11 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
         found.fault.applied = appliedJournal(found, db);
         return found;
     }
-    if (!(found.fault = checkDatabaseContents(db))) {
-        reach(CheckStage::Checked);
-        found.changed = db.fileMoved();
-    }
+    if (!(found.fault = checkDatabaseContents(db))) found.changed = db.fileMoved();
     return found;
 }
 
 }  // namespace
-
-void reach(CheckStage stage) {
-    if (checkHook) checkHook(stage);
-}
-
-void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook) { checkHook = std::move(hook); }
 
 // Checked again while the file changes.
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path) {

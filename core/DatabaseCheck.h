@@ -11,7 +11,6 @@
 // (DatabaseMessage.cpp); DatabaseCheck.cpp runs them in turn.
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class SQLDatabase;
 class RecordSet;
@@ -56,13 +55,6 @@ const QStringList& requiredTables();
 // meanwhile, and with the next check when the program was killed. A set that changes while it is
 // checked is checked again. On a fault `db` stays unconnected, nothing moved from a WAL into the file.
 DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path);
-
-// Where the check stands when it calls the hook that tests set (to end the program, or to put
-// another file in place of the one checked): the private copy is about to be made; it has been
-// made; the checks passed on the connection, whose name is about to be compared with the file it
-// holds; the connection is about to be opened. An empty function removes the hook.
-enum class CheckStage { Copying, CopyMade, Checked, Connecting };
-void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook);
 
 // Why the engine only reads the file `db` is connected to though the file and its folder can be
 // written to: its header says that only a later version of the engine may write to it. Empty

@@ -13,8 +13,6 @@ class SQLDatabase;
 extern const char* const NotOpened;
 DatabaseFault fails(const QString& problem, const QString& reason = {}, bool unreadable = false);
 QString systemError(int error);
-// The check has reached `stage`: the hook that tests set is called.
-void reach(CheckStage stage);
 
 // ---- the entry and its kind (DatabaseEntry.cpp)
 

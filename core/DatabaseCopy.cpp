@@ -210,9 +210,7 @@ bool checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source, Q
     const QString copy = folder.copyPath();
     QStringList copies;
     for (const QString& file : found.set) copies << copy + file.mid(found.set[0].size());
-    reach(CheckStage::Copying);
     if (!readSet(found.set, source, found.prints, problem, copies)) return false;
-    reach(CheckStage::CopyMade);
     SQLDatabase db;
     db.setDatabaseFile(copy);
     // The journal or the WAL goes into the copy, which is then left in rollback mode; a file only a

@@ -7,15 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-std::function<bool(const QString&)>& writableAnswer() {
-    static std::function<bool(const QString&)> answer;
-    return answer;
-}
-
-}  // namespace
-
 QString shownDatabasePath() { return QDir::toNativeSeparators(QFileInfo(M_globals::f_db).absoluteFilePath()); }
 
 Failure notDoneWithFile(const QString& notDone, const QString& why) {
@@ -46,11 +37,8 @@ QString readFailure(const QString& notRead, const QString& done) { return readFa
 QString tableNotRead(const QString& table) { return "The table " + table + " could not be read"; }
 
 bool databaseFileWritable(const QString& path) {
-    if (writableAnswer()) return writableAnswer()(path);
     return writable(path) && writable(QFileInfo(path).absolutePath());
 }
-
-void setDatabaseWritableAnswer(std::function<bool(const QString&)> answer) { writableAnswer() = std::move(answer); }
 
 void chooseConnectionMode(SQLDatabase& db, const QString& path) { db.setReadOnly(!databaseFileWritable(path)); }
 

@@ -7,15 +7,11 @@
 #include "platform/Outcome.h"
 
 #include <QString>
-#include <functional>
 
 class SQLDatabase;
 
 // Whether the engine could write the file at `path`: the file and its folder are both writable.
 bool databaseFileWritable(const QString& path);
-// Answers databaseFileWritable in place of the file system (root may write any file); tests use
-// it. An empty function gives the file system back.
-void setDatabaseWritableAnswer(std::function<bool(const QString& path)> answer);
 
 // Before `db` connects to `path`: read-only when the file cannot be written.
 void chooseConnectionMode(SQLDatabase& db, const QString& path);

@@ -328,7 +328,7 @@ TEST(FileInUse, ASoundFileBesideAJournalTheEngineDoesNotApplyOpens) {
         ASSERT_TRUE(c.leave(path));
         const QByteArray journal = fileBytes(path + "-journal");
         int copies = 0;
-        const CheckHook hook([&](CheckStage stage) { copies += stage == CheckStage::Copying; });
+        const CheckHook hook([&](CheckStage stage) { copies += stage == CheckStage::Copying || stage == CheckStage::CopyMade; });
         SQLDatabase db;
         const DatabaseFault fault = openDatabaseFile(db, path);
         ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
@@ -411,7 +411,7 @@ TEST(FileInUse, TheCheckKeepsTheProgramsOwnSignalSettings) {
             own.sa_handler = c.action;
             sigemptyset(&own.sa_mask);
             sigaction(c.signal, &own, nullptr);
-            setDatabaseCheckHook([&](CheckStage stage) {
+            const CheckHook hook([&](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(c.signal);
             });
             const bool sound = !openFault(path);
@@ -443,7 +443,7 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
         const pid_t killed = ::fork();
         ASSERT_GE(killed, 0);
         if (killed == 0) {
-            setDatabaseCheckHook([](CheckStage stage) {
+            const CheckHook hook([](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(SIGKILL);
             });
             openFault(path);
@@ -464,7 +464,7 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
         if (working == 0) {
             ::close(ready[0]);
             ::close(go[1]);
-            setDatabaseCheckHook([&](CheckStage stage) {
+            const CheckHook hook([&](CheckStage stage) {
                 char byte = 0;
                 // Told to go on when the test closes its end.
                 if (stage == CheckStage::CopyMade && (::write(ready[1], "r", 1) != 1 || ::read(go[0], &byte, 1) < 0))

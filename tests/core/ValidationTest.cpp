@@ -661,7 +661,7 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            setDatabaseCheckHook([=](CheckStage stage) {
+            const CheckHook hook([=](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(signal);
             });
             openFault(path);
