@@ -200,7 +200,7 @@ QString placeProblem(const QString& place, qint64 room, QString& remedy) {
 
 // Checks `found`'s set on a copy made in a private folder in `place`, after the engine applied
 // what lies beside the file to the copy: false with `problem` set when no whole copy could be made
-// there; otherwise found.fault tells what the check of the copy found.
+// there; otherwise found.checked tells what the check of the copy found.
 bool checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source, QString& problem) {
     CopyFolder folder(place);
     if (!folder.isValid()) {
@@ -217,14 +217,16 @@ bool checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source, Q
     db.setDatabaseFile(copy);
     // The journal or the WAL goes into the copy, which is then left in rollback mode; a file only a
     // later engine may write to is read with its WAL beside it.
-    if (!db.Connect() || (!db.isReadOnly() && !(db.SQLExecute("PRAGMA wal_checkpoint(TRUNCATE)") &&
-                                                db.SQLExecute("PRAGMA journal_mode=DELETE")))) {
-        found.fault = fails(NotOpened, db.ErrorMessage(), true);
+    Outcome<void> opened = db.Connect();
+    if (opened && !db.isReadOnly()) opened = db.SQLExecute("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (opened && !db.isReadOnly()) opened = db.SQLExecute("PRAGMA journal_mode=DELETE");
+    if (!opened) {
+        found.checked = fails(NotOpened, opened.failure().why, true);
         return true;
     }
     // A journal that the engine applied is gone.
     found.appliesJournal = found.set.contains(found.set[0] + "-journal") && !QFileInfo::exists(copy + "-journal");
-    found.fault = checkDatabaseContents(db);
+    found.checked = checkDatabaseContents(db);
     return true;
 }
 
@@ -276,16 +278,17 @@ void checkOnCopy(Inspection& found, SQLDatabase& source) {
         QString lacks = placeProblem(place, room, place == temporary ? remedy : otherRemedy);
         if (lacks.isEmpty() && checkCopyIn(place, found, source, lacks)) {
             // What was found of a set that changed meanwhile tells nothing of it.
-            found.changed = found.fault && setChanged(found, source);
+            found.changed = !found.checked && setChanged(found, source);
             return;
         }
         if ((found.changed = setChanged(found, source))) return;
         refusals << "In " + QDir::toNativeSeparators(place) + ": " + lacks + ".";
     }
-    found.fault = fails("It could not be checked: no whole copy of it and of what lies beside it could be made, "
-                        "in the temporary folder or beside it.",
-                        refusals.join(CR), true);
-    found.fault.remedy = remedy;
+    Failure uncopied = fails("It could not be checked: no whole copy of it and of what lies beside it could be made, "
+                             "in the temporary folder or beside it.",
+                             refusals.join(CR), true);
+    uncopied.file.remedy = remedy;
+    found.checked = uncopied;
 }
 
 bool setChanged(const Inspection& found, SQLDatabase& source) {

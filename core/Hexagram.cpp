@@ -45,9 +45,9 @@ void Hexagram::readRow() {
         return;
     }
     auto row = M_globals::db->SQLSelect(hexagramRowStatement(M_globals::TableHex, N_Bool));
-    if (M_globals::db->Error() || !row) {
+    if (!row) {
         const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(N_Bool).arg(M_globals::TableHex);
-        problem = readFailed(notRead).message();
+        problem = readFailed(notRead, row.failure()).message();
         if (problem.isEmpty()) problem = notRead + ".";
         return;
     }

@@ -10,7 +10,7 @@ QString trigram3(SQLDatabase& db) {
 CheckHook::CheckHook(std::function<void(CheckStage)> hook) { setDatabaseCheckHook(std::move(hook)); }
 CheckHook::~CheckHook() { setDatabaseCheckHook(nullptr); }
 
-DatabaseFault openFault(const QString& path) {
+Outcome<void> openChecked(const QString& path) {
     SQLDatabase db;
     return openDatabaseFile(db, path);
 }

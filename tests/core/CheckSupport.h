@@ -19,4 +19,4 @@ struct CheckHook {
 };
 
 // The program's check of the file at `path`, on a connection closed again once it passed.
-DatabaseFault openFault(const QString& path);
+Outcome<void> openChecked(const QString& path);
