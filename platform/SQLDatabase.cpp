@@ -214,9 +214,12 @@ bool SQLDatabase::fileMoved() const {
 Outcome<void> SQLDatabase::lockShared() {
     sqlite3_file* main = mainFile(handle->db);
     if (!main) return Failure{{}, "No database connection"};
-    // The engine's busy handler serves its statements only, and no statement may read the file here
-    // (a journal this connection may not apply, a WAL whose index a read would make): the lock is
-    // taken beneath them, so a writer finishing a save is waited out here, up to the same time.
+    // The engine's busy handler serves its statements only, and no statement may read the file here:
+    // a read in a transaction makes the -shm beside a file in WAL mode, and on a connection that only
+    // reads it is refused a journal to apply (DatabaseCheck.FindsWhatIsWrongWithoutWritingToTheFile
+    // and StartupConnection.ASoundFileWithAJournalOrAWalStarts fail so). This engine is built without
+    // SQLITE_ENABLE_SETLK_TIMEOUT, so the lock is taken beneath the statements, and a writer finishing
+    // a save is waited out here, up to the same time.
     QElapsedTimer waited;
     waited.start();
     int rc;
