@@ -107,11 +107,11 @@ Outcome<Removal> remove(const Row& whole) {
     return deleted->RecordCount() > 0 ? Removal::Deleted : Removal::Missing;
 }
 
-std::vector<qint64> rowsWhere(const char* column, const QString& text) {
+Outcome<std::vector<qint64>> rowsWhere(const char* column, const QString& text) {
     SQLDatabase* db = connection();
-    if (!db) return {};
+    if (!db) return noConnection();
     auto rows = db->SQLSelect(QString("SELECT rowid AS rowid FROM HexChains WHERE %1 = ?1 COLLATE BINARY").arg(column), {text});
-    if (!rows) return {};
+    if (!rows) return rows.failure();
     std::vector<qint64> ids;
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) ids.push_back(rows->Field("rowid").IntegerValue());
     rows->Close();
