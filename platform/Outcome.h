@@ -79,6 +79,7 @@ public:
     }
 
     explicit operator bool() const { return !failed; }
+    // What stopped it; an empty Failure when it was done.
     Failure& failure() { return why; }
     const Failure& failure() const { return why; }
 
