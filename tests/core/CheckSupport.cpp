@@ -150,7 +150,7 @@ CheckHook::~CheckHook() {
     checkHook = nullptr;
 }
 
-DatabaseFault openFault(const QString& path) {
+Outcome<void> openChecked(const QString& path) {
     SQLDatabase db;
     return openDatabaseFile(db, path);
 }

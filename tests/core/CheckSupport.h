@@ -30,4 +30,4 @@ public:
 };
 
 // The program's check of the file at `path`, on a connection closed again once it passed.
-DatabaseFault openFault(const QString& path);
+Outcome<void> openChecked(const QString& path);
