@@ -791,8 +791,7 @@ void Window::unmapFromScreen(const Window* next) {
 // Without it, AClickOnABlockedWindowBringsItsSheetBackOnScreen, ALostSheetComesBackWhenItsParentIsActivated
 // and AWithdrawnSheetComesBackWithTheKeyboard fail.
 bool Window::bringBackIfLost() {
-    const qint64 shownFor = mapped.isValid() ? mapped.elapsed() : std::numeric_limits<qint64>::max();
-    if (!opened || closed || !isVisible() || !lostFromScreen(*this, shownFor)) return false;
+    if (!opened || closed || !isVisible() || !lostFromScreen(*this)) return false;
     // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
     // activation to come, when it had the keyboard a moment ago.
     mapAgain(*this);

@@ -2,15 +2,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/private/qtx11extras_p.h>
 #include <poll.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
-#include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -27,205 +26,91 @@ namespace {
 // the user little.
 constexpr int WaitLimit = 1000;  // milliseconds
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 // The kind of an event, whether the server sent it or a client.
 int kindOf(const xcb_generic_event_t& event) { return event.response_type & ~0x80; }
 
+// Qt's connection to the display Qt uses, which -display may name, not $DISPLAY's; nullptr off an
+// X server. The program asks the server on it and reads the replies: xcb gives each reply to the
+// request's cookie, and Qt's reader of the connection takes only the events.
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-// The latest server time of the events the program has been sent (0 before the first): the X
-// server's clock is milliseconds that wrap at 32 bits.
-quint32 latestServerTime = 0;
-
-void noteServerTime(quint32 time) {
-    if (time != 0 && (latestServerTime == 0 || static_cast<qint32>(time - latestServerTime) > 0))
-        latestServerTime = time;
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
+    return {reply, &std::free};
 }
-
-// The server's time an event carries, if it carries one.
-void noteServerTimeOf(const xcb_generic_event_t* event) {
-    switch (kindOf(*event)) {
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-    case XCB_MOTION_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_key_press_event_t*>(event)->time);
-        break;
-    case XCB_ENTER_NOTIFY:
-    case XCB_LEAVE_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_enter_notify_event_t*>(event)->time);
-        break;
-    case XCB_PROPERTY_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_property_notify_event_t*>(event)->time);
-        break;
-    case XCB_SELECTION_CLEAR:
-        noteServerTime(reinterpret_cast<const xcb_selection_clear_event_t*>(event)->time);
-        break;
-    case XCB_SELECTION_REQUEST:
-        noteServerTime(reinterpret_cast<const xcb_selection_request_event_t*>(event)->time);
-        break;
-    case XCB_SELECTION_NOTIFY:
-        noteServerTime(reinterpret_cast<const xcb_selection_notify_event_t*>(event)->time);
-        break;
-    default:
-        break;
-    }
-}
-
-// Notes the time of every event that Qt reads.
-class ServerTimes : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type == "xcb_generic_event_t") noteServerTimeOf(static_cast<const xcb_generic_event_t*>(message));
-        return false;
-    }
-};
-
-// A connection of the program's own, beside Qt's, for what the program asks of the server and
-// waits for: a reply and an event are read from it with a limit (poll on its socket), and never
-// with Qt's events handled meanwhile. It hears of changes to the root window's properties (the
-// window manager's active window among them) and, once watched, of a window's properties and of it
-// being mapped and unmapped.
-class Server {
-public:
-    // nullptr where the program does not run on an X server, or the server takes no connection.
-    static Server* get() {
-        static std::unique_ptr<Server> server;
-        static bool tried = false;
-        if (!tried && connection()) {
-            tried = true;
-            // The display Qt uses, which -display may name, not $DISPLAY's.
-            Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-            xcb_connection_t* own = display ? xcb_connect(DisplayString(display), nullptr) : nullptr;
-            if (own && xcb_connection_has_error(own)) xcb_disconnect(own);
-            else if (own) server.reset(new Server(own));
-        }
-        return server.get();
-    }
-    ~Server() { xcb_disconnect(c); }
-
-    xcb_connection_t* const c;
-    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
-
-    // The reply to the request of `sequence`, or nothing when none came within the limit.
-    template <class T>
-    Reply<T> reply(unsigned int sequence) {
-        xcb_flush(c);
-        QDeadlineTimer deadline(WaitLimit);
-        for (;;) {
-            void* answer = nullptr;
-            xcb_generic_error_t* error = nullptr;
-            if (xcb_poll_for_reply(c, sequence, &answer, &error)) {
-                std::free(error);
-                return Reply<T>(static_cast<T*>(answer), &std::free);
-            }
-            if (xcb_connection_has_error(c) || !readable(deadline)) {
-                xcb_discard_reply(c, sequence);
-                return Reply<T>(nullptr, &std::free);
-            }
-        }
-    }
-
-    // Reads events until one is `wanted` (true) or the deadline passes (false).
-    bool awaitEvent(const std::function<bool(const xcb_generic_event_t&)>& wanted, const QDeadlineTimer& deadline) {
-        xcb_flush(c);
-        for (;;) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-                const Reply<xcb_generic_event_t> owned(event, &std::free);
-                noteServerTimeOf(event);
-                if (wanted(*event)) return true;
-            }
-            if (xcb_connection_has_error(c) || !readable(deadline)) return false;
-        }
-    }
-
-    // Takes in the times of the events the server has sent so far.
-    void readEvents() {
-        awaitEvent([](const xcb_generic_event_t&) { return false; }, QDeadlineTimer(0));
-    }
-
-    // Stamps the server's clock: the time it gives a property change, requested now, comes with the
-    // answer (see stampTime). Requests sent after it are dealt with after it.
-    void stamp() {
-        lastStamp = xcb_change_property(c, XCB_PROP_MODE_APPEND, clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr)
-                        .sequence;
-    }
-    // The server's time of the last stamp, read from the event it answers with; 0 when none came
-    // within the limit. The answer to an earlier stamp that came too late is passed over: an event
-    // carries the number of the request the server dealt with as it made it.
-    quint32 stampTime() {
-        quint32 time = 0;
-        awaitEvent([&](const xcb_generic_event_t& event) {
-            if (kindOf(event) != XCB_PROPERTY_NOTIFY) return false;
-            const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-            if (change.window != clock || change.sequence != static_cast<uint16_t>(lastStamp)) return false;
-            time = change.time;
-            return true;
-        }, QDeadlineTimer(WaitLimit));
-        return time;
-    }
-
-    // From now on events about the window reach this connection.
-    void watch(xcb_window_t window) {
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-    }
-
-private:
-    explicit Server(xcb_connection_t* own) : c(own), clock(xcb_generate_id(own)) {
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c, root(), XCB_CW_EVENT_MASK, &mask);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, clock, root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c);
-    }
-
-    // A window of the connection's own, never mapped, whose property changes read the clock.
-    const xcb_window_t clock;
-    unsigned lastStamp = 0;  // the request's number
-
-    // Waits until the socket has something to read, or the deadline passes.
-    bool readable(const QDeadlineTimer& deadline) {
-        const qint64 left = deadline.remainingTime();
-        if (left == 0) return false;
-        pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
-        return ::poll(&socket, 1, static_cast<int>(left)) > 0;
-    }
-};
 
 // An atom is asked of the server once: atoms are the server's, the same on every connection.
-xcb_atom_t atom(Server& server, const char* name) {
+xcb_atom_t atom(const char* name) {
     static std::map<std::string, xcb_atom_t> known;
     if (const auto found = known.find(name); found != known.end()) return found->second;
-    const auto cookie = xcb_intern_atom(server.c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    const auto reply = server.reply<xcb_intern_atom_reply_t>(cookie.sequence);
+    xcb_connection_t* c = connection();
+    if (!c) return XCB_ATOM_NONE;
+    const auto reply =
+        owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     if (!reply) return XCB_ATOM_NONE;
     return known[name] = reply->atom;
 }
 
-xcb_atom_t atom(const char* name) {
-    Server* server = Server::get();
-    return server ? atom(*server, name) : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
 // The first 32-bit value of a window's property, if it has one; nothing for a window that does not
 // exist.
-std::optional<uint32_t> property(Server& server, xcb_window_t window, const char* name) {
-    const auto cookie = xcb_get_property(server.c, 0, window, atom(server, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
-    const auto reply = server.reply<xcb_get_property_reply_t>(cookie.sequence);
+std::optional<uint32_t> property(xcb_window_t window, const char* name) {
+    xcb_connection_t* c = connection();
+    const auto reply = owned(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
     return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-bool windowManagerRuns(Server& server) {
-    const std::optional<uint32_t> check = property(server, server.root(), "_NET_SUPPORTING_WM_CHECK");
-    return check && property(server, *check, "_NET_SUPPORTING_WM_CHECK") == check;
+// A window of the program's own, never mapped, whose property changes read the server's clock; made
+// once for each of Qt's connections.
+xcb_window_t clockWindow(xcb_connection_t* c) {
+    static std::pair<xcb_connection_t*, xcb_window_t> clock{nullptr, XCB_NONE};
+    if (clock.first != c) {
+        clock = {c, xcb_generate_id(c)};
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, clock.second, QX11Info::appRootWindow(), -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    }
+    return clock.second;
+}
+
+// Stamps the server's clock: the server answers a property change of the clock window, requested
+// now, with an event that carries its time and the request's number. Requests sent after it are
+// dealt with after it. Returns the request's number.
+uint16_t stampTheClock(xcb_connection_t* c) {
+    return static_cast<uint16_t>(
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, clockWindow(c), XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr).sequence);
+}
+
+// The server's time of the stamp of request `sequence`, read from the event that answered it among
+// those Qt's reader has taken, without taking it from Qt; where it is not there yet, after a round
+// trip. 0 when none came within the limit. Qt's own clock (QX11Info::getTimestamp) answers a second
+// call made before Qt has handled its events with the time of the first call's (it takes the first
+// change of its property that it finds): with it,
+// TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked fails.
+quint32 stampTime(xcb_connection_t* c, uint16_t sequence) {
+    struct Stamp {
+        xcb_window_t window;
+        uint16_t sequence;
+        quint32 time = 0;
+    } stamp{clockWindow(c), sequence};
+    const auto answered = [](xcb_generic_event_t* event, void* data) {
+        auto* stamp = static_cast<Stamp*>(data);
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (kindOf(*event) != XCB_PROPERTY_NOTIFY || change->window != stamp->window || change->sequence != stamp->sequence)
+            return false;
+        stamp->time = change->time;
+        return true;
+    };
+    const QDeadlineTimer deadline(WaitLimit);
+    while (!QX11Info::peekEventQueue(answered, &stamp)) {
+        if (deadline.hasExpired() || xcb_connection_has_error(c)) return 0;
+        owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    return stamp.time;
 }
 
 // The window's native window, when it has one on an X server.
@@ -237,72 +122,50 @@ xcb_window_t nativeWindow(const QWidget& window) {
 constexpr uint32_t WithdrawnState = 0;
 
 // The manager holds the window: its WM_STATE says normal or iconic.
-bool managed(Server& server, xcb_window_t window) {
-    const std::optional<uint32_t> state = property(server, window, "WM_STATE");
+bool managed(xcb_window_t window) {
+    const std::optional<uint32_t> state = property(window, "WM_STATE");
     return state && *state != WithdrawnState;
 }
 
-uint8_t mapState(Server& server, xcb_window_t window) {
-    const auto cookie = xcb_get_window_attributes(server.c, window);
-    const auto reply = server.reply<xcb_get_window_attributes_reply_t>(cookie.sequence);
-    return reply ? reply->map_state : static_cast<uint8_t>(XCB_MAP_STATE_UNMAPPED);
-}
-
-// Waits until `settled` holds for the window, at most `limit` milliseconds: it is asked again after
-// each event about the window that `tells` picks, and once the window is destroyed. False when the
-// limit ran out first.
-bool awaitWindow(Server& server, xcb_window_t window, qint64 limit,
-                 const std::function<bool(const xcb_generic_event_t&)>& tells, const std::function<bool()>& settled) {
-    server.watch(window);
+// Asks the server until `settled` holds, at most `limit` milliseconds; false when the limit ran out
+// first. Qt's events are not handled meanwhile. Between two questions it waits until the server
+// sends the program something (the window manager's change of the window among them) or a few
+// milliseconds pass: Qt's reader of the connection may have read that already.
+bool awaitSettled(qint64 limit, const std::function<bool()>& settled) {
+    constexpr int Glance = 5;  // milliseconds
+    xcb_connection_t* c = connection();
     const QDeadlineTimer deadline(limit);
-    const auto heard = [&](const xcb_generic_event_t& event) {
-        return tells(event) || (kindOf(event) == XCB_DESTROY_NOTIFY &&
-                                reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window);
-    };
-    while (!settled())
-        if (deadline.hasExpired() || !server.awaitEvent(heard, deadline)) return settled();
+    pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
+    while (!settled()) {
+        if (deadline.hasExpired() || xcb_connection_has_error(c)) return false;
+        ::poll(&socket, 1, static_cast<int>(std::min<qint64>(deadline.remainingTime(), Glance)));
+    }
     return true;
 }
 
 // Waits, at most WaitLimit milliseconds, until the window is managed (or not), as `wanted` says;
 // returns at once where there is nothing to wait for: no X server, no native window, or no window
-// manager. Each change of the window's WM_STATE wakes the wait.
+// manager.
 void awaitManaged(xcb_window_t native, bool wanted) {
-    Server* server = Server::get();
-    if (!server || !native) return;
-    xcb_flush(connection());
-    if (!windowManagerRuns(*server)) return;
-    const xcb_atom_t state = atom(*server, "WM_STATE");
-    const auto stateChanged = [&](const xcb_generic_event_t& event) {
-        const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-        return kindOf(event) == XCB_PROPERTY_NOTIFY && change.window == native && change.atom == state;
-    };
-    awaitWindow(*server, native, WaitLimit, stateChanged, [&] { return managed(*server, native) == wanted; });
+    if (!connection() || !native || !windowManagerRuns()) return;
+    awaitSettled(WaitLimit, [&] { return managed(native) == wanted; });
 }
 
 }  // namespace
 
 bool windowManagerRuns() {
-    Server* server = Server::get();
-    return server && windowManagerRuns(*server);
+    if (!connection()) return false;
+    const std::optional<uint32_t> check = property(QX11Info::appRootWindow(), "_NET_SUPPORTING_WM_CHECK");
+    return check && property(*check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
 void awaitManagement(const QWidget& window) { awaitManaged(nativeWindow(window), true); }
 
 void awaitWithdrawal(const QWidget& window) { awaitManaged(nativeWindow(window), false); }
 
-bool lostFromScreen(const QWidget& window, qint64 shownFor) {
-    Server* server = Server::get();
-    const xcb_window_t native = nativeWindow(window);
-    if (!server || !native || window.isMinimized()) return false;
-    xcb_flush(connection());
-    // With no manager the server maps a window at once; a manager may take a moment.
-    const qint64 limit = windowManagerRuns(*server) ? std::max<qint64>(0, WaitLimit - shownFor) : 0;
-    const auto mapped = [&](const xcb_generic_event_t& event) {
-        return kindOf(event) == XCB_MAP_NOTIFY && reinterpret_cast<const xcb_map_notify_event_t&>(event).window == native;
-    };
-    return !awaitWindow(*server, native, limit, mapped,
-                        [&] { return mapState(*server, native) != XCB_MAP_STATE_UNMAPPED; });
+bool lostFromScreen(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return connection() && handle && handle->handle() && !window.isMinimized() && !handle->isExposed();
 }
 
 void mapAgain(const QWidget& window) {
@@ -313,10 +176,7 @@ void mapAgain(const QWidget& window) {
     xcb_flush(c);
 }
 
-quint32 lastServerTime() {
-    if (Server* server = Server::get()) server->readEvents();
-    return latestServerTime;
-}
+quint32 lastServerTime() { return QX11Info::isPlatformX11() ? QX11Info::appTime() : 0; }
 
 namespace {
 
@@ -329,19 +189,19 @@ struct KeyboardLook {
     quint32 time = 0;
 };
 
-KeyboardLook lookAtTheKeyboard(Server& server, xcb_window_t leaving, xcb_window_t next) {
-    server.stamp();
-    const auto focusCookie = xcb_get_input_focus(server.c);
-    const auto attributesCookie = xcb_get_window_attributes(server.c, next);
-    const auto treeCookie = xcb_query_tree(server.c, leaving);
-    const auto focus = server.reply<xcb_get_input_focus_reply_t>(focusCookie.sequence);
-    const auto attributes = server.reply<xcb_get_window_attributes_reply_t>(attributesCookie.sequence);
-    const auto tree = server.reply<xcb_query_tree_reply_t>(treeCookie.sequence);
+KeyboardLook lookAtTheKeyboard(xcb_connection_t* c, xcb_window_t leaving, xcb_window_t next) {
+    const uint16_t clock = stampTheClock(c);
+    const auto focusCookie = xcb_get_input_focus(c);
+    const auto attributesCookie = xcb_get_window_attributes(c, next);
+    const auto treeCookie = xcb_query_tree(c, leaving);
+    const auto focus = owned(xcb_get_input_focus_reply(c, focusCookie, nullptr));
+    const auto attributes = owned(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+    const auto tree = owned(xcb_query_tree_reply(c, treeCookie, nullptr));
     KeyboardLook look;
+    look.time = stampTime(c, clock);
     if (focus) look.focus = focus->focus;
     look.nextViewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     look.holder = tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
-    look.time = server.stampTime();
     return look;
 }
 
@@ -358,19 +218,18 @@ std::function<void(quint32)> keyboardLookHook;
 void passTheKeyboard(const QWidget& to) {
     xcb_connection_t* c = connection();
     const xcb_window_t native = nativeWindow(to);
-    if (!c || !native || latestServerTime == 0) return;
-    giveTheKeyboard(c, native, latestServerTime);
+    if (!c || !native || lastServerTime() == 0) return;
+    giveTheKeyboard(c, native, lastServerTime());
     xcb_flush(c);
 }
 
 void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook) { keyboardLookHook = std::move(hook); }
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
-    Server* server = Server::get();
+    xcb_connection_t* c = connection();
     const xcb_window_t from = nativeWindow(leaving), to = next ? nativeWindow(*next) : 0;
-    if (server && from && to && from != to) {
-        xcb_flush(connection());
-        const KeyboardLook look = lookAtTheKeyboard(*server, from, to);
+    if (c && from && to && from != to) {
+        const KeyboardLook look = lookAtTheKeyboard(c, from, to);
         // A client whose window has the keyboard may pass it to another of its own (ICCCM 4.1.7), at
         // a time of the server's: the server drops a change dated before the last one, so a change
         // the window manager or the user made after the look still counts. Not at the time of the
@@ -381,26 +240,25 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
         // Given at the user's time instead, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked
-        // fails; without the second look, TheKeyboardGoesStraightBackToTheWindowASheetLeaves and
-        // TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked fail.
+        // fails; without the second look, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked
+        // fails, and TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked most times.
         if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
             if (keyboardLookHook) keyboardLookHook(look.time);
-            giveTheKeyboard(server->c, to, look.time);
-            xcb_unmap_window(server->c, from);
+            giveTheKeyboard(c, to, look.time);
+            xcb_unmap_window(c, from);
             // A manager may give `leaving` the keyboard between the look and the unmap, dated then
             // (fluxbox does, at CurrentTime, as it maps a window): its change outranks the program's,
             // the unmap drops the keyboard to no window (None, PointerRoot, the root window, or the
-            // frame that held `leaving`), and that manager leaves it there. Asked on the same
-            // connection, the second look comes after the unmap; where the keyboard fell, `next`
-            // takes it, and the server has done so before the program goes on: requests the program
-            // sends on another connection from then on (Qt's), and keys typed, come after it. A window
-            // of another program that took the keyboard keeps it.
-            const KeyboardLook after = lookAtTheKeyboard(*server, from, to);
-            const xcb_window_t fallen[] = {XCB_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, server->root(), look.holder};
+            // frame that held `leaving`), and that manager leaves it there. The second look comes
+            // after the unmap; where the keyboard fell, `next` takes it, and the server has done so
+            // before the program goes on: keys typed from then on come after it. A window of another
+            // program that took the keyboard keeps it.
+            const KeyboardLook after = lookAtTheKeyboard(c, from, to);
+            const xcb_window_t fallen[] = {XCB_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, QX11Info::appRootWindow(), look.holder};
             if (after.focus && std::find(std::begin(fallen), std::end(fallen), *after.focus) != std::end(fallen) &&
                 after.nextViewable && after.time != 0) {
-                giveTheKeyboard(server->c, to, after.time);
-                server->reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus(server->c).sequence);
+                giveTheKeyboard(c, to, after.time);
+                owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
             }
         }
     }
@@ -509,7 +367,6 @@ private:
 struct Filters {
     ActivationRequestInterceptor activations;
     EventMarks marks;
-    ServerTimes times;
 };
 
 Filters* filters() {
@@ -518,7 +375,6 @@ Filters* filters() {
         installed = new Filters;
         qApp->installNativeEventFilter(&installed->activations);
         qApp->installNativeEventFilter(&installed->marks);
-        qApp->installNativeEventFilter(&installed->times);
     }
     return installed;
 }

@@ -7,8 +7,8 @@
 // the window stays off screen while the program counts it as shown. So a window is hidden only
 // once the manager has taken it on, and shown again only once the manager has withdrawn it (the
 // rule for clients, ICCCM 4.1.4). Each wait has a generous limit, for a manager that never answers:
-// the program asks and waits on a connection of its own to the display Qt uses, woken by the
-// server's events, and handles none of Qt's meanwhile. The program never grabs the server.
+// the program asks the server on Qt's connection, again each time the server sends it something,
+// and handles none of Qt's events meanwhile. The program never grabs the server.
 #include <QWidget>
 #include <functional>
 
@@ -22,11 +22,11 @@ bool windowManagerRuns();
 void awaitManagement(const QWidget& window);
 // Before showing a hidden window again: waits until the window manager has withdrawn it.
 void awaitWithdrawal(const QWidget& window);
-// The X server shows the window no more although the program counts it as shown: another program
-// (or a window manager) unmapped it. A window minimised is not lost. `shownFor` is the time in
-// milliseconds since the program mapped it: one mapped a moment ago is given the rest of the wait's
-// limit to be mapped by a window manager; one shown longer is judged at once.
-bool lostFromScreen(const QWidget& window, qint64 shownFor);
+// Qt has heard from the X server that the window is off the screen although the program counts it
+// as shown: another program (or a window manager) unmapped it. Qt hears it among the server's events
+// in their order, so that a user's click or an activation reads what the server said before it.
+// A window minimised is not lost.
+bool lostFromScreen(const QWidget& window);
 // Maps the window again, as the window system holds it, for a window lost from the screen that Qt
 // still counts as shown.
 void mapAgain(const QWidget& window);
@@ -55,8 +55,8 @@ void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook);
 // time. When no answer has come within the wait's limit, `then` runs all the same, with the last
 // server time the program knew at the call (0 when it knew none).
 void afterEventsSoFar(QWidget& window, std::function<void(quint32 serverTime)> then);
-// The server's time of the latest event the program has been sent (the user's keys and clicks, and
-// the changes of its windows' and the root window's properties); 0 before the first.
+// The server's time of the latest event Qt has read and noted (the user's keys and clicks, and the
+// changes of the program's windows' properties); 0 before the first.
 quint32 lastServerTime();
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
