@@ -1,7 +1,8 @@
-// Descriptions of many kinds loaded into the display window, each against Qt's own layout of the
-// same texts in the same font and width: scripts without blanks, marks, tabs, joined emoji,
-// right-to-left words, scripts no font has, control characters and noncharacters, mixed scripts.
-// KB=n sets the descriptions' length (300 KB unless set); ONLY=words runs the kinds so named.
+// Descriptions of many kinds loaded into the display window and laid out whole, each against Qt's
+// own layout of the same texts in the same font and width: scripts without blanks, marks, tabs,
+// joined emoji, right-to-left words, scripts no font has, control characters and noncharacters,
+// mixed scripts. KB=n sets the descriptions' length (300 KB unless set); ONLY=words runs the kinds
+// so named.
 #include "Bench.h"
 
 #include "core/Hexagram.h"
@@ -129,8 +130,8 @@ void benchKinds() {
     constexpr int chainLength = 64;  // each hexagram once: 64 column texts laid out
     std::vector<DescriptionCase> cases;
     for (const Kind& k : kinds) cases.push_back({k.name, kindText(size, k.unit)});
-    std::printf("every description %lld KB of one kind, a chain of the %d hexagrams loaded, against Qt's layout of its "
-                "%d column texts at the column's width\n",
+    std::printf("every description %lld KB of one kind, a chain of the %d hexagrams loaded and laid out whole, against "
+                "Qt's layout of its %d column texts at the column's width\n",
                 static_cast<long long>(size >> 10), chainLength, chainLength);
     std::printf("%-36s %10s %10s\n", "kind", "load ms", "Qt ms");
     runCases(cases, [&](const DescriptionCase& c, displayWindow& display, const ScriptedDialogs& dialogs) {
@@ -143,9 +144,11 @@ void benchKinds() {
         const QFont font = textFont(M_globals::font_judgement, 12, false, false, false);
         // The fonts of the text's scripts are found and loaded at their first use, outside the times.
         qtLayout(c.description.left(4000), font, width);
+        // A load lays out the first screen at once and the rest later: the whole is what Qt's does.
         const double load = timeMs([&] {
             display.DoLoadHexChain("0,500;" + walkChain(chainLength));
             settle();
+            display.finishLayout();
         });
         const double qt = timeMs([&] {
             for (const QString& t : texts) qtLayout(t, font, width);
