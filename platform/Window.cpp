@@ -329,26 +329,24 @@ private:
         return true;
     }
 
-    // The key goes to the window as if typed on it: its shortcut, else its focused control.
+    // The key goes to the window as Qt takes a key typed on its active window: to its focused
+    // control's claim, else to the window's shortcut, else to the control. Qt looks for shortcuts
+    // only in its active window, which the window in front is not yet (Qt has none while the window
+    // system moves the keyboard): the shortcut is found in the window's own bar. Without the claim
+    // or the bar, AShortcutReadAfterItsWindowClosedIsTheFocusedFieldsWhileItHasAUseForIt fails.
     static void deliver(Window& window, const QKeyEvent& key) {
-        if (triggerShortcut(window, key)) return;
         QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+        QKeyEvent claim(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+        QCoreApplication::sendEvent(target, &claim);
+        const QKeySequence keys(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+        QWidget* bar = claim.isAccepted() ? nullptr : window.menuWidget();
+        for (QAction* action : bar ? bar->findChildren<QAction*>() : QList<QAction*>())
+            if (action->isEnabled() && action->isVisible() && action->shortcuts().contains(keys)) {
+                action->trigger();
+                return;
+            }
         QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
         QCoreApplication::sendEvent(target, &copy);
-    }
-
-    // Runs the enabled menu item of the window's bar whose shortcut the key is, as Qt does for a
-    // key typed on the window.
-    static bool triggerShortcut(Window& window, const QKeyEvent& key) {
-        QWidget* bar = window.menuWidget();
-        if (!bar) return false;
-        const QKeySequence keys(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-        for (QAction* action : bar->findChildren<QAction*>())
-            if (action->isEnabled() && action->shortcuts().contains(keys)) {
-                action->trigger();
-                return true;
-            }
-        return false;
     }
 
     // Keeps the event from a blocked window (accepted or not, as `accept` says); with `cue`, the

@@ -433,6 +433,61 @@ TEST_F(WindowSystemFixture, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWi
     }
 }
 
+namespace {
+
+// A window whose text field holds the keyboard and whose Copy (Ctrl+C) counts its runs.
+class CopyingWindow : public Window {
+public:
+    CopyingWindow() { field = new EditField(this, "field", 10, 10, 200, 22, false); }
+    void AddMenuHandlers() override {
+        AddMenuHandler("EditCopy", [this] {
+            ++copied;
+            return true;
+        });
+    }
+    EditField* field = nullptr;
+    int copied = 0;
+};
+
+}  // namespace
+
+// Ctrl+C typed on a sheet, read once Escape typed before it has closed the sheet, is the window in
+// front's as a key typed on it is: its focused field copies a selection, and with nothing selected
+// the window's Copy runs.
+TEST_F(WindowSystemFixture, AShortcutReadAfterItsWindowClosedIsTheFocusedFieldsWhileItHasAUseForIt) {
+    CopyingWindow* parent = windowInstance<CopyingWindow>();
+    struct Case {
+        const char* what;
+        int selStart, selLength;
+        int copied;
+        const char* clipboard;
+    } cases[] = {
+        {"a selection: the field's", 1, 3, 0, "ell"},
+        {"nothing selected: the window's", 2, 0, 1, "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        parent->field->setText("hello");
+        parent->field->focusProxy()->setFocus(Qt::TabFocusReason);
+        parent->field->setSelStart(c.selStart);
+        parent->field->setSelLength(c.selLength);
+        parent->copied = 0;
+        Clipboard().setText("before");
+        QPointer<CancellableSheet> sheet =
+            showWindow<CancellableSheet>([&](CancellableSheet& window) { window.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        typeKey(Escape);
+        typeKey(KeyC, true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet && (parent->copied > 0 || Clipboard().Text() != "before"); }, 10000));
+        settle();
+        EXPECT_EQ(parent->copied, c.copied);
+        EXPECT_EQ(Clipboard().Text(), QString(c.clipboard));
+        EXPECT_EQ(parent->field->Text(), QString("hello"));
+    }
+}
+
 // The window manager gives a window it maps the keyboard, dated by its clock, which may come as the
 // program closes the window: the keyboard goes to the window the sheet blocked, never to no window,
 // and a key typed as the sheet goes reaches that window. Sheets are closed at once, once managed, and
