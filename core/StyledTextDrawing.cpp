@@ -496,6 +496,7 @@ private:
         if (words.size() >= (1 << 16)) words.clear();
         Estimate width{0, false, 0};
         Context context;
+        bool together = false;  // the last step was doubtful
         for (const QChar c : word) {
             const Estimated kind = estimated(c);
             if (kind == Estimated::Mark) {
@@ -509,15 +510,16 @@ private:
             const Estimate s = (kind == Estimated::Paired || kind == Estimated::Alone) && context.carrier == 0
                                    ? letterStep(style, context, c)
                                    : Estimate();
-            // A word holding a pair that the font shapes with more than each other (a ligature)
-            // lies off the sum of its steps, a little or, where two such pairs meet, any distance:
-            // it is measured whole, once, so that a line of words needs no measure of its own.
-            if (s.width < 0 || s.doubtful) {
+            // Where two doubtful steps follow each other (a ligature of three letters, or of
+            // overlapping pairs), the word may lie any distance from the sum of its steps: it is
+            // measured whole, once, so that a line of such words needs no measure of its own.
+            if (s.width < 0 || (together && s.doubtful)) {
                 width = Estimate{style.measure->width(word), false, 0};
                 break;
             }
             width.width += s.width;
             width.spread += s.spread;
+            together = s.doubtful;
         }
         words.emplace(key, width);
         return width;
