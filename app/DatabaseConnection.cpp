@@ -41,9 +41,9 @@ bool App::getdatabase() {
     // unconnected, so nothing (not even the windows' bounds at quit) is written to it. A file that
     // can only be read is connected read-only.
     chooseConnectionMode(*M_globals::db, M_globals::f_db);
-    if (const DatabaseFault fault = openDatabaseFile(*M_globals::db, M_globals::f_db)) {
+    if (const Outcome<void> opened = openDatabaseFile(*M_globals::db, M_globals::f_db); !opened) {
         M_globals::db->Close();
-        MsgBox(databaseFaultMessage(shownDatabasePath(), fault, "yarrowen will now shut down."));
+        MsgBox(databaseFaultMessage(shownDatabasePath(), opened.failure(), "yarrowen will now shut down."));
         return false;
     }
     M_globals::LoadPrefs();
@@ -54,11 +54,11 @@ bool App::getdatabase() {
 bool App::checkDatabase(SQLDatabase& candidate) {
     // Named as chosen: the connection is made to the file a link leads to.
     const QString chosen = candidate.DatabaseFile();
-    const DatabaseFault fault = openDatabaseFile(candidate, chosen);
-    if (fault) MsgBox(databaseFaultMessage(QFileInfo(chosen).fileName(), fault, switchRefused));
-    return !fault;
+    const Outcome<void> opened = openDatabaseFile(candidate, chosen);
+    if (!opened) MsgBox(databaseFaultMessage(QFileInfo(chosen).fileName(), opened.failure(), switchRefused));
+    return bool(opened);
 }
 
-bool App::checkDefaultTables(RecordSet& tables, const QString& name) { return !checkRequiredTable(tables, name); }
+bool App::checkDefaultTables(RecordSet& tables, const QString& name) { return bool(checkRequiredTable(tables, name)); }
 
 bool App::checkFields(RecordSet& columns, int tableType) { return missingTextTableColumns(columns, tableType).isEmpty(); }

@@ -98,8 +98,8 @@ bool BenchProgram::copyDatabase(const QString& path, const std::vector<BoundStat
     db.setDatabaseFile(path);
     if (!db.Connect()) return false;
     for (const BoundStatement& change : changes) {
-        if (!db.SQLExecute(change.sql, change.values) || db.Error()) {
-            std::printf("%s: %s\n", qPrintable(change.sql.left(60)), qPrintable(db.ErrorMessage()));
+        if (const Outcome<void> done = db.SQLExecute(change.sql, change.values); !done) {
+            std::printf("%s: %s\n", qPrintable(change.sql.left(60)), qPrintable(done.failure().message()));
             return false;
         }
     }

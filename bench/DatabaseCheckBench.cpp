@@ -138,11 +138,14 @@ void benchDatabaseCheck() {
         // 50,000 rows of 1,000 characters each, catalogued, so that the big file passes too.
         SQLDatabase db;
         db.setDatabaseFile(big);
-        if (!db.Connect() || !db.SQLExecute("CREATE TABLE Ballast (n integer, text varchar)") ||
-            !db.SQLExecute("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000) "
-                           "INSERT INTO Ballast SELECT x, hex(randomblob(500)) FROM c") ||
-            !db.SQLExecute("INSERT INTO TheTables VALUES ('Ballast', 5, 0, 1, 'bench')")) {
-            std::printf("cannot grow the big file: %s\n", qPrintable(db.ErrorMessage()));
+        Outcome<void> grown = db.Connect();
+        if (grown) grown = db.SQLExecute("CREATE TABLE Ballast (n integer, text varchar)");
+        if (grown)
+            grown = db.SQLExecute("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000) "
+                                  "INSERT INTO Ballast SELECT x, hex(randomblob(500)) FROM c");
+        if (grown) grown = db.SQLExecute("INSERT INTO TheTables VALUES ('Ballast', 5, 0, 1, 'bench')");
+        if (!grown) {
+            std::printf("cannot grow the big file: %s\n", qPrintable(grown.failure().message()));
             return;
         }
     }

@@ -1,5 +1,5 @@
-// Styled-text layout of long descriptions: measured and drawn as a display column does, and drawn
-// page by page as printing does.
+// Styled-text layout of long descriptions: measured and drawn as a display column does, drawn band
+// after band as a window scrolled over it draws it, and drawn page by page as printing does.
 #include "Bench.h"
 
 #include "core/StyledTextDrawing.h"
@@ -34,31 +34,42 @@ void benchTextLayout() {
     oneLine.TextSize = 12;
     const int lineHeight = std::max(1, oneLine.SectionTextHeight());
 
-    std::printf("%-24s %10s %10s %10s %8s %6s\n", "text", "height ms", "draw ms", "pages ms", "lines", "pages");
+    std::printf("%-24s %10s %10s %10s %10s %8s %6s\n", "text", "height ms", "draw ms", "bands ms", "pages ms", "lines",
+                "pages");
     struct Kind {
         const char* name;
         qsizetype paragraphLength;
     };
     for (const Kind kind : {Kind{"paragraphs", 600}, Kind{"one paragraph", qsizetype(1) << 40}}) {
-        double heightMs128 = 0, heightMs1M = 0;
+        double heightMs128 = 0, heightMs1M = 0, bandsPerDraw1M = 0;
         for (const qsizetype size : {qsizetype(16) << 10, qsizetype(128) << 10, qsizetype(1) << 20}) {
             const StyledText st = columnText(prose(size, kind.paragraphLength));
             int height = 0;
             // As a display column: its height, then the text drawn.
             const double heightMs = timeMs([&] { height = StyledTextHeight(g, st, width); });
             const double drawMs = timeMs([&] { DrawStyledText(g, st, 0, 0, width); });
+            // As a window scrolled over it: laid out once, then drawn three lines at a time.
+            const double bandsMs = timeMs([&] {
+                const LaidOutText laid(st, width);
+                const int band = 3 * lineHeight;
+                for (int top = 0; top < laid.Height(); top += band) laid.draw(g, 0, -top, top, top + band);
+            });
             // As printing: page after page, each going on where the last one ended.
             int pages = 0;
             const double pagesMs = timeMs([&] {
                 TextFlow flow(st);
                 for (; !flow.AtEnd(); ++pages) flow.Draw(g, 0, 0, pageWidth, pageHeight, true);
             });
-            std::printf("%-15s %5lld KB %10.1f %10.1f %10.1f %8d %6d\n", kind.name,
-                        static_cast<long long>(size >> 10), heightMs, drawMs, pagesMs, height / lineHeight, pages);
+            std::printf("%-15s %5lld KB %10.1f %10.1f %10.1f %10.1f %8d %6d\n", kind.name,
+                        static_cast<long long>(size >> 10), heightMs, drawMs, bandsMs, pagesMs, height / lineHeight,
+                        pages);
             std::fflush(stdout);
             if (size == qsizetype(128) << 10) heightMs128 = heightMs;
-            if (size == qsizetype(1) << 20) heightMs1M = heightMs;
+            if (size == qsizetype(1) << 20) heightMs1M = heightMs, bandsPerDraw1M = bandsMs / drawMs;
         }
         std::printf("%-15s height 1 MB / 128 KB: %.1f (target <= 10)\n", kind.name, heightMs1M / heightMs128);
+        // About one drawing: a band searches no paragraph again from its mark to the paragraph's end.
+        std::printf("%-15s bands / draw at 1 MB: %.1f (target <= 2)%s\n", kind.name, bandsPerDraw1M,
+                    bandsPerDraw1M > 2 ? "  PAST THE GOAL" : "");
     }
 }

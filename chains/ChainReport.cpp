@@ -119,9 +119,9 @@ private:
         auto rows = db->SQLSelect(
             "select  * from " + quoteIdentifier(M_globals::TableTri) + "  where " + TextColumn::NumberBoolean + " = ?1",
             {t});
-        if (!rows || db->Error()) {
+        if (!rows) {
             readFailed = true;
-            sayReadProblem(::readFailed(tableNotRead(M_globals::TableTri)).message());
+            sayReadProblem(::readFailed(tableNotRead(M_globals::TableTri), rows.failure()).message());
             return {};
         }
         rows->MoveFirst();

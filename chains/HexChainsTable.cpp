@@ -33,7 +33,7 @@ Outcome<std::optional<Row>> readWhere(const QString& condition, const QVariantLi
     if (!db) return noConnection();
     auto rows = db->SQLSelect(
         QString("SELECT rowid AS rowid, %1, %2, %3 FROM HexChains WHERE ").arg(Name, Comment, Chain) + condition, values);
-    if (!rows || db->Error()) return databaseFailed("The saved chain could not be read");
+    if (!rows) return databaseFailed("The saved chain could not be read", rows.failure());
     rows->MoveFirst();
     if (rows->isEOF()) return std::optional<Row>();
     const DatabaseField name = rows->Field(Name), comment = rows->Field(Comment), chain = rows->Field(Chain);
@@ -52,12 +52,14 @@ Outcome<Listing> list(const QString& done) {
     if (!db) return noConnection();
     // The rows and the data version in one read transaction. The list holds what it shows: the
     // whole row is read when one is chosen.
+    const QString notRead = "The list of saved chains could not be read";
     SQLTransaction reading(*db);
+    if (!reading.begun()) return readFailed(notRead, reading.begun().failure(), done);
     const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength);
-    auto rows = reading.begun() ? db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown FROM HexChains").arg(beginning))
-                                : nullptr;
-    auto version = rows ? db->SQLSelect("PRAGMA data_version") : nullptr;
-    if (!version || db->Error()) return readFailed("The list of saved chains could not be read", done);
+    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown FROM HexChains").arg(beginning));
+    if (!rows) return readFailed(notRead, rows.failure(), done);
+    auto version = db->SQLSelect("PRAGMA data_version");
+    if (!version) return readFailed(notRead, version.failure(), done);
     Listing listing;
     version->MoveFirst();
     listing.version = version->IdxField(1).IntegerValue();
@@ -87,8 +89,9 @@ Outcome<void> add(const QString& name, const QString& comment, const QString& ch
     QString test = comment;
     if (M_globals::DoesStringHaveText(test)) record.Column(Comment, comment);
     record.Column(Chain, chain);
-    if (!db->InsertRecord("HexChains", record) || db->Error()) return databaseFailed(notSaved(name));
-    if (!db->Commit() || db->Error()) return databaseFailed(notSaved(name));
+    Outcome<void> saved = db->InsertRecord("HexChains", record);
+    if (saved) saved = db->Commit();
+    if (!saved) return databaseFailed(notSaved(name), saved.failure());
     return {};
 }
 
@@ -98,15 +101,17 @@ Outcome<Removal> remove(const Row& whole) {
     // The match and the delete are one statement: no other program can change the row between.
     auto deleted = db->SQLSelect("DELETE FROM HexChains WHERE " + wholeRowCondition() + " RETURNING rowid",
                                  wholeValues(whole));
-    if (!deleted || db->Error() || !db->Commit() || db->Error()) return databaseFailed(notDeleted(whole.name));
+    if (!deleted) return databaseFailed(notDeleted(whole.name), deleted.failure());
+    if (const Outcome<void> committed = db->Commit(); !committed)
+        return databaseFailed(notDeleted(whole.name), committed.failure());
     return deleted->RecordCount() > 0 ? Removal::Deleted : Removal::Missing;
 }
 
-std::vector<qint64> rowsWhere(const char* column, const QString& text) {
+Outcome<std::vector<qint64>> rowsWhere(const char* column, const QString& text) {
     SQLDatabase* db = connection();
-    if (!db) return {};
+    if (!db) return noConnection();
     auto rows = db->SQLSelect(QString("SELECT rowid AS rowid FROM HexChains WHERE %1 = ?1 COLLATE BINARY").arg(column), {text});
-    if (!rows || db->Error()) return {};
+    if (!rows) return rows.failure();
     std::vector<qint64> ids;
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) ids.push_back(rows->Field("rowid").IntegerValue());
     rows->Close();

@@ -61,8 +61,8 @@ Outcome<void> add(const QString& name, const QString& comment, const QString& ch
 enum class Removal { Deleted, Missing };
 Outcome<Removal> remove(const Row& whole);
 
-// The rowids of the rows whose name (column Name) or stored form (column Chain) is exactly `text`;
-// empty also when the table can not be read.
-std::vector<qint64> rowsWhere(const char* column, const QString& text);
+// The rowids of the rows whose name (column Name) or stored form (column Chain) is exactly `text`.
+// A table that can not be read fails: it tells nothing of what is there.
+Outcome<std::vector<qint64>> rowsWhere(const char* column, const QString& text);
 
 }  // namespace HexChainsTable

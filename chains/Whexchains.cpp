@@ -293,7 +293,15 @@ void Whexchains::saveHexChain() {
         return;
     }
     if (!doneOrShown(databaseWriteAllowed(HexChainsTable::notSaved(name)))) return;
-    if (const int r = firstListed(HexChainsTable::rowsWhere(ChainColumn::Name, name)); r >= 0) {
+    // What is saved already is known before anything is saved.
+    const auto saved = [&name](const char* column, const QString& text) -> Outcome<std::vector<qint64>> {
+        Outcome<std::vector<qint64>> rows = HexChainsTable::rowsWhere(column, text);
+        if (!rows) return databaseFailed(HexChainsTable::notSaved(name), rows.failure());
+        return rows;
+    };
+    const Outcome<std::vector<qint64>> sameName = saved(ChainColumn::Name, name);
+    if (!doneOrShown(sameName)) return;
+    if (const int r = firstListed(*sameName); r >= 0) {
         warn(r, headingNameExists);
         Timer1->setEnabled(true);
         Timer1->Reset();
@@ -301,7 +309,9 @@ void Whexchains::saveHexChain() {
     }
     // A second Save while the question shows answers it.
     if (StaticText1[0]->Text() != headingChainExists) {
-        if (const int r = firstListed(HexChainsTable::rowsWhere(ChainColumn::Chain, chain)); r >= 0) {
+        const Outcome<std::vector<qint64>> sameChain = saved(ChainColumn::Chain, chain);
+        if (!doneOrShown(sameChain)) return;
+        if (const int r = firstListed(*sameChain); r >= 0) {
             warn(r, headingChainExists);
             return;
         }

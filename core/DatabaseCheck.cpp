@@ -12,11 +12,12 @@ namespace {
 // How often a file that another program changes while it is checked is checked again.
 constexpr int CheckAttempts = 3;
 
-std::function<void(CheckStage)> checkHook;
-
 // The first read of a connection in its transaction: the engine takes its shared lock, and, where
 // it may write, first applies a journal a crash left.
-bool firstRead(SQLDatabase& db) { return db.SQLSelect("PRAGMA schema_version") != nullptr; }
+Outcome<void> firstRead(SQLDatabase& db) { return db.SQLSelect("PRAGMA schema_version"); }
+
+// A transaction begun on `db` and its first read.
+Outcome<void> beginReading(const Outcome<void>& begun, SQLDatabase& db) { return begun ? firstRead(db) : begun; }
 
 // One check of the file at `path` on `db`, which is left open on it; after a check on a copy, the
 // content is checked again on `db`, as the journal or WAL is applied to the file.
@@ -31,36 +32,40 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
     found.file = engineFile(path);
     const QString& file = found.file;
     found.set << file;
-    if ((found.fault = entryFault(file))) return found;
+    if (!(found.checked = checkEntry(file))) return found;
     removeLeftCopies(file);
-    reach(CheckStage::Connecting);
     db.setDatabaseFile(file);
     SQLDatabase probe;  // reads only: the engine's answer whether a journal must be applied
     probe.setDatabaseFile(file);
     probe.setReadOnly(true);
-    if (!db.Open() || !probe.Open()) {
-        found.fault = fails(NotOpened, (db.Error() ? db : probe).ErrorMessage(), true);
+    Outcome<void> opened = db.Open();
+    if (opened) opened = probe.Open();
+    if (!opened) {
+        found.checked = fails(NotOpened, opened.failure().why, true);
         return found;
     }
     // A refusal moves nothing from a WAL into the file.
     db.setCheckpointOnClose(false);
     // Only a database file is read by the engine.
     Header header;
-    if ((found.fault = readHeader(db, header))) return found;
+    if (!(found.checked = readHeader(db, header))) return found;
     const QString wal = file + "-wal";
     found.walMode = header.walMode || QFileInfo::exists(wal);
     // Reading a file in WAL mode makes its -wal and -shm where they are missing, and a refusal
     // would leave them: such a set is checked on a copy first.
     bool onCopy = found.walMode && !(QFileInfo::exists(wal) && QFileInfo::exists(file + "-shm"));
     bool journalToApply = false;
-    if (!onCopy && !(probe.BeginTransaction() && firstRead(probe))) {
-        if (probe.ErrorIsBusy()) found.fault = inUse(probe.ErrorMessage());
-        else if (!(journalToApply = onCopy = probe.ErrorIsJournalToApply()) &&
-                 !(found.fault = found.walMode ? DatabaseFault() : cutShort(header.size, header.pages, header.pageSize)))
+    if (const Outcome<void> read = onCopy ? Outcome<void>() : beginReading(probe.BeginTransaction(), probe); !read) {
+        const Failure& refused = read.failure();
+        if (refused.kind == Failure::Kind::Busy) {
+            found.checked = inUse(refused.why);
+        } else if (!(journalToApply = onCopy = refused.kind == Failure::Kind::JournalToApply)) {
             // What the engine could not read, its header may tell: a file cut short.
-            found.fault = fails(NotOpened, probe.ErrorMessage(), true);
+            if (!found.walMode) found.checked = checkNotCutShort(header.size, header.pages, header.pageSize);
+            if (found.checked) found.checked = fails(NotOpened, refused.why, true);
+        }
         probe.Rollback();
-        if (found.fault) return found;
+        if (!found.checked) return found;
     }
     if ((found.changed = db.fileMoved() || probe.fileMoved())) return found;
     if (journalToApply) found.set << file + "-journal";
@@ -69,46 +74,39 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
     if (onCopy) {
         // The shared lock keeps any other connection from applying the journal, or committing,
         // while the set is copied.
-        if (!probe.lockShared()) {
-            found.fault = probe.ErrorIsBusy() ? inUse(probe.ErrorMessage()) : fails(NotOpened, probe.ErrorMessage(), true);
+        if (const Outcome<void> locked = probe.lockShared(); !locked) {
+            const Failure& refused = locked.failure();
+            found.checked = refused.kind == Failure::Kind::Busy ? inUse(refused.why) : fails(NotOpened, refused.why, true);
             return found;
         }
         checkOnCopy(found, probe);
         probe.Close();  // the engine takes the file for itself to apply a journal
-        if (found.fault || found.changed) return found;
-        if (found.appliesJournal && (found.fault = unwritableFault(found))) return found;
+        if (!found.checked || found.changed) return found;
+        if (found.appliesJournal && !(found.checked = checkWritable(found))) return found;
     }
     // The probe's read lets no writer commit, nor a journal be applied, until `db` has begun its own.
     SQLTransaction read(db);
-    const bool began = read.begun() && firstRead(db);
+    const Outcome<void> began = beginReading(read.begun(), db);
     probe.Close();
     if (!began) {
-        found.fault = db.ErrorIsBusy() ? inUse(db.ErrorMessage()) : unwritableFault(found, db.ErrorMessage());
-        if (!found.fault) found.fault = fails(NotOpened, db.ErrorMessage(), true);
-        found.fault.applied = appliedJournal(found, db);
+        const Failure& refused = began.failure();
+        found.checked = refused.kind == Failure::Kind::Busy ? inUse(refused.why) : checkWritable(found, refused.why);
+        if (found.checked) found.checked = fails(NotOpened, refused.why, true);
+        found.checked.failure().file.applied = appliedJournal(found, db);
         return found;
     }
-    if (!(found.fault = checkDatabaseContents(db))) {
-        reach(CheckStage::Checked);
-        found.changed = db.fileMoved();
-    }
+    if ((found.checked = checkDatabaseContents(db))) found.changed = db.fileMoved();
     return found;
 }
 
 }  // namespace
 
-void reach(CheckStage stage) {
-    if (checkHook) checkHook(stage);
-}
-
-void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook) { checkHook = std::move(hook); }
-
 // Checked again while the file changes.
-DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path) {
+Outcome<void> openDatabaseFile(SQLDatabase& db, const QString& path) {
     db.Close();
     for (int attempt = 0; attempt < CheckAttempts; ++attempt) {
         const Inspection found = inspect(path, db);
-        if (!found.changed && !found.fault) {
+        if (!found.changed && found.checked) {
             db.setCheckpointOnClose(true);
             return {};
         }

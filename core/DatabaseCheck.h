@@ -3,34 +3,20 @@
 // engine, holding the required tables, a catalogue row for each of its tables, every column the
 // program reads or writes in the fixed and the default tables, and the settings row. Nothing is
 // written to a file that fails, nor to what lies beside it; a check on a private copy may make
-// that copy beside the file (see openDatabaseFile). What fails comes back as text for the caller
-// to show, so the same checks serve the start-up file and a file chosen to switch to.
+// that copy beside the file (see openDatabaseFile). What fails comes back as a Failure, what is wrong
+// and the engine's reason with what the check found beside (Failure::FileFindings), for the caller to
+// show, so the same checks serve the start-up file and a file chosen to switch to.
 //
 // The stages live in their own files: the entry and its kind (DatabaseEntry.cpp), the private
 // copy (DatabaseCopy.cpp), the checks of the content (DatabaseContents.cpp), the messages
 // (DatabaseMessage.cpp); DatabaseCheck.cpp runs them in turn.
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class SQLDatabase;
 class RecordSet;
-
-// What is wrong with a file; no problem: nothing is wrong.
-struct DatabaseFault {
-    QString problem;          // what is wrong, in the program's words (one or more lines)
-    QString reason;           // the engine's reason, when it gave one
-    bool unreadable = false;  // the file could not be opened: in use by another program, or damaged
-    bool unwritable = false;  // the engine must write to the file or beside it before it can be used (then also
-                              // unreadable), and the file or its folder can not be written to
-    QStringList beside;       // the names of the journal or WAL beside the file, which belongs with it
-    QString applied;          // the journal the engine began to apply to the file and could not finish; empty
-                              // when nothing was written
-    QString target;           // the file a link leads to, which the engine uses with what lies beside it; empty
-                              // when the path is no link
-    QString remedy;           // what the user can do, where it is not the usual advice for a file that fails
-    explicit operator bool() const { return !problem.isEmpty(); }
-};
 
 // Whether this process may write to `path`, a file or a folder, as the engine would: by its
 // effective user.
@@ -55,14 +41,7 @@ const QStringList& requiredTables();
 // it; it goes also when SIGTERM, SIGHUP or SIGINT, left to their standard action, end the program
 // meanwhile, and with the next check when the program was killed. A set that changes while it is
 // checked is checked again. On a fault `db` stays unconnected, nothing moved from a WAL into the file.
-DatabaseFault openDatabaseFile(SQLDatabase& db, const QString& path);
-
-// Where the check stands when it calls the hook that tests set (to end the program, or to put
-// another file in place of the one checked): the private copy is about to be made; it has been
-// made; the checks passed on the connection, whose name is about to be compared with the file it
-// holds; the connection is about to be opened. An empty function removes the hook.
-enum class CheckStage { Copying, CopyMade, Checked, Connecting };
-void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook);
+Outcome<void> openDatabaseFile(SQLDatabase& db, const QString& path);
 
 // Why the engine only reads the file `db` is connected to though the file and its folder can be
 // written to: its header says that only a later version of the engine may write to it. Empty
@@ -70,17 +49,17 @@ void setDatabaseCheckHook(std::function<void(CheckStage stage)> hook);
 QString headerReadOnlyReason(SQLDatabase& db);
 
 // The required table `name` in the table list (TableSchema), its letter case ignored.
-DatabaseFault checkRequiredTable(RecordSet& tables, const QString& name);
+Outcome<void> checkRequiredTable(RecordSet& tables, const QString& name);
 // Every check of the content, in this order, in one read transaction (begun here when none is
 // open, and then ended here): the header's count of pages against the file's size, the engine's
 // check of every page (quick_check), the required tables, a catalogue row in TheTables for every
 // table, every column the program reads or writes in the fixed tables and in the default hexagram
 // and trigram tables (which it puts in use at start and after a switch; other text tables are
 // checked when put in use), and the first row of ProgramPrefs, which holds the settings.
-DatabaseFault checkDatabaseContents(SQLDatabase& db);
+Outcome<void> checkDatabaseContents(SQLDatabase& db);
 
-// The one message that tells of a fault: `file` (a name or a path) and whether it could be read at
-// all, the file a link leads to, what is wrong, the engine's reason, what has been written
+// The one message that tells of a failed check: `file` (a name or a path) and whether it could be
+// read at all, the file a link leads to, what is wrong, the engine's reason, what has been written
 // (nothing, unless the engine began to apply a journal and could not finish) and what the user can
 // do, then `outcome` (what the program does now).
-QString databaseFaultMessage(const QString& file, const DatabaseFault& fault, const QString& outcome);
+QString databaseFaultMessage(const QString& file, const Failure& fault, const QString& outcome);

@@ -11,10 +11,8 @@
 class SQLDatabase;
 
 extern const char* const NotOpened;
-DatabaseFault fails(const QString& problem, const QString& reason = {}, bool unreadable = false);
+Failure fails(const QString& problem, const QString& reason = {}, bool unreadable = false);
 QString systemError(int error);
-// The check has reached `stage`: the hook that tests set is called.
-void reach(CheckStage stage);
 
 // ---- the entry and its kind (DatabaseEntry.cpp)
 
@@ -23,7 +21,7 @@ void reach(CheckStage stage);
 QString engineFile(const QString& path);
 // What is at `file` (the engine's file), or beside it under the name of its journal or WAL, when
 // that is no file; a missing or unreadable entry. Nothing is opened.
-DatabaseFault entryFault(const QString& file);
+Outcome<void> checkEntry(const QString& file);
 // What shows, by name, that a journal or WAL beside the file was replaced or its content changed;
 // empty for none, or one of 0 bytes, which holds nothing. Not the time of its last change of status:
 // the engine, run by root, gives a journal it opens the owner of the database, which changes only that.
@@ -42,17 +40,17 @@ struct Header {
     qint64 pages = 0;
     qint64 pageSize = 0;
 };
-// Reads the header of `db`'s file through the engine; the faults of an empty file, one that is no
+// Reads the header of `db`'s file through the engine; fails for an empty file, one that is no
 // database, one cut inside its header.
-DatabaseFault readHeader(SQLDatabase& db, Header& header);
-// A file of `size` bytes shorter than the `pages` pages of `pageSize` bytes its header counts.
-DatabaseFault cutShort(qint64 size, qint64 pages, qint64 pageSize);
+Outcome<void> readHeader(SQLDatabase& db, Header& header);
+// Fails for a file of `size` bytes shorter than the `pages` pages of `pageSize` bytes its header counts.
+Outcome<void> checkNotCutShort(qint64 size, qint64 pages, qint64 pageSize);
 
 // ---- the private copy (DatabaseCopy.cpp)
 
 // What checking a file found.
 struct Inspection {
-    DatabaseFault fault;
+    Outcome<void> checked;
     bool link = false;              // the path is a link
     QString file;                   // the file the engine uses
     QStringList set;                // the file, the journal the engine applies, the WAL
@@ -67,7 +65,7 @@ struct Inspection {
 // from the temporary folder and from beside `file`; one that a running check holds locked is left.
 void removeLeftCopies(const QString& file);
 // Checks `found`'s set on a private copy, the file read through `source`, which holds the engine's
-// shared lock on it: found.fault, what the check of the copy found or why no copy could be made.
+// shared lock on it: found.checked, what the check of the copy found or why no copy could be made.
 void checkOnCopy(Inspection& found, SQLDatabase& source);
 // Whether the set differs from what was copied: a file replaced, a journal or WAL changed, or bytes
 // that differ from those copied in the same tick of the file system's clock.
@@ -81,10 +79,10 @@ QString shownName(const Inspection& found, const QString& file);
 // ---- the messages (DatabaseMessage.cpp)
 
 // The file is in use: another program holds it locked past the busy wait.
-DatabaseFault inUse(const QString& reason = {});
-// Why the engine can not open `found`'s file for use where it may not write, or nothing.
-DatabaseFault unwritableFault(const Inspection& found, const QString& reason = {});
-// The fault as the message tells it: the file a link leads to, and what lies beside it.
-DatabaseFault described(const Inspection& found);
+Failure inUse(const QString& reason = {});
+// Fails where the engine can not open `found`'s file for use since it may not write.
+Outcome<void> checkWritable(const Inspection& found, const QString& reason = {});
+// The failure as the message tells it: the file a link leads to, and what lies beside it.
+Failure described(const Inspection& found);
 // A file that changed each time it was checked.
-DatabaseFault changedEachTime(const QString& path);
+Failure changedEachTime(const QString& path);

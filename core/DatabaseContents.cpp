@@ -38,18 +38,18 @@ QString findings(RecordSet& rows) {
 }
 
 // The engine's check of every page (quick_check).
-DatabaseFault checkDatabaseSound(SQLDatabase& db) {
+Outcome<void> checkDatabaseSound(SQLDatabase& db) {
     // The first finding is enough to tell; the whole list can be long.
     auto rows = db.SQLSelect("PRAGMA quick_check(1)");
-    if (!rows) return fails("The file could not be read.", db.ErrorMessage(), true);
+    if (!rows) return fails("The file could not be read.", rows.failure().why, true);
     if (rows->RecordCount() == 1 && rows->IdxField(1).StringValue() == "ok") return {};
     return fails(Damaged, findings(*rows));
 }
 
 // Every table of the list has its row in TheTables, read once for all of them.
-DatabaseFault checkCatalogue(SQLDatabase& db, RecordSet& tables) {
+Outcome<void> checkCatalogue(SQLDatabase& db, RecordSet& tables) {
     Catalogue catalogue;
-    if (!readCatalogue(db, catalogue)) return fails(CatalogueError, db.ErrorMessage());
+    if (const Outcome<void> read = readCatalogue(db, catalogue); !read) return fails(CatalogueError, read.failure().why);
     for (tables.MoveFirst(); !tables.isEOF(); tables.MoveNext()) {
         const QString name = tables.IdxField(1).StringValue();
         if (!catalogue.find(name))
@@ -60,7 +60,7 @@ DatabaseFault checkCatalogue(SQLDatabase& db, RecordSet& tables) {
 }
 
 // The columns read in the fixed and default tables, and the settings row.
-DatabaseFault checkTableColumns(SQLDatabase& db) {
+Outcome<void> checkTableColumns(SQLDatabase& db) {
     for (const QString& table : requiredTables()) {
         QStringList wanted = fixedTableColumns(table);
         for (const DefaultTable& textTable : DefaultTables)
@@ -68,33 +68,33 @@ DatabaseFault checkTableColumns(SQLDatabase& db) {
                 wanted = textTableIntegerColumns(textTable.kind) + textTableTextColumns(textTable.kind);
         if (wanted.isEmpty()) continue;
         auto columns = db.FieldSchema(table);
-        if (!columns) return fails(QString("The table %1 could not be read.").arg(table), db.ErrorMessage(), true);
+        if (!columns) return fails(QString("The table %1 could not be read.").arg(table), columns.failure().why, true);
         const QStringList missing = missingColumns(*columns, wanted);
         if (!missing.isEmpty()) return fails(incompleteTableText(table, {missingColumnsNote(missing)}));
     }
     // The settings are read from, and written to, the first row; nothing makes one.
     auto prefs = db.SQLSelect("SELECT * FROM ProgramPrefs LIMIT 1");
-    if (!prefs) return fails("The table ProgramPrefs could not be read.", db.ErrorMessage(), true);
+    if (!prefs) return fails("The table ProgramPrefs could not be read.", prefs.failure().why, true);
     if (prefs->isEOF()) return fails(incompleteTableText("ProgramPrefs", {"It has no row."}));
     return {};
 }
 
 // Every check after the first read, in the read transaction it began.
-DatabaseFault checkInTransaction(SQLDatabase& db) {
+Outcome<void> checkInTransaction(SQLDatabase& db) {
     // The header as the transaction reads the file: another program may have committed since the
     // check began. In WAL mode, pages the WAL holds need not be in the file yet (a checkpoint writes
     // them back, page 1 first): the file's size tells only where the WAL is empty. A page that
     // reads as zeros is found by quick_check.
     Header header;
-    if (DatabaseFault fault = readHeader(db, header)) return fault;
+    if (Outcome<void> read = readHeader(db, header); !read) return read;
     if (QFileInfo(db.DatabaseFile() + "-wal").size() <= 0)
-        if (DatabaseFault fault = cutShort(header.size, header.pages, header.pageSize)) return fault;
-    if (DatabaseFault fault = checkDatabaseSound(db)) return fault;
+        if (Outcome<void> whole = checkNotCutShort(header.size, header.pages, header.pageSize); !whole) return whole;
+    if (Outcome<void> sound = checkDatabaseSound(db); !sound) return sound;
     auto tables = db.TableSchema();
-    if (!tables) return fails(CatalogueError, db.ErrorMessage(), true);
+    if (!tables) return fails(CatalogueError, tables.failure().why, true);
     for (const QString& name : requiredTables())
-        if (DatabaseFault fault = checkRequiredTable(*tables, name)) return fault;
-    if (DatabaseFault fault = checkCatalogue(db, *tables)) return fault;
+        if (Outcome<void> found = checkRequiredTable(*tables, name); !found) return found;
+    if (Outcome<void> catalogued = checkCatalogue(db, *tables); !catalogued) return catalogued;
     return checkTableColumns(db);
 }
 
@@ -108,9 +108,9 @@ const QStringList& requiredTables() {
 
 // The count of pages is valid only when it is not 0 and the change counter (offset 24) equals the
 // number it was written with (offset 92), as the engine reads it; the page size 1 stands for 65536.
-DatabaseFault readHeader(SQLDatabase& db, Header& header) {
+Outcome<void> readHeader(SQLDatabase& db, Header& header) {
     const qint64 size = db.fileSize();
-    if (size < 0) return fails("The file could not be read.", db.ErrorMessage(), true);
+    if (size < 0) return fails("The file could not be read.", {}, true);
     if (size == 0) return fails("The file is empty (0 bytes): it holds no database.");
     const QByteArray bytes = db.readFile(0, HeaderSize);
     if (!bytes.startsWith(SQLiteHeader)) return fails("The file is not a database file.");
@@ -128,7 +128,7 @@ DatabaseFault readHeader(SQLDatabase& db, Header& header) {
 }
 
 // Where the file is shorter, the engine would read the missing bytes as zeros.
-DatabaseFault cutShort(qint64 size, qint64 pages, qint64 pageSize) {
+Outcome<void> checkNotCutShort(qint64 size, qint64 pages, qint64 pageSize) {
     if (pages <= 0 || size >= pageSize * pages) return {};
     return fails(Damaged, QString("It is cut short: it holds %1 bytes, and its header counts %2 pages of %3 bytes "
                                   "(%4 bytes).")
@@ -138,24 +138,25 @@ DatabaseFault cutShort(qint64 size, qint64 pages, qint64 pageSize) {
                               .arg(pageSize * pages));
 }
 
-DatabaseFault checkRequiredTable(RecordSet& tables, const QString& name) {
+Outcome<void> checkRequiredTable(RecordSet& tables, const QString& name) {
     for (tables.MoveFirst(); !tables.isEOF(); tables.MoveNext())
         if (sameTableName(tables.IdxField(1).StringValue(), name)) return {};
     return fails("Required Table " + name + " not found. " + CR + "Connection to this database is being stopped.");
 }
 
-DatabaseFault checkDatabaseContents(SQLDatabase& db) {
+Outcome<void> checkDatabaseContents(SQLDatabase& db) {
     if (db.inTransaction()) return checkInTransaction(db);
     // The first read takes the engine's shared lock; ending the transaction lets it go.
     SQLTransaction read(db);
-    if (!read.begun() || !db.SQLSelect("SELECT count(*) FROM sqlite_master"))
-        return fails(NotOpened, db.ErrorMessage(), true);
+    Outcome<void> begun = read.begun();
+    if (begun) begun = db.SQLSelect("SELECT count(*) FROM sqlite_master");
+    if (!begun) return fails(NotOpened, begun.failure().why, true);
     return checkInTransaction(db);
 }
 
 QString headerReadOnlyReason(SQLDatabase& db) {
     Header header;
-    if (readHeader(db, header) || header.writeVersion <= 2) return {};
+    if (!readHeader(db, header) || header.writeVersion <= 2) return {};
     return QString("Its header says that only a later version of the database engine may write to it (write version "
                    "%1); this one only reads it.")
         .arg(header.writeVersion);

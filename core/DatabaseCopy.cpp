@@ -24,19 +24,16 @@
 namespace {
 
 // Reads the files of `set` in turn into a print of the bytes of each, each copied to the file of
-// the same place in `copies` when that is given; false with `error` set when one can not be read
-// or copied whole. The first, the database file, is read through `source`. Every write of a copy
-// is checked, its last one and its closing included.
-bool readSet(const QStringList& set, SQLDatabase& source, QList<QByteArray>& prints, QString& error,
-             const QStringList& copies = {}) {
-    prints.clear();
+// the same place in `copies` when that is given; fails with why when one can not be read or copied
+// whole. The first, the database file, is read through `source`. Every write of a copy is checked,
+// its last one and its closing included.
+Outcome<QList<QByteArray>> readSet(const QStringList& set, SQLDatabase& source, const QStringList& copies = {}) {
+    QList<QByteArray> prints;
     for (qsizetype i = 0; i < set.size(); ++i) {
         QFile companion(set[i]), copy(copies.value(i));
         const qint64 size = i == 0 ? source.fileSize() : companion.open(QIODevice::ReadOnly) ? companion.size() : -1;
-        if (size < 0 || (!copies.isEmpty() && !copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered))) {
-            error = size >= 0 ? copy.errorString() : i == 0 ? QString("it could not be read") : companion.errorString();
-            return false;
-        }
+        if (size < 0 || (!copies.isEmpty() && !copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)))
+            return Failure{{}, size >= 0 ? copy.errorString() : i == 0 ? QString("it could not be read") : companion.errorString()};
         // A print to tell a change by, not to stand against an adversary: Qt's hash of each chunk.
         QByteArray print = QByteArray::number(size), chunk;
         const auto next = [&](qint64 offset) { return i == 0 ? source.readFile(offset, 1 << 20) : companion.read(1 << 20); };
@@ -44,20 +41,17 @@ bool readSet(const QStringList& set, SQLDatabase& source, QList<QByteArray>& pri
             print += QByteArray::number(qHash(chunk, 0), 36) + ' ';
             // A write cut short is tried on: the next one tells why it stopped.
             for (qint64 done = 0, wrote = 0; copy.isOpen() && done < chunk.size(); done += wrote)
-                if ((wrote = copy.write(chunk.constData() + done, chunk.size() - done)) <= 0) {
-                    error = copy.error() != QFileDevice::NoError ? copy.errorString() : "the copy could not be written";
-                    return false;
-                }
+                if ((wrote = copy.write(chunk.constData() + done, chunk.size() - done)) <= 0)
+                    return Failure{{}, copy.error() != QFileDevice::NoError ? copy.errorString()
+                                                                            : QString("the copy could not be written")};
         }
         copy.close();
         if (QFileDevice& failed = copy.error() != QFileDevice::NoError ? copy : companion;
-            failed.error() != QFileDevice::NoError) {
-            error = failed.errorString();
-            return false;
-        }
+            failed.error() != QFileDevice::NoError)
+            return Failure{{}, failed.errorString()};
         prints << print;
     }
-    return true;
+    return prints;
 }
 
 // The name every private folder of a check begins with; six characters follow.
@@ -170,62 +164,66 @@ private:
     int parent = -1, descriptor = -1;
 };
 
-// Why no private folder for a copy that needs `room` bytes can be made in `place`: it is missing,
-// it is no folder, it can not be written to, or it lacks room; empty when one may be. `remedy` is
+// What the user can do where no copy could be made in `place`, were it the temporary folder.
+const char* const OrElse = " (or set TMPDIR to a folder with room), and try again.";
+QString makeRoomIn(const QString& place) { return "Make room in " + QDir::toNativeSeparators(place) + OrElse; }
+
+// Fails where no private folder for a copy that needs `room` bytes can be made in `place`: it is
+// missing, it is no folder, it can not be written to, or it lacks room; the failure's remedy is
 // what the user can do about it, were it the temporary folder.
-QString placeProblem(const QString& place, qint64 room, QString& remedy) {
+Outcome<void> checkPlace(const QString& place, qint64 room) {
     const QString shown = QDir::toNativeSeparators(place);
-    const QString orElse = " (or set TMPDIR to a folder with room), and try again.";
-    remedy = "Make room in " + shown + orElse;
+    const auto lacks = [](const QString& why, const QString& remedy) {
+        Failure lack{{}, why};
+        lack.file.remedy = remedy;
+        return lack;
+    };
     struct stat entry {};
     if (::stat(QFile::encodeName(place).constData(), &entry) != 0) {
         const int error = errno;
-        remedy = error == ENOENT ? "Make the folder " + shown + orElse : "Make " + shown + " writable" + orElse;
-        return error == ENOENT ? QString("it does not exist") : systemError(error);
+        if (error == ENOENT) return lacks("it does not exist", "Make the folder " + shown + OrElse);
+        return lacks(systemError(error), "Make " + shown + " writable" + OrElse);
     }
-    if (!S_ISDIR(entry.st_mode)) {
-        remedy = shown + " is not a folder: set TMPDIR to a folder with room, and try again.";
-        return "it is not a folder";
-    }
+    if (!S_ISDIR(entry.st_mode))
+        return lacks("it is not a folder", shown + " is not a folder: set TMPDIR to a folder with room, and try again.");
     if (::faccessat(AT_FDCWD, QFile::encodeName(place).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         const int error = errno;
-        remedy = "Make " + shown + " writable" + orElse;
-        return "it can not be written to (" + systemError(error) + ")";
+        return lacks("it can not be written to (" + systemError(error) + ")", "Make " + shown + " writable" + OrElse);
     }
     const QStorageInfo storage(place);
     if (storage.isValid() && storage.bytesAvailable() < room)
-        return QString("there is not room: %1 bytes are free, and the check needs %2").arg(storage.bytesAvailable()).arg(room);
+        return lacks(QString("there is not room: %1 bytes are free, and the check needs %2").arg(storage.bytesAvailable()).arg(room),
+                     makeRoomIn(place));
     return {};
 }
 
 // Checks `found`'s set on a copy made in a private folder in `place`, after the engine applied
-// what lies beside the file to the copy: false with `problem` set when no whole copy could be made
-// there; otherwise found.fault tells what the check of the copy found.
-bool checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source, QString& problem) {
+// what lies beside the file to the copy: fails with why when no whole copy could be made there;
+// otherwise found.checked tells what the check of the copy found.
+Outcome<void> checkCopyIn(const QString& place, Inspection& found, SQLDatabase& source) {
     CopyFolder folder(place);
-    if (!folder.isValid()) {
-        problem = folder.errorString();
-        return false;
-    }
+    if (!folder.isValid()) return Failure{{}, folder.errorString()};
     const QString copy = folder.copyPath();
     QStringList copies;
     for (const QString& file : found.set) copies << copy + file.mid(found.set[0].size());
-    reach(CheckStage::Copying);
-    if (!readSet(found.set, source, found.prints, problem, copies)) return false;
-    reach(CheckStage::CopyMade);
+    Outcome<QList<QByteArray>> prints = readSet(found.set, source, copies);
+    if (!prints) return prints.failure();
+    found.prints = std::move(*prints);
     SQLDatabase db;
     db.setDatabaseFile(copy);
     // The journal or the WAL goes into the copy, which is then left in rollback mode; a file only a
     // later engine may write to is read with its WAL beside it.
-    if (!db.Connect() || (!db.isReadOnly() && !(db.SQLExecute("PRAGMA wal_checkpoint(TRUNCATE)") &&
-                                                db.SQLExecute("PRAGMA journal_mode=DELETE")))) {
-        found.fault = fails(NotOpened, db.ErrorMessage(), true);
-        return true;
+    Outcome<void> opened = db.Connect();
+    if (opened && !db.isReadOnly()) opened = db.SQLExecute("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (opened && !db.isReadOnly()) opened = db.SQLExecute("PRAGMA journal_mode=DELETE");
+    if (!opened) {
+        found.checked = fails(NotOpened, opened.failure().why, true);
+        return {};
     }
     // A journal that the engine applied is gone.
     found.appliesJournal = found.set.contains(found.set[0] + "-journal") && !QFileInfo::exists(copy + "-journal");
-    found.fault = checkDatabaseContents(db);
-    return true;
+    found.checked = checkDatabaseContents(db);
+    return {};
 }
 
 // The temporary folder, as named: $TMPDIR, else /tmp.
@@ -272,20 +270,23 @@ void checkOnCopy(Inspection& found, SQLDatabase& source) {
     QStringList refusals;
     QString remedy;
     for (const QString& place : places) {
-        QString otherRemedy;
-        QString lacks = placeProblem(place, room, place == temporary ? remedy : otherRemedy);
-        if (lacks.isEmpty() && checkCopyIn(place, found, source, lacks)) {
+        Outcome<void> copied = checkPlace(place, room);
+        if (copied) copied = checkCopyIn(place, found, source);
+        if (copied) {
             // What was found of a set that changed meanwhile tells nothing of it.
-            found.changed = found.fault && setChanged(found, source);
+            found.changed = !found.checked && setChanged(found, source);
             return;
         }
         if ((found.changed = setChanged(found, source))) return;
-        refusals << "In " + QDir::toNativeSeparators(place) + ": " + lacks + ".";
+        const Failure& lack = copied.failure();
+        if (place == temporary) remedy = lack.file.remedy.isEmpty() ? makeRoomIn(place) : lack.file.remedy;
+        refusals << "In " + QDir::toNativeSeparators(place) + ": " + lack.why + ".";
     }
-    found.fault = fails("It could not be checked: no whole copy of it and of what lies beside it could be made, "
-                        "in the temporary folder or beside it.",
-                        refusals.join(CR), true);
-    found.fault.remedy = remedy;
+    Failure uncopied = fails("It could not be checked: no whole copy of it and of what lies beside it could be made, "
+                             "in the temporary folder or beside it.",
+                             refusals.join(CR), true);
+    uncopied.file.remedy = remedy;
+    found.checked = uncopied;
 }
 
 bool setChanged(const Inspection& found, SQLDatabase& source) {
@@ -295,18 +296,14 @@ bool setChanged(const Inspection& found, SQLDatabase& source) {
     const QString wal = found.file + "-wal";
     if (!found.set.contains(wal) && !companionStamp(wal).isEmpty()) return true;
     if (found.prints.size() != found.set.size()) return false;
-    QList<QByteArray> now;
-    QString error;
-    return !readSet(found.set, source, now, error) || now != found.prints;
+    const Outcome<QList<QByteArray>> now = readSet(found.set, source);
+    return !now || *now != found.prints;
 }
 
 QString appliedJournal(const Inspection& found, SQLDatabase& db) {
     const qsizetype journal = found.set.indexOf(found.file + "-journal");
     if (!found.appliesJournal || journal < 0 || found.prints.size() != found.set.size()) return {};
-    QList<QByteArray> now;
-    QString error;
-    if (!readSet({found.file, found.set[journal]}, db, now, error) || now[1] != found.prints[journal] ||
-        now[0] == found.prints[0])
-        return {};
+    const Outcome<QList<QByteArray>> now = readSet({found.file, found.set[journal]}, db);
+    if (!now || (*now)[1] != found.prints[journal] || (*now)[0] == found.prints[0]) return {};
     return shownName(found, found.set[journal]);
 }

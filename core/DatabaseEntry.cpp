@@ -53,26 +53,26 @@ QString engineFile(const QString& path) {
     return info.isSymLink() ? info.symLinkTarget() : path;
 }
 
-DatabaseFault entryFault(const QString& file) {
+Outcome<void> checkEntry(const QString& file) {
     struct stat entry {};
     if (::stat(QFile::encodeName(file).constData(), &entry) != 0)
         return errno == ENOENT || errno == ENOTDIR ? fails("The file could not be found.")
                                                    : fails("The file could not be read.", systemError(errno), true);
     // A device or a pipe is never given to the engine: reading one may wait for ever, or never end.
     if (const QString kind = kindOfEntry(entry.st_mode); !kind.isEmpty()) {
-        DatabaseFault fault = fails("It is " + kind + ", not a file.");
-        fault.remedy = "Only a database file can be opened.";
+        Failure fault = fails("It is " + kind + ", not a file.");
+        fault.file.remedy = "Only a database file can be opened.";
         return fault;
     }
     for (const char* companion : {"-journal", "-wal"}) {
         if (::stat(QFile::encodeName(file + companion).constData(), &entry) != 0) continue;
         if (const QString kind = kindOfEntry(entry.st_mode); !kind.isEmpty()) {
             const QString name = QFileInfo(file + companion).fileName();
-            DatabaseFault fault = fails("Beside it, " + name + " is " + kind + ", not a file: the engine takes it for the " +
-                                            (companion[1] == 'j' ? "journal" : "WAL") +
-                                            " of the file, and can not open the file while it is there.",
-                                        {}, true);
-            fault.remedy = "Move " + name + " away from beside it, and try again.";
+            Failure fault = fails("Beside it, " + name + " is " + kind + ", not a file: the engine takes it for the " +
+                                      (companion[1] == 'j' ? "journal" : "WAL") +
+                                      " of the file, and can not open the file while it is there.",
+                                  {}, true);
+            fault.file.remedy = "Move " + name + " away from beside it, and try again.";
             return fault;
         }
     }

@@ -7,9 +7,9 @@ namespace M_globals {
 
 Outcome<std::shared_ptr<RecordSet>> selectRows(const QString& notRead, const QString& sql, const QVariantList& values) {
     if (!db) return std::shared_ptr<RecordSet>();
-    std::shared_ptr<RecordSet> rows = db->SQLSelect(sql, values);
-    if (!rows || db->Error()) return readFailed(notRead);
-    return rows;
+    Outcome<RecordSet> rows = db->SQLSelect(sql, values);
+    if (!rows) return readFailed(notRead, rows.failure());
+    return std::make_shared<RecordSet>(std::move(*rows));
 }
 
 }  // namespace M_globals

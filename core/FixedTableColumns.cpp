@@ -6,17 +6,17 @@
 
 QString catalogueRowCondition() { return QString(CatalogueColumn::TableName) + " = ?1 COLLATE NOCASE"; }
 
-bool readCatalogue(SQLDatabase& db, Catalogue& catalogue) {
+Outcome<void> readCatalogue(SQLDatabase& db, Catalogue& catalogue) {
     using namespace CatalogueColumn;
     // The name is asked for by name, so that a catalogue without it fails; the other columns read
     // as empty where they are missing.
     auto rows = db.SQLSelect(QString("SELECT %1, * FROM TheTables").arg(TableName));
-    if (!rows || db.Error()) return false;
+    if (!rows) return rows.failure();
     const DatabaseField name = rows->IdxField(1), type = rows->Field(TableType),
                         editable = rows->Field(IsEdible), creator = rows->Field(Creator);
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext())
         catalogue.add(name.StringValue(), {type.IntegerValue(), editable.BooleanValue(), creator.StringValue()});
-    return true;
+    return {};
 }
 
 const QStringList& fixedTableColumns(const QString& table) {

@@ -64,8 +64,8 @@ private:
     std::map<QByteArray, CatalogueRow, TableNameOrder> rows;
 };
 // The whole of TheTables in one read: the first row where several name one table, as
-// catalogueRowCondition finds it. False, with the connection's error, when TheTables can not be read.
-bool readCatalogue(SQLDatabase& db, Catalogue& catalogue);
+// catalogueRowCondition finds it. Fails with the engine's message when TheTables can not be read.
+Outcome<void> readCatalogue(SQLDatabase& db, Catalogue& catalogue);
 
 // Every column the program reads or writes in the fixed table `table` (its name in any letter
 // case); none for any other table.

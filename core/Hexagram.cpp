@@ -41,18 +41,18 @@ void Hexagram::readRow() {
     static quint64 reads = 0;
     readNumber = ++reads;
     if (!M_globals::db || !M_globals::db->Connect()) {
-        problem = "No database connection!";
+        rowRead = noConnection();
         return;
     }
     auto row = M_globals::db->SQLSelect(hexagramRowStatement(M_globals::TableHex, N_Bool));
-    if (M_globals::db->Error() || !row) {
+    if (!row) {
         const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(N_Bool).arg(M_globals::TableHex);
-        problem = readFailed(notRead).message();
-        if (problem.isEmpty()) problem = notRead + ".";
+        rowRead = readFailed(notRead, row.failure());
+        if (rowRead.failure().message().isEmpty()) rowRead = Failure{notRead + ".", {}};
         return;
     }
     if (row->isEOF()) {
-        problem = QString("Hexagram %1 is not in the table %2.").arg(N_Bool).arg(M_globals::TableHex);
+        rowRead = Failure{QString("Hexagram %1 is not in the table %2.").arg(N_Bool).arg(M_globals::TableHex), {}};
         return;
     }
     N_Book = static_cast<int>(row->Field(TextColumn::NumberBook).IntegerValue());
@@ -66,7 +66,7 @@ void Hexagram::readRow() {
     below = static_cast<int>(row->Field(TextColumn::Below).IntegerValue());
     shortname = row->Field(TextColumn::ShortName).StringValue();
     row->Close();
-    loaded = true;
+    rowRead = {};
 }
 
 void Hexagram::drawgroup() {

@@ -27,11 +27,11 @@ public:
     // The change mask held in places.
     int changeMask() const;
     // True when the row was read from the table in use.
-    bool isLoaded() const { return loaded; }
+    bool isLoaded() const { return bool(rowRead); }
     // Why the row was not read, in the words the program says it: "Hexagram n is not in the table
     // T." when the table holds no row for it, else the connection's or the engine's message.
     // Empty when it was read.
-    const QString& readProblem() const { return problem; }
+    QString readProblem() const { return rowRead.failure().message(); }
     // Which read of a row the texts come from: every read has its own number, and a copy keeps its
     // original's. So what is kept for these texts (their layout) is found by it, and never given
     // to texts read afresh: after a record was edited, or from another table or file.
@@ -61,9 +61,8 @@ public:
 
 private:
     void readRow();
-    bool loaded = false;
+    Outcome<void> rowRead = Failure{};  // not read until readRow reads it
     quint64 readNumber = 0;
-    QString problem;
 };
 
 // The statement that reads hexagram n from a hexagram table.

@@ -66,12 +66,14 @@ void LoadPrefs() {
 Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone) {
     if (!db || !db->isConnected()) return {};
     auto prefs = db->SQLSelect("SELECT rowid AS rowid, * FROM ProgramPrefs");
-    if (!prefs || db->Error()) return databaseFailed(notDone);
+    if (!prefs) return databaseFailed(notDone, prefs.failure());
     prefs->MoveFirst();
     if (prefs->isEOF()) return Failure{"The table ProgramPrefs has no row to store the settings in.", {}};
     prefs->Edit();
     for (const auto& [column, value] : values) prefs->Field(column).setStringValue(value);
-    if (!prefs->Update() || !db->Commit()) return databaseFailed(notDone);
+    Outcome<void> written = prefs->Update();
+    if (written) written = db->Commit();
+    if (!written) return databaseFailed(notDone, written.failure());
     prefs->Close();
     return {};
 }

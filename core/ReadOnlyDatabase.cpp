@@ -7,15 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-std::function<bool(const QString&)>& writableAnswer() {
-    static std::function<bool(const QString&)> answer;
-    return answer;
-}
-
-}  // namespace
-
 QString shownDatabasePath() { return QDir::toNativeSeparators(QFileInfo(M_globals::f_db).absoluteFilePath()); }
 
 Failure notDoneWithFile(const QString& notDone, const QString& why) {
@@ -24,33 +15,25 @@ Failure notDoneWithFile(const QString& notDone, const QString& why) {
 
 Failure noConnection() { return {{}, "No database connection!"}; }
 
-Failure databaseFailed(const QString& notDone) {
-    if (!M_globals::db) return noConnection();
-    if (!M_globals::db->ErrorIsBusy()) return {{}, M_globals::db->ErrorMessage()};
+Failure databaseFailed(const QString& notDone, const Failure& engine) {
+    if (engine.kind != Failure::Kind::Busy) return {{}, engine.why};
     Failure locked = notDoneWithFile(notDone, "is locked by another program");
     locked.why += CR + "Try again when that program has finished with it.";
     return locked;
 }
 
-Failure readFailed(const QString& notRead, const QString& done) {
-    if (done.isEmpty()) return databaseFailed(notRead);
+Failure readFailed(const QString& notRead, const Failure& engine, const QString& done) {
+    if (done.isEmpty()) return databaseFailed(notRead, engine);
     const QString both = done + ", but " + notRead.left(1).toLower() + notRead.mid(1);
-    if (M_globals::db && !M_globals::db->ErrorIsBusy()) return {both, M_globals::db->ErrorMessage()};
-    return databaseFailed(both);
+    if (engine.kind != Failure::Kind::Busy) return {both, engine.why};
+    return databaseFailed(both, engine);
 }
-
-QString databaseFailure(const QString& notDone) { return databaseFailed(notDone).message(); }
-
-QString readFailure(const QString& notRead, const QString& done) { return readFailed(notRead, done).message(); }
 
 QString tableNotRead(const QString& table) { return "The table " + table + " could not be read"; }
 
 bool databaseFileWritable(const QString& path) {
-    if (writableAnswer()) return writableAnswer()(path);
     return writable(path) && writable(QFileInfo(path).absolutePath());
 }
-
-void setDatabaseWritableAnswer(std::function<bool(const QString&)> answer) { writableAnswer() = std::move(answer); }
 
 void chooseConnectionMode(SQLDatabase& db, const QString& path) { db.setReadOnly(!databaseFileWritable(path)); }
 

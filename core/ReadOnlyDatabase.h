@@ -7,15 +7,11 @@
 #include "platform/Outcome.h"
 
 #include <QString>
-#include <functional>
 
 class SQLDatabase;
 
 // Whether the engine could write the file at `path`: the file and its folder are both writable.
 bool databaseFileWritable(const QString& path);
-// Answers databaseFileWritable in place of the file system (root may write any file); tests use
-// it. An empty function gives the file system back.
-void setDatabaseWritableAnswer(std::function<bool(const QString& path)> answer);
 
 // Before `db` connects to `path`: read-only when the file cannot be written.
 void chooseConnectionMode(SQLDatabase& db, const QString& path);
@@ -33,18 +29,15 @@ Failure notDoneWithFile(const QString& notDone, const QString& why);
 
 // "No database connection!"
 Failure noConnection();
-// The failure of the shared connection that left `notDone` undone. When another program held the
-// file locked, it names the file and that program and says to try again; otherwise it is the
-// engine's message.
-Failure databaseFailed(const QString& notDone);
-// The failure of a read of the shared connection: `notRead` says what could not be read ("The
-// list of chains could not be read"). After a change that was written, `done` says it ("The chain
-// "x" was deleted"), so that a list that could not be read again does not make the change look
-// failed: "<done>, but <notRead>" with the reason, the engine's message included.
-Failure readFailed(const QString& notRead, const QString& done = {});
-// Their messages, for the callers that still keep a failure as its text.
-QString databaseFailure(const QString& notDone);
-QString readFailure(const QString& notRead, const QString& done = {});
+// The `engine`'s failure on the shared connection that left `notDone` undone. When another program
+// held the file locked, it names the file and that program and says to try again; otherwise it is
+// the engine's message.
+Failure databaseFailed(const QString& notDone, const Failure& engine);
+// The `engine`'s failure of a read of the shared connection: `notRead` says what could not be read
+// ("The list of chains could not be read"). After a change that was written, `done` says it ("The
+// chain "x" was deleted"), so that a list that could not be read again does not make the change
+// look failed: "<done>, but <notRead>" with the reason, the engine's message included.
+Failure readFailed(const QString& notRead, const Failure& engine, const QString& done = {});
 // "The table <table> could not be read".
 QString tableNotRead(const QString& table);
 

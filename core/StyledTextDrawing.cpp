@@ -806,7 +806,6 @@ QStringView pieceAt(const FormattedText& ft, Cursor& at) {
         const QString lineEnd = EndOfLine();
         const qsizetype end = text.indexOf(lineEnd, at.offset);
         at.pieceEnd = end < 0 ? text.size() : end + lineEnd.size();
-        gCharactersSearched += at.pieceEnd - at.offset;
     }
     return QStringView(text).sliced(at.offset, at.pieceEnd - at.offset);
 }

@@ -128,9 +128,6 @@ DrawnLine PrepareLine(FormattedText& ft, int width);
 // Draws the line with its top at y, aligned within width from x.
 void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width);
 
-// The characters the layouts have read in search of line ends, for the tests of their cost.
-inline qint64 gCharactersSearched = 0;
-
 // The text settings a drawing call keeps for its caller.
 inline QString gTextFont;
 inline int gTextSize = 0;

@@ -49,10 +49,11 @@ Outcome<void> textTableUsable(int kind, const QString& table) {
     if (!db) return noConnection();
     const QString notDone = "The table " + table + " was not put in use";
     auto columns = db->FieldSchema(table);
-    if (!columns || db->Error()) return databaseFailed(notDone);
+    if (!columns) return databaseFailed(notDone, columns.failure());
     // A table that has gone lists no column: the engine's word on it says more than every column.
-    if (columns->isEOF() && !db->SQLSelect("SELECT * FROM " + quoteIdentifier(table) + " LIMIT 0"))
-        return databaseFailed(notDone);
+    if (columns->isEOF())
+        if (const auto found = db->SQLSelect("SELECT * FROM " + quoteIdentifier(table) + " LIMIT 0"); !found)
+            return databaseFailed(notDone, found.failure());
     const QStringList missingColumns = missingTextTableColumns(*columns, kind);
     columns->Close();
     QStringList gaps;
@@ -62,7 +63,7 @@ Outcome<void> textTableUsable(int kind, const QString& table) {
         auto rows = db->SQLSelect(
             "SELECT DISTINCT " + key + " FROM " + quoteIdentifier(table) + " WHERE " + key + " BETWEEN 0 AND ?1",
             {textTableLastCode(kind)});
-        if (!rows || db->Error()) return databaseFailed(notDone);
+        if (!rows) return databaseFailed(notDone, rows.failure());
         std::set<qint64> present;
         for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) present.insert(rows->Field(key).IntegerValue());
         rows->Close();

@@ -52,7 +52,7 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
     // Rolled back as it goes unless the row was written.
     SQLTransaction transaction(db, true);
     if (!transaction.begun()) {
-        showFailure(databaseFailed(notSaved(row, table)));
+        showFailure(databaseFailed(notSaved(row, table), transaction.begun().failure()));
         return false;
     }
     bool written = false;
@@ -63,8 +63,9 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
         } else {
             rows->Edit();
             for (const auto& [column, text] : texts) rows->Field(column).setStringValue(text);
-            written = rows->Update() && transaction.Commit();
-            if (!written) showFailure(databaseFailed(notSaved(row, table)));
+            Outcome<void> updated = rows->Update();
+            if (updated) updated = transaction.Commit();
+            if (!(written = bool(updated))) showFailure(databaseFailed(notSaved(row, table), updated.failure()));
         }
         rows->Close();
     }
@@ -78,8 +79,7 @@ bool mayWriteRow(const QString& row, const QString& table) {
 bool catalogueAllowsEditing(const QString& table) {
     if (!M_globals::db) return false;
     const QString isEdible = CatalogueColumn::IsEdible;
-    std::shared_ptr<RecordSet> rows =
-        M_globals::db->SQLSelect("SELECT " + isEdible + " FROM TheTables WHERE " + catalogueRowCondition(), {table});
+    auto rows = M_globals::db->SQLSelect("SELECT " + isEdible + " FROM TheTables WHERE " + catalogueRowCondition(), {table});
     return rows && !rows->isEOF() && rows->Field(isEdible).BooleanValue();
 }
 

@@ -210,12 +210,13 @@ void WdbEditText::wakeup(const QString& table, bool readOnly) {
 }
 
 void WdbEditText::fillListbox() {
-    std::shared_ptr<RecordSet> rows =
-        M_globals::db
-            ? M_globals::db->SQLSelect("SELECT * FROM " + quoteIdentifier(ListTable) + " ORDER BY " + TextColumn::Name)
-            : nullptr;
-    if (!rows || M_globals::db->Error()) {
-        showFailure(readFailed(tableNotRead(ListTable)));
+    if (!M_globals::db) {
+        showFailure(noConnection());
+        return;
+    }
+    auto rows = M_globals::db->SQLSelect("SELECT * FROM " + quoteIdentifier(ListTable) + " ORDER BY " + TextColumn::Name);
+    if (!rows) {
+        showFailure(readFailed(tableNotRead(ListTable), rows.failure()));
         return;
     }
     ListOfHex->DeleteAllRows();

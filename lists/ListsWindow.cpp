@@ -283,8 +283,9 @@ void ListsWindow::LoadSchema(const QString& done) {
     SQLDatabase& db = *M_globals::db;
     auto schema = db.TableSchema();
     Catalogue catalogue;
-    if (!schema || db.Error() || !readCatalogue(db, catalogue)) {
-        showFailure(readFailed("The list of tables could not be read", done));
+    const Outcome<void> read = schema ? readCatalogue(db, catalogue) : Outcome<void>(schema);
+    if (!read) {
+        showFailure(readFailed("The list of tables could not be read", read.failure(), done));
         return;
     }
     std::vector<QStringList> rows;
@@ -328,8 +329,8 @@ void ListsWindow::Lschema_CellClick(int row) {
     Ltable->DeleteAllRows();
     if (!M_globals::db) return;
     auto fields = M_globals::db->FieldSchema(Lschema->Cell(row, 0));
-    if (!fields || M_globals::db->Error()) {
-        showFailure(readFailed("The columns of the table " + Lschema->Cell(row, 0) + " could not be read"));
+    if (!fields) {
+        showFailure(readFailed("The columns of the table " + Lschema->Cell(row, 0) + " could not be read", fields.failure()));
         return;
     }
     for (fields->MoveFirst(); !fields->isEOF(); fields->MoveNext()) Ltable->AddRow(fields->Field("ColumnName").StringValue());

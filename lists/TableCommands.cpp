@@ -26,21 +26,22 @@ Outcome<void> copyTextTable(int kind, const QString& source, const QString& name
 
     // What fails, or throws, leaves nothing: the transaction is rolled back when it goes.
     SQLTransaction transaction(db);
-    if (!transaction.begun()) return databaseFailed(notDone);
-    if (!db.SQLExecute("CREATE TABLE " + quoteIdentifier(name) + " " + textTableColumns(kind)))
-        return databaseFailed(notDone);
+    if (!transaction.begun()) return databaseFailed(notDone, transaction.begun().failure());
+    if (const Outcome<void> made = db.SQLExecute("CREATE TABLE " + quoteIdentifier(name) + " " + textTableColumns(kind)); !made)
+        return databaseFailed(notDone, made.failure());
     for (int key = 0; key <= lastKey; ++key) {
         if (progress) progress(key);
         auto row = db.SQLSelect(
             "select * from " + quoteIdentifier(source) + " where " + TextColumn::NumberBoolean + " = ?1", {key});
-        if (!row) return databaseFailed(notDone);
+        if (!row) return databaseFailed(notDone, row.failure());
         row->MoveFirst();
         if (row->isEOF()) return Failure{"error in copying, no record (boolean = " + QString::number(key) + ")", {}};
         DatabaseRecord record;
         for (const QString& column : integers) record.IntegerColumn(column, row->Field(column).IntegerValue());
         for (const QString& column : texts) record.Column(column, row->Field(column).StringValue());
         row->Close();
-        if (!db.InsertRecord(name, record)) return databaseFailed(notDone);
+        if (const Outcome<void> copied = db.InsertRecord(name, record); !copied)
+            return databaseFailed(notDone, copied.failure());
     }
     DatabaseRecord entry;
     entry.Column(CatalogueColumn::TableName, name);
@@ -48,8 +49,9 @@ Outcome<void> copyTextTable(int kind, const QString& source, const QString& name
     entry.BooleanColumn(CatalogueColumn::IsEdible, true);
     entry.BooleanColumn(CatalogueColumn::IsFull, true);
     entry.IntegerColumn(CatalogueColumn::TableType, kind);
-    if (!db.InsertRecord("TheTables", entry)) return databaseFailed(notDone);
-    if (!transaction.Commit()) return databaseFailed(notDone);
+    Outcome<void> done = db.InsertRecord("TheTables", entry);
+    if (done) done = transaction.Commit();
+    if (!done) return databaseFailed(notDone, done.failure());
     return {};
 }
 
@@ -58,10 +60,10 @@ Outcome<void> dropTextTable(const QString& name) {
     SQLDatabase& db = *M_globals::db;
     const QString notDone = tableNotDeleted(name);
     SQLTransaction transaction(db);
-    if (!transaction.begun()) return databaseFailed(notDone);
-    if (!db.SQLExecute("DROP TABLE " + quoteIdentifier(name))) return databaseFailed(notDone);
-    if (!db.SQLExecute("DELETE FROM TheTables WHERE " + catalogueRowCondition(), {name}))
-        return databaseFailed(notDone);
-    if (!transaction.Commit()) return databaseFailed(notDone);
+    Outcome<void> done = transaction.begun();
+    if (done) done = db.SQLExecute("DROP TABLE " + quoteIdentifier(name));
+    if (done) done = db.SQLExecute("DELETE FROM TheTables WHERE " + catalogueRowCondition(), {name});
+    if (done) done = transaction.Commit();
+    if (!done) return databaseFailed(notDone, done.failure());
     return {};
 }

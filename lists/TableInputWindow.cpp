@@ -26,23 +26,20 @@ EditField* nameField(Window* window, const char* name, int left, int top, int wi
 
 // Why the engine would refuse `name` for a new table, or empty: a control character, the prefix
 // the engine keeps for itself, or the name of a table in the file or in its catalogue, in any
-// letter case (the engine does not tell table names apart by case). `unread` is set when the
-// tables could not be read, so that no answer can be given.
-QString nameRefusal(const QString& name, bool& unread) {
+// letter case (the engine does not tell table names apart by case). Fails when the tables could
+// not be read, so that no answer can be given.
+Outcome<QString> nameRefusal(const QString& name) {
     for (const QChar c : name)
-        if (c.category() == QChar::Other_Control) return "Text has control characters, can not use!";
-    if (name.startsWith("sqlite_", Qt::CaseInsensitive)) return "Names beginning with sqlite_ are reserved, can not use!";
-    if (!M_globals::db) return {};
+        if (c.category() == QChar::Other_Control) return QString("Text has control characters, can not use!");
+    if (name.startsWith("sqlite_", Qt::CaseInsensitive)) return QString("Names beginning with sqlite_ are reserved, can not use!");
+    if (!M_globals::db) return QString();
     // Only the rows of that name are read: a copy reads no more of the file than it changes.
     auto taken = M_globals::db->SQLSelect(
         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
         "UNION ALL SELECT 1 FROM TheTables WHERE " + catalogueRowCondition() + " LIMIT 1",
         {name});
-    if (!taken) {
-        unread = true;
-        return {};
-    }
-    return taken->isEOF() ? QString() : "This Name is in Use, can not use!";
+    if (!taken) return taken.failure();
+    return taken->isEOF() ? QString() : QString("This Name is in Use, can not use!");
 }
 
 }  // namespace
@@ -133,14 +130,13 @@ void TableInputWindow::PB_default_Action() {
         refuse("Text has spaces, can not use!");
         return;
     }
-    bool unread = false;
-    const QString refusal = nameRefusal(name, unread);
-    if (unread) {
-        showFailure(databaseFailed(tableNotCopied(OldTableName)));
+    const Outcome<QString> refusal = nameRefusal(name);
+    if (!refusal) {
+        showFailure(databaseFailed(tableNotCopied(OldTableName), refusal.failure()));
         return;
     }
-    if (!refusal.isEmpty()) {
-        refuse(refusal);
+    if (!refusal->isEmpty()) {
+        refuse(*refusal);
         return;
     }
     newName = name;

@@ -9,7 +9,6 @@
 namespace {
 
 Application* registered = nullptr;
-std::optional<bool> placesKnown;
 
 // Runs the enabling pass before a shortcut can fire, so that a shortcut reaches exactly the items
 // an opened menu would show enabled; and notes the user's own input.
@@ -132,7 +131,5 @@ bool ShowURL(const QString& url) { return dialogs().showURL(url); }
 
 bool windowPlacesAreKnown() {
     // Qt's Wayland platforms are "wayland", "wayland-egl" and kin; Qt has no capability to ask.
-    return placesKnown.value_or(!QGuiApplication::platformName().startsWith("wayland"));
+    return !QGuiApplication::platformName().startsWith("wayland");
 }
-
-void setWindowPlacesKnown(std::optional<bool> known) { placesKnown = known; }

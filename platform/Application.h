@@ -13,7 +13,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class MenuBar;
 
@@ -79,5 +78,3 @@ bool ShowURL(const QString& url);
 // Whether the window system tells the program where its windows lie on the screen. A Wayland
 // compositor tells no client (Qt reports each window at 0,0 there).
 bool windowPlacesAreKnown();
-// Tests stand in for a window system that does not (false); nullopt asks the platform again.
-void setWindowPlacesKnown(std::optional<bool> known);

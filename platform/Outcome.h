@@ -2,6 +2,7 @@
 // The one way the data layers report a failure: a result holds a value or a Failure, and goes back
 // to the window, which shows the failure's message. Nothing below the windows shows a message.
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <variant>
@@ -10,8 +11,32 @@
 // is locked by another program." Either may be empty: a failure told by the engine's message alone
 // has no `what`, one that explains itself ("Hexagram 5 is not in the table T.") no `why`.
 struct Failure {
+    // The engine's answers that callers act on.
+    enum class Kind {
+        Other,
+        Busy,            // another connection held a lock past the busy wait (SQLITE_BUSY)
+        JournalToApply,  // a connection that only reads may not apply the journal of a save a crash cut
+                         // off (SQLITE_READONLY_ROLLBACK)
+    };
+    // What the check of a database file found beside what is wrong (`what`) and the engine's reason
+    // (`why`), for the message that tells it (databaseFaultMessage).
+    struct FileFindings {
+        bool unreadable = false;  // the file could not be opened: in use by another program, or damaged
+        bool unwritable = false;  // the engine must write to the file or beside it before it can be used (then
+                                  // also unreadable), and the file or its folder can not be written to
+        QStringList beside;       // the names of the journal or WAL beside the file, which belongs with it
+        QString applied;          // the journal the engine began to apply to the file and could not finish;
+                                  // empty when nothing was written
+        QString target;           // the file a link leads to, which the engine uses with what lies beside it;
+                                  // empty when the path is no link
+        QString remedy;           // what the user can do, where it is not the usual advice for a file that fails
+        bool operator==(const FileFindings&) const = default;
+    };
+
     QString what;
     QString why;
+    Kind kind = Kind::Other;
+    FileFindings file{};
 
     // The text shown: "<what>: <why>", or the one of them there is.
     QString message() const {
@@ -34,6 +59,7 @@ public:
     const T& operator*() const { return std::get<0>(held); }
     T* operator->() { return &std::get<0>(held); }
     const T* operator->() const { return &std::get<0>(held); }
+    Failure& failure() { return std::get<1>(held); }
     const Failure& failure() const { return std::get<1>(held); }
 
 private:
@@ -46,8 +72,15 @@ class Outcome<void> {
 public:
     Outcome() = default;
     Outcome(Failure failure) : failed(true), why(std::move(failure)) {}
+    // Whether the work that gave a value was done, the value left aside.
+    template <class T>
+    Outcome(const Outcome<T>& outcome) : failed(!outcome) {
+        if (failed) why = outcome.failure();
+    }
 
     explicit operator bool() const { return !failed; }
+    // What stopped it; an empty Failure when it was done.
+    Failure& failure() { return why; }
     const Failure& failure() const { return why; }
 
 private:

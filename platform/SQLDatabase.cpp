@@ -44,27 +44,21 @@ void DatabaseRecord::set(const QString& name, const QVariant& value) {
     columns.emplace_back(name, value);
 }
 
-void SQLiteHandle::setError(const QString& message) {
-    error = true;
-    busy = false;
-    code = 0;
-    errorMessage = message;
-}
-
-void SQLiteHandle::setEngineError(sqlite3* from) {
-    setError(from ? QString::fromUtf8(sqlite3_errmsg(from)) : QString("No database connection"));
-    code = from ? sqlite3_extended_errcode(from) : 0;
-    busy = (code & 0xFF) == SQLITE_BUSY;
-}
-
-void SQLiteHandle::clearError() {
-    error = false;
-    busy = false;
-    code = 0;
-    errorMessage.clear();
-}
-
 namespace {
+
+// The failure the engine's result `code` stands for, told by `message`.
+Failure engineFailure(int code, const QString& message) {
+    Failure failure{{}, message};
+    if ((code & 0xFF) == SQLITE_BUSY) failure.kind = Failure::Kind::Busy;
+    else if (code == SQLITE_READONLY_ROLLBACK) failure.kind = Failure::Kind::JournalToApply;
+    return failure;
+}
+
+// The engine's last failure on `from`, in its own words.
+Failure engineFailure(sqlite3* from) {
+    if (!from) return Failure{{}, "No database connection"};
+    return engineFailure(sqlite3_extended_errcode(from), QString::fromUtf8(sqlite3_errmsg(from)));
+}
 
 // The engine's file object of the main database of `db`; nothing when the file is not open.
 sqlite3_file* mainFile(sqlite3* db) {
@@ -133,46 +127,30 @@ struct FinalizeStatement {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-// Prepares exactly one statement with its values bound; reports failure on the handle.
-Statement prepare(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
-    if (!handle.db) {
-        handle.setError("No database connection");
-        return nullptr;
-    }
+// Prepares exactly one statement with its values bound.
+Outcome<Statement> prepare(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
+    if (!handle.db) return Failure{{}, "No database connection"};
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* prepared = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(handle.db, text.constData(), static_cast<int>(text.size()), &prepared, &tail);
     Statement statement(prepared);
-    if (rc != SQLITE_OK) {
-        handle.setEngineError(handle.db);
-        return nullptr;
-    }
-    if (!statement) {
-        handle.setError("No statement to run");
-        return nullptr;
-    }
-    if (!onlySeparatorsLeft(tail)) {
-        handle.setError("Only one statement can be run at a time");
-        return nullptr;
-    }
-    if (!bindValues(statement.get(), values)) {
-        handle.setEngineError(handle.db);
-        return nullptr;
-    }
+    if (rc != SQLITE_OK) return engineFailure(handle.db);
+    if (!statement) return Failure{{}, "No statement to run"};
+    if (!onlySeparatorsLeft(tail)) return Failure{{}, "Only one statement can be run at a time"};
+    if (!bindValues(statement.get(), values)) return engineFailure(handle.db);
     return statement;
 }
 
-// Runs one statement that returns no rows; reports failure on the handle.
-bool execute(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
-    handle.clearError();
-    const Statement statement = prepare(handle, sql, values);
-    if (!statement) return false;
+// Runs one statement that returns no rows.
+Outcome<void> execute(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
+    const Outcome<Statement> statement = prepare(handle, sql, values);
+    if (!statement) return statement.failure();
     int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(statement->get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) handle.setEngineError(handle.db);
-    return !handle.error;
+    if (rc != SQLITE_DONE) return engineFailure(handle.db);
+    return {};
 }
 
 }  // namespace
@@ -181,39 +159,31 @@ SQLDatabase::SQLDatabase() : handle(std::make_shared<SQLiteHandle>()) {}
 
 SQLDatabase::~SQLDatabase() { Close(); }
 
-bool SQLDatabase::Open() {
-    if (handle->db) {
-        handle->clearError();
-        return true;
-    }
-    if (file.isEmpty()) {
-        handle->setError("No database file");
-        return false;
-    }
+Outcome<void> SQLDatabase::Open() {
+    if (handle->db) return {};
+    if (file.isEmpty()) return Failure{{}, "No database file"};
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
                                    readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        if (db) handle->setEngineError(db);
-        else handle->setError("Cannot open the database file");
+        const Failure failure = db ? engineFailure(db) : Failure{{}, "Cannot open the database file"};
         sqlite3_close(db);
-        return false;
+        return failure;
     }
     // A lock held briefly by another program (a backup, a sync tool) is waited out.
     sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
     handle->db = db;
-    handle->clearError();
-    return true;
+    return {};
 }
 
-bool SQLDatabase::Connect() {
+Outcome<void> SQLDatabase::Connect() {
+    if (handle->db) return {};
     // Opening is lazy; reading the schema proves the file is a database.
-    if (handle->db || (Open() && SQLSelect("SELECT count(*) FROM sqlite_master"))) return Open();
-    Close();  // the engine's reason stays
-    return false;
+    Outcome<void> connected = Open();
+    if (connected) connected = SQLSelect("SELECT count(*) FROM sqlite_master");
+    if (!connected) Close();
+    return connected;
 }
-
-bool SQLDatabase::ErrorIsJournalToApply() const { return handle->code == SQLITE_READONLY_ROLLBACK; }
 
 bool SQLDatabase::inTransaction() const { return handle->db && !sqlite3_get_autocommit(handle->db); }
 
@@ -241,27 +211,23 @@ bool SQLDatabase::fileMoved() const {
     return handle->db && sqlite3_file_control(handle->db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
-bool SQLDatabase::lockShared() {
-    handle->clearError();
+Outcome<void> SQLDatabase::lockShared() {
     sqlite3_file* main = mainFile(handle->db);
-    if (!main) {
-        handle->setError("No database connection");
-        return false;
-    }
-    // The engine's busy handler serves its statements only, and no statement may read the file here
-    // (a journal this connection may not apply, a WAL whose index a read would make): the lock is
-    // taken beneath them, so a writer finishing a save is waited out here, up to the same time.
+    if (!main) return Failure{{}, "No database connection"};
+    // The engine's busy handler serves its statements only, and no statement may read the file here:
+    // a read in a transaction makes the -shm beside a file in WAL mode, and on a connection that only
+    // reads it is refused a journal to apply (DatabaseCheck.FindsWhatIsWrongWithoutWritingToTheFile
+    // and StartupConnection.ASoundFileWithAJournalOrAWalStarts fail so). This engine is built without
+    // SQLITE_ENABLE_SETLK_TIMEOUT, so the lock is taken beneath the statements, and a writer finishing
+    // a save is waited out here, up to the same time.
     QElapsedTimer waited;
     waited.start();
     int rc;
     while ((rc = main->pMethods->xLock(main, SQLITE_LOCK_SHARED)) == SQLITE_BUSY &&
            waited.elapsed() < BusyTimeoutMilliseconds)
         QThread::msleep(1);
-    if (rc == SQLITE_OK) return true;
-    handle->setError(QString::fromUtf8(sqlite3_errstr(rc)));
-    handle->code = rc;
-    handle->busy = rc == SQLITE_BUSY;
-    return false;
+    if (rc == SQLITE_OK) return {};
+    return engineFailure(rc, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 bool SQLDatabase::isConnected() const { return handle->db != nullptr; }
@@ -280,13 +246,13 @@ void SQLDatabase::Close() {
     handle->db = nullptr;
 }
 
-std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVariantList& values) {
-    handle->clearError();
-    const Statement owned = prepare(*handle, sql, values);
-    sqlite3_stmt* statement = owned.get();
-    if (!statement) return nullptr;
+Outcome<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVariantList& values) {
+    const Outcome<Statement> owned = prepare(*handle, sql, values);
+    if (!owned) return owned.failure();
+    sqlite3_stmt* statement = owned->get();
 
-    auto set = std::shared_ptr<RecordSet>(new RecordSet);
+    Outcome<RecordSet> selected = RecordSet();
+    RecordSet* set = &*selected;
     set->handle = handle;
     // The columns are named after the first step: a statement that the engine prepared again,
     // for a schema another connection changed, then names the columns its rows hold.
@@ -316,29 +282,26 @@ std::shared_ptr<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVar
         for (int c = 0; c < columns; ++c) row << columnValue(statement, c);
         set->rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        handle->setEngineError(handle->db);
-        return nullptr;
-    }
-    return set;
+    if (rc != SQLITE_DONE) return engineFailure(handle->db);
+    return selected;
 }
 
-bool SQLDatabase::SQLExecute(const QString& sql, const QVariantList& values) {
+Outcome<void> SQLDatabase::SQLExecute(const QString& sql, const QVariantList& values) {
     return execute(*handle, sql, values);
 }
 
-std::shared_ptr<RecordSet> SQLDatabase::TableSchema() {
+Outcome<RecordSet> SQLDatabase::TableSchema() {
     return SQLSelect("SELECT name AS TableName FROM sqlite_master WHERE type = 'table' "
                      "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
 }
 
-std::shared_ptr<RecordSet> SQLDatabase::FieldSchema(const QString& table) {
+Outcome<RecordSet> SQLDatabase::FieldSchema(const QString& table) {
     return SQLSelect("SELECT name AS ColumnName, type AS FieldType, pk AS IsPrimary, \"notnull\" AS \"NotNull\" "
                      "FROM pragma_table_info(?1)",
                      {table});
 }
 
-bool SQLDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {
+Outcome<void> SQLDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {
     QStringList columns, marks;
     QVariantList values;
     for (const auto& [name, value] : record.values()) {
@@ -352,37 +315,35 @@ bool SQLDatabase::InsertRecord(const QString& table, const DatabaseRecord& recor
     return SQLExecute(sql, values);
 }
 
-bool SQLDatabase::BeginTransaction(bool immediate) {
+Outcome<void> SQLDatabase::BeginTransaction(bool immediate) {
     // Joining an open transaction would let the inner Commit make the outer work permanent.
-    if (handle->db && !sqlite3_get_autocommit(handle->db)) {
-        handle->setError("A transaction is already open: it must be committed or rolled back before another begins.");
-        return false;
-    }
+    if (handle->db && !sqlite3_get_autocommit(handle->db))
+        return Failure{{}, "A transaction is already open: it must be committed or rolled back before another begins."};
     return SQLExecute(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
-bool SQLDatabase::Commit() {
-    handle->clearError();
-    if (!handle->db || sqlite3_get_autocommit(handle->db)) return true;
+Outcome<void> SQLDatabase::Commit() {
+    if (!handle->db || sqlite3_get_autocommit(handle->db)) return {};
     return SQLExecute("COMMIT");
 }
 
-bool SQLDatabase::Rollback() {
-    handle->clearError();
-    if (!handle->db || sqlite3_get_autocommit(handle->db)) return true;
+Outcome<void> SQLDatabase::Rollback() {
+    if (!handle->db || sqlite3_get_autocommit(handle->db)) return {};
     return SQLExecute("ROLLBACK");
 }
 
-SQLTransaction::SQLTransaction(SQLDatabase& db, bool immediate) : db(db), open(db.BeginTransaction(immediate)) {}
+SQLTransaction::SQLTransaction(SQLDatabase& db, bool immediate)
+    : db(db), beginning(db.BeginTransaction(immediate)), open(bool(beginning)) {}
 
 SQLTransaction::~SQLTransaction() {
     if (open) db.rollBackQuietly();
 }
 
-bool SQLTransaction::Commit() {
-    if (!open || !db.Commit()) return false;
-    open = false;
-    return true;
+Outcome<void> SQLTransaction::Commit() {
+    if (!open) return beginning;
+    Outcome<void> committed = db.Commit();
+    if (committed) open = false;
+    return committed;
 }
 
 // ---- fields
@@ -489,21 +450,12 @@ bool RecordSet::locateRow(QString& where, QVariantList& values) const {
     return true;
 }
 
-bool RecordSet::Update() {
-    handle->clearError();
-    if (isEOF() || table.isEmpty()) {
-        handle->setError(isEOF() ? "No current row to update" : "This record set cannot be changed");
-        return false;
-    }
+Outcome<void> RecordSet::Update() {
+    if (isEOF() || table.isEmpty())
+        return Failure{{}, isEOF() ? "No current row to update" : "This record set cannot be changed"};
     // An update that would write less than was set, or nothing, is no success.
-    if (!unknownSet.isEmpty()) {
-        handle->setError(QString("The table %1 has no column %2.").arg(table, unknownSet.join(", ")));
-        return false;
-    }
-    if (pending.empty()) {
-        handle->setError(QString("Nothing was set to write to the table %1.").arg(table));
-        return false;
-    }
+    if (!unknownSet.isEmpty()) return Failure{{}, QString("The table %1 has no column %2.").arg(table, unknownSet.join(", "))};
+    if (pending.empty()) return Failure{{}, QString("Nothing was set to write to the table %1.").arg(table)};
     QStringList assignments;
     QVariantList values;
     for (const auto& [column, value] : pending) {
@@ -512,40 +464,35 @@ bool RecordSet::Update() {
     }
     QString where;
     QVariantList whereValues;
-    if (!locateRow(where, whereValues)) {
-        handle->setError("This record set cannot be changed");
-        return false;
-    }
+    if (!locateRow(where, whereValues)) return Failure{{}, "This record set cannot be changed"};
     values << whereValues;
     const QString sql = QString("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), assignments.join(", "), where);
-    if (!execute(*handle, sql, values) || !changedARow("update")) return false;
+    Outcome<void> updated = execute(*handle, sql, values);
+    if (updated) updated = changedARow("update");
+    if (!updated) return updated;
     QVariantList& row = rows[static_cast<size_t>(current)];
     for (const auto& [column, value] : pending) row[column] = value;
     pending.clear();
-    return true;
+    return {};
 }
 
-bool RecordSet::DeleteRecord() {
-    handle->clearError();
+Outcome<void> RecordSet::DeleteRecord() {
     QString where;
     QVariantList values;
-    if (isEOF() || table.isEmpty() || !locateRow(where, values)) {
-        handle->setError(isEOF() ? "No current row to delete" : "This record set cannot be changed");
-        return false;
-    }
-    if (!execute(*handle, QString("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), where), values) ||
-        !changedARow("delete"))
-        return false;
+    if (isEOF() || table.isEmpty() || !locateRow(where, values))
+        return Failure{{}, isEOF() ? "No current row to delete" : "This record set cannot be changed"};
+    Outcome<void> deleted = execute(*handle, QString("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), where), values);
+    if (deleted) deleted = changedARow("delete");
+    if (!deleted) return deleted;
     rows.erase(rows.begin() + current);
     pending.clear();
-    return true;
+    return {};
 }
 
-bool RecordSet::changedARow(const char* change) {
-    if (sqlite3_changes(handle->db) > 0) return true;
+Outcome<void> RecordSet::changedARow(const char* change) {
+    if (sqlite3_changes(handle->db) > 0) return {};
     // Deleted or changed beyond recognition since it was read.
-    handle->setError(QString("The row to %1 is no longer in the table %2.").arg(change, table));
-    return false;
+    return Failure{{}, QString("The row to %1 is no longer in the table %2.").arg(change, table)};
 }
 
 void RecordSet::Close() {

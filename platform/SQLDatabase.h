@@ -1,6 +1,9 @@
 #pragma once
 // The SQL database on the SQLite C library: a connection, record sets read in full when their
-// statement runs, fields of the current row, and new-row records.
+// statement runs, fields of the current row, and new-row records. Every operation that can fail
+// answers an Outcome whose Failure holds the engine's message, or the program's own.
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,14 +48,6 @@ private:
 // closed connection harmlessly.
 struct SQLiteHandle {
     sqlite3* db = nullptr;
-    bool error = false;
-    bool busy = false;
-    int code = 0;  // the engine's extended result code of the last failure; 0 for the program's own
-    QString errorMessage;
-    void setError(const QString& message);
-    // The engine's message for its last failure on `from`, and whether that was SQLITE_BUSY.
-    void setEngineError(sqlite3* from);
-    void clearError();
 };
 
 class SQLDatabase {
@@ -68,12 +63,12 @@ public:
     // Opens the existing file read-write (read-only after setReadOnly(true)); never creates one. A
     // file that is not an SQLite database fails. Connecting an open connection again succeeds at
     // once. Every operation waits up to BusyTimeoutMilliseconds for a lock that another connection
-    // holds before it fails with the engine's "database is locked".
-    bool Connect();
+    // holds before it fails with the engine's "database is locked" (Failure::Kind::Busy).
+    Outcome<void> Connect();
     static constexpr int BusyTimeoutMilliseconds = 2000;
     // Opens the file as Connect does without reading it: the engine applies a journal a crash left
-    // at the first read (or, read-only, refuses with SQLITE_READONLY_ROLLBACK).
-    bool Open();
+    // at the first read (or, read-only, refuses with Failure::Kind::JournalToApply).
+    Outcome<void> Open();
     bool isConnected() const;
     // Ends the connection; a transaction still open is rolled back, never committed.
     void Close();
@@ -85,23 +80,22 @@ public:
     bool isReadOnly() const;
 
     // Exactly one statement each; text after it is an error. Values are bound to ?1, ?2, ...
-    // SQLSelect gives nullptr when the statement fails.
-    std::shared_ptr<RecordSet> SQLSelect(const QString& sql, const QVariantList& values = {});
-    bool SQLExecute(const QString& sql, const QVariantList& values = {});
+    Outcome<RecordSet> SQLSelect(const QString& sql, const QVariantList& values = {});
+    Outcome<void> SQLExecute(const QString& sql, const QVariantList& values = {});
 
     // The file's own tables (never sqlite_*), their names in the first column "TableName".
-    std::shared_ptr<RecordSet> TableSchema();
+    Outcome<RecordSet> TableSchema();
     // One row per column of the table, its name in "ColumnName" (from PRAGMA table_info).
-    std::shared_ptr<RecordSet> FieldSchema(const QString& table);
+    Outcome<RecordSet> FieldSchema(const QString& table);
 
-    bool InsertRecord(const QString& table, const DatabaseRecord& record);
+    Outcome<void> InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // Commit and Rollback with no open transaction succeed and do nothing. BeginTransaction while
     // one is open fails and leaves it as it is: transactions do not nest. An immediate one takes the
     // write lock at once, so that a file another program holds fails before anything is read.
-    bool BeginTransaction(bool immediate = false);
-    bool Commit();
-    bool Rollback();
+    Outcome<void> BeginTransaction(bool immediate = false);
+    Outcome<void> Commit();
+    Outcome<void> Rollback();
 
     // Whether a transaction is open.
     bool inTransaction() const;
@@ -118,21 +112,12 @@ public:
     // deleted or replaced (SQLITE_FCNTL_HAS_MOVED; false where the engine's file system can not tell).
     bool fileMoved() const;
     // The engine's shared lock on the file, taken without reading it, as a reader takes it, until
-    // Close; a writer's lock is waited out up to the busy wait (then ErrorIsBusy).
-    bool lockShared();
-
-    bool Error() const { return handle->error; }
-    QString ErrorMessage() const { return handle->errorMessage; }
-    // Whether the last failure was a lock that another connection held past the busy wait (the
-    // engine's SQLITE_BUSY, "database is locked").
-    bool ErrorIsBusy() const { return handle->busy; }
-    // Whether the last failure was the engine's refusal, on a connection that only reads, to
-    // apply the journal of a save a crash cut off (SQLITE_READONLY_ROLLBACK).
-    bool ErrorIsJournalToApply() const;
+    // Close; a writer's lock is waited out up to the busy wait (then Failure::Kind::Busy).
+    Outcome<void> lockShared();
 
 private:
     friend class SQLTransaction;
-    // Rolls an open transaction back; the last failure stays as it was.
+    // Rolls an open transaction back, whatever the engine answers.
     void rollBackQuietly() noexcept;
 
     QString file;
@@ -149,14 +134,15 @@ public:
     SQLTransaction(const SQLTransaction&) = delete;
     SQLTransaction& operator=(const SQLTransaction&) = delete;
 
-    // Whether BeginTransaction succeeded (else the connection's Error says why).
-    bool begun() const { return open; }
-    // False when not begun or when the engine refuses; a transaction not committed is rolled back
-    // when the owner goes.
-    bool Commit();
+    // Whether BeginTransaction succeeded, else why not.
+    const Outcome<void>& begun() const { return beginning; }
+    // Fails as BeginTransaction did, or when the engine refuses; a transaction not committed is
+    // rolled back when the owner goes.
+    Outcome<void> Commit();
 
 private:
     SQLDatabase& db;
+    Outcome<void> beginning;
     bool open;
 };
 
@@ -201,20 +187,19 @@ public:
     DatabaseField IdxField(int index);
 
     // Edit, Update and DeleteRecord act on the current row by its table and rowid, with bound
-    // values. Update writes only the fields set since Edit. They report through the connection's
-    // Error and ErrorMessage and return False on failure; a change that reaches no row fails, and
+    // values. Update writes only the fields set since Edit. A change that reaches no row fails, and
     // so does an Update with no field set or with a field the table does not have.
     void Edit();
-    bool Update();
-    bool DeleteRecord();
+    Outcome<void> Update();
+    Outcome<void> DeleteRecord();
     void Close();
 
 private:
     friend class SQLDatabase;
     friend class DatabaseField;
     bool locateRow(QString& where, QVariantList& values) const;
-    // After an UPDATE or DELETE of the current row: false, with the error set, when it reached none.
-    bool changedARow(const char* change);
+    // After an UPDATE or DELETE of the current row: a failure when it reached none.
+    Outcome<void> changedARow(const char* change);
 
     std::shared_ptr<SQLiteHandle> handle;
     QString table;                 // the one table all columns come from, or empty

@@ -65,7 +65,7 @@ QStringList readRows(const QString& databaseFile, const QString& sql) {
     db.setDatabaseFile(databaseFile);
     if (!db.Connect()) return {"<no connection>"};
     auto rows = db.SQLSelect(sql);
-    if (!rows) return {"<error> " + db.ErrorMessage()};
+    if (!rows) return {"<error> " + rows.failure().why};
     QStringList result;
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
         QStringList columns;

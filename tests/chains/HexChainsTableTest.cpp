@@ -3,6 +3,7 @@
 #include "chains/HexChainsTable.h"
 
 #include "ChainsSupport.h"
+#include "core/FixedTableColumns.h"
 #include "core/M_globals.h"
 #include "platform/SQLDatabase.h"
 
@@ -102,6 +103,8 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     EXPECT_TRUE(failureOf(HexChainsTable::remove(row)).contains("no such table"));
     EXPECT_TRUE(failureOf(HexChainsTable::read(row)).contains("no such table"));
     EXPECT_TRUE(failureOf(HexChainsTable::choose(1, 1)).contains("no such table"));
+    // No row of that name is found where none could be sought.
+    EXPECT_TRUE(failureOf(HexChainsTable::rowsWhere(ChainColumn::Name, "name")).contains("no such table"));
 }
 
 TEST(HexChainsTable, AnInsertTheDatabaseRefusesStoresNothingAndSaysWhy) {
@@ -116,6 +119,7 @@ TEST(HexChainsTable, WithoutAConnectionNothingIsReadOrWritten) {
     M_globals::db->Close();
     EXPECT_EQ(failureOf(HexChainsTable::list()), "No database connection!");
     EXPECT_EQ(failureOf(HexChainsTable::add("name", "", "700,500;1,0")), "No database connection!");
+    EXPECT_EQ(failureOf(HexChainsTable::rowsWhere(ChainColumn::Name, "name")), "No database connection!");
 }
 
 TEST(HexChainsTable, TheStoredFormAndTheRowsOfANameOrChain) {
@@ -133,7 +137,9 @@ TEST(HexChainsTable, TheStoredFormAndTheRowsOfANameOrChain) {
                  {"chain", "700,500;1,0", {1, 3}}, {"chain", "700,500;1", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.text);
-        EXPECT_EQ(HexChainsTable::rowsWhere(c.column, c.text), c.expected);
+        const Outcome<std::vector<qint64>> rows = HexChainsTable::rowsWhere(c.column, c.text);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(*rows, c.expected);
     }
 }
 

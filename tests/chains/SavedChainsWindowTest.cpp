@@ -426,7 +426,7 @@ TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNor
     // Another copy of the program on the same file.
     SQLDatabase other;
     other.setDatabaseFile(chains.program.databasePath());
-    ASSERT_TRUE(other.Connect()) << other.ErrorMessage().toStdString();
+    ASSERT_TRUE(succeeded(other.Connect()));
     struct Change {
         const char* what;
         QStringList sql;
@@ -461,7 +461,7 @@ TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNor
                 clickRow(window->ListBox1, 2);
                 ASSERT_EQ(window->ef1[0]->Text(), "third");
             }
-            for (const QString& sql : change.sql) ASSERT_TRUE(other.SQLExecute(sql)) << other.ErrorMessage().toStdString();
+            for (const QString& sql : change.sql) ASSERT_TRUE(succeeded(other.SQLExecute(sql)));
             ASSERT_EQ(readRows(chains.program.databasePath(), "SELECT rowid FROM HexChains WHERE comment = 'made elsewhere'"),
                       QStringList{"3"});
             const QStringList changed = stored();
@@ -550,7 +550,7 @@ TEST_F(SavedChains, ChainsOfAnyBytesAreListedLoadedAndDeletedLikeAnyOther) {
 TEST_F(SavedChains, ARowRenamedByAnotherProgramAfterItWasListedIsNotActedOn) {
     SQLDatabase other;
     other.setDatabaseFile(chains.program.databasePath());
-    ASSERT_TRUE(other.Connect()) << other.ErrorMessage().toStdString();
+    ASSERT_TRUE(succeeded(other.Connect()));
     struct Case {
         const char* action;
         int mode;

@@ -46,7 +46,7 @@ protected:
     QStringList column(const QString& sql, const QString& name) {
         QStringList values;
         auto rs = db.SQLSelect(sql);
-        EXPECT_TRUE(rs) << db.ErrorMessage().toStdString();
+        EXPECT_TRUE(succeeded(rs));
         for (; rs && !rs->isEOF(); rs->MoveNext()) values << rs->Field(name).StringValue();
         return values;
     }
@@ -80,8 +80,9 @@ TEST(DatabaseConnect, NeverCreatesAndRefusesOtherFiles) {
     text.close();
     SQLDatabase notDatabase;
     notDatabase.setDatabaseFile(folder.path("text"));
-    EXPECT_FALSE(notDatabase.Connect());
-    EXPECT_FALSE(notDatabase.ErrorMessage().isEmpty());
+    const Outcome<void> connected = notDatabase.Connect();
+    ASSERT_FALSE(connected);
+    EXPECT_FALSE(connected.failure().why.isEmpty());
 }
 
 TEST_F(Database, ConnectAgainSucceedsAtOnce) {
@@ -100,7 +101,7 @@ TEST_F(Database, ALockIsWaitedForBeforeAWriteFails) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     });
     const bool held = lockTaken.get_future().get();
-    EXPECT_TRUE(db.SQLExecute("INSERT INTO log (word) VALUES ('after a wait')")) << db.ErrorMessage().toStdString();
+    EXPECT_TRUE(succeeded(db.SQLExecute("INSERT INTO log (word) VALUES ('after a wait')")));
     otherProgram.join();
     ASSERT_TRUE(held);
 
@@ -108,15 +109,16 @@ TEST_F(Database, ALockIsWaitedForBeforeAWriteFails) {
         HeldLock lock(path);
         ASSERT_TRUE(lock.held());
         EXPECT_TRUE(db.BeginTransaction());
-        EXPECT_FALSE(db.SQLExecute("INSERT INTO log (word) VALUES ('never')"));
-        EXPECT_EQ(db.ErrorMessage(), "database is locked");
-        EXPECT_TRUE(db.ErrorIsBusy());
+        const Outcome<void> refused = db.SQLExecute("INSERT INTO log (word) VALUES ('never')");
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.failure().why, "database is locked");
+        EXPECT_EQ(refused.failure().kind, Failure::Kind::Busy);
         EXPECT_TRUE(db.Rollback());
-        EXPECT_FALSE(db.ErrorIsBusy());
     }
     // Only a lock is told as one.
-    EXPECT_FALSE(db.SQLExecute("INSERT INTO nowhere VALUES (1)"));
-    EXPECT_FALSE(db.ErrorIsBusy());
+    const Outcome<void> nowhere = db.SQLExecute("INSERT INTO nowhere VALUES (1)");
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.failure().kind, Failure::Kind::Other);
     EXPECT_EQ(column("SELECT word FROM log", "word"), QStringList{"after a wait"});
 }
 
@@ -143,7 +145,8 @@ TEST_F(Database, AWriteGoesThroughWhileAnotherProgramTakesShortLocksAgainAndAgai
     for (int i = 0; i < 10; ++i) {
         // Begun while the other program holds a lock it has just taken.
         for (const int taken = locks; locks == taken;) std::this_thread::yield();
-        if (!db.SQLExecute("INSERT INTO log (word) VALUES ('saved')")) refused << db.ErrorMessage();
+        if (const Outcome<void> saved = db.SQLExecute("INSERT INTO log (word) VALUES ('saved')"); !saved)
+            refused << saved.failure().why;
     }
     done = true;
     otherProgram.join();
@@ -203,7 +206,7 @@ TEST_F(Database, UpdateWritesOnlySetFieldsOfTheCurrentRow) {
     ASSERT_TRUE(rs);
     rs->Edit();
     rs->Field("note").setStringValue("it's \"new\"");
-    ASSERT_TRUE(rs->Update()) << db.ErrorMessage().toStdString();
+    ASSERT_TRUE(succeeded(rs->Update()));
     EXPECT_EQ(column("SELECT * FROM t ORDER BY rowid", "note"), QStringList({"x", "it's \"new\"", "y"}));
     EXPECT_EQ(column("SELECT * FROM t ORDER BY rowid", "n"), QStringList({"1", "2", "2"}));
     EXPECT_EQ(rs->Field("note").StringValue(), "it's \"new\"");
@@ -262,9 +265,9 @@ TEST_F(Database, AChangeThatWritesNothingFailsAndSaysWhy) {
         rs->Edit();
         c.set(*rs);
         const QStringList before = column("SELECT * FROM t ORDER BY rowid", "note");
-        EXPECT_FALSE(rs->Update());
-        EXPECT_TRUE(db.Error());
-        EXPECT_TRUE(db.ErrorMessage().contains(c.says)) << db.ErrorMessage().toStdString();
+        const Outcome<void> updated = rs->Update();
+        ASSERT_FALSE(updated);
+        EXPECT_TRUE(updated.failure().why.contains(c.says)) << updated.failure().why.toStdString();
         EXPECT_EQ(column("SELECT * FROM t ORDER BY rowid", "note"), before);
     }
 
@@ -276,8 +279,7 @@ TEST_F(Database, AChangeThatWritesNothingFailsAndSaysWhy) {
     EXPECT_FALSE(rs->Update());
     rs->Edit();
     rs->Field("note").setStringValue("z");
-    EXPECT_TRUE(rs->Update()) << db.ErrorMessage().toStdString();
-    EXPECT_FALSE(db.Error());
+    EXPECT_TRUE(succeeded(rs->Update()));
 }
 
 TEST_F(Database, ColumnsChangedByAnotherConnectionAreNamedAsTheyNowAre) {
@@ -294,8 +296,9 @@ TEST_F(Database, DeleteRecordOfARowGoneSinceItWasReadFails) {
     auto rs = db.SQLSelect("SELECT rowid AS rowid, * FROM t WHERE name = 'a'");
     ASSERT_TRUE(rs);
     ASSERT_TRUE(db.SQLExecute("DELETE FROM t WHERE name = 'a'"));
-    EXPECT_FALSE(rs->DeleteRecord());
-    EXPECT_TRUE(db.ErrorMessage().contains("no longer in the table t")) << db.ErrorMessage().toStdString();
+    const Outcome<void> deleted = rs->DeleteRecord();
+    ASSERT_FALSE(deleted);
+    EXPECT_TRUE(deleted.failure().why.contains("no longer in the table t")) << deleted.failure().why.toStdString();
     EXPECT_EQ(rs->RecordCount(), 1);
 }
 
@@ -337,20 +340,19 @@ TEST_F(Database, DeleteRecordRemovesTheCurrentRowOnly) {
 }
 
 TEST_F(Database, OneStatementAtATime) {
-    EXPECT_FALSE(db.SQLSelect("SELECT 1; DROP TABLE t"));
-    EXPECT_TRUE(db.Error());
+    const Outcome<RecordSet> two = db.SQLSelect("SELECT 1; DROP TABLE t");
+    ASSERT_FALSE(two);
+    EXPECT_EQ(two.failure().why, "Only one statement can be run at a time");
     EXPECT_FALSE(db.SQLExecute("DELETE FROM t; DROP TABLE t"));
     EXPECT_EQ(column("SELECT * FROM t", "name").size(), 3);
-    EXPECT_TRUE(db.SQLExecute("DELETE FROM t WHERE name = 'a';  "));  // a trailing separator is fine
-    EXPECT_FALSE(db.Error());
+    EXPECT_TRUE(succeeded(db.SQLExecute("DELETE FROM t WHERE name = 'a';  ")));  // a trailing separator is fine
 }
 
 TEST_F(Database, FailedSelectReportsTheEngineMessage) {
-    EXPECT_FALSE(db.SQLSelect("SELECT * FROM nowhere"));
-    EXPECT_TRUE(db.Error());
-    EXPECT_TRUE(db.ErrorMessage().contains("nowhere"));
+    const Outcome<RecordSet> nowhere = db.SQLSelect("SELECT * FROM nowhere");
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.failure().why, "no such table: nowhere");
     EXPECT_TRUE(db.SQLSelect("SELECT * FROM t"));
-    EXPECT_FALSE(db.Error());  // the next statement clears it
 }
 
 TEST_F(Database, QuotedNamesAndBoundValues) {
@@ -407,8 +409,9 @@ TEST_F(Database, AReadOnlyConnectionReadsAndWritesNothing) {
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->RecordCount(), 3);
     EXPECT_FALSE(reader.SQLExecute("INSERT INTO log (word) VALUES ('never')"));
-    EXPECT_FALSE(reader.SQLExecute("CREATE TABLE never (v varchar)"));
-    EXPECT_FALSE(reader.ErrorMessage().isEmpty());
+    const Outcome<void> made = reader.SQLExecute("CREATE TABLE never (v varchar)");
+    ASSERT_FALSE(made);
+    EXPECT_FALSE(made.failure().why.isEmpty());
     reader.Close();
     EXPECT_FALSE(reader.isReadOnly());
     EXPECT_EQ(fileBytes(path), before);
@@ -435,9 +438,9 @@ TEST_F(Database, ATransactionBegunInsideAnotherIsRefused) {
         SCOPED_TRACE(commit ? "outer commits" : "outer rolls back");
         ASSERT_TRUE(db.BeginTransaction());
         ASSERT_TRUE(db.SQLExecute("INSERT INTO log (word) VALUES ('outer')"));
-        EXPECT_FALSE(db.BeginTransaction());
-        EXPECT_TRUE(db.Error());
-        EXPECT_FALSE(db.ErrorMessage().isEmpty());
+        const Outcome<void> inner = db.BeginTransaction();
+        ASSERT_FALSE(inner);
+        EXPECT_FALSE(inner.failure().why.isEmpty());
         // Still the outer transaction: a second connection sees nothing of it yet.
         EXPECT_EQ(readRows("SELECT word FROM log"), QStringList{});
         ASSERT_TRUE(db.SQLExecute("INSERT INTO log (word) VALUES ('outer, more')"));

@@ -106,7 +106,7 @@ private:
 
 // What no message about a sound file says: that it is damaged, that it should be restored or what
 // lies beside it moved away (a journal a running program holds), or that a folder failed the copy.
-void expectNothingUntrue(const DatabaseFault& fault, const QString& temporary) {
+void expectNothingUntrue(const Failure& fault, const QString& temporary) {
     const QString message = databaseFaultMessage("i_virev_DB", fault, "Outcome.");
     for (const char* untrue : {"damaged", "restore", "move ", "could not be checked"})
         EXPECT_FALSE(message.contains(untrue)) << message.toStdString();
@@ -204,9 +204,9 @@ TEST(FileInUse, ATableDroppedInWalModeAsTheConnectionIsMadeIsFound) {
                                    nullptr, nullptr, nullptr) == SQLITE_OK;
     });
     SQLDatabase db;
-    const DatabaseFault fault = openDatabaseFile(db, path);
+    const Failure fault = openDatabaseFile(db, path).failure();
     EXPECT_TRUE(dropped);
-    EXPECT_TRUE(fault.problem.startsWith("Required Table Commentary not found.")) << fault.problem.toStdString();
+    EXPECT_TRUE(fault.what.startsWith("Required Table Commentary not found.")) << fault.what.toStdString();
     EXPECT_FALSE(db.isConnected());
 }
 
@@ -231,23 +231,23 @@ TEST(FileInUse, AFileAnotherProgramSavesToIsNeverCalledDamaged) {
         for (int start = 0; start < 40; ++start) {
             SQLDatabase db;
             writer.cue();
-            const DatabaseFault fault = openDatabaseFile(db, path);
-            if (!fault) {
+            const Failure fault = openDatabaseFile(db, path).failure();
+            if (fault == Failure()) {
                 ++opened;
                 EXPECT_EQ(trigram3(db), "tri3");
                 continue;
             }
             EXPECT_FALSE(db.isConnected());
             expectNothingUntrue(fault, temporary.path(""));
-            EXPECT_TRUE(wal && fault.problem.startsWith("It changed each time it was checked"))
-                << fault.problem.toStdString();
+            EXPECT_TRUE(wal && fault.what.startsWith("It changed each time it was checked"))
+                << fault.what.toStdString();
         }
         EXPECT_GE(writer.stop(), 1 + 40 + opened);
         // Between programs that keep to the engine's locks, a file in rollback mode always opens.
         if (!wal) {
             EXPECT_EQ(opened, 40);
         }
-        EXPECT_FALSE(openFault(path));
+        EXPECT_TRUE(succeeded(openChecked(path)));
         EXPECT_EQ(copyFolders(temporary.path("")), QStringList());
     }
 }
@@ -328,10 +328,10 @@ TEST(FileInUse, ASoundFileBesideAJournalTheEngineDoesNotApplyOpens) {
         ASSERT_TRUE(c.leave(path));
         const QByteArray journal = fileBytes(path + "-journal");
         int copies = 0;
-        const CheckHook hook([&](CheckStage stage) { copies += stage == CheckStage::Copying; });
+        const CheckHook hook([&](CheckStage stage) { copies += stage == CheckStage::Copying || stage == CheckStage::CopyMade; });
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, path);
-        ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
+        const Failure fault = openDatabaseFile(db, path).failure();
+        ASSERT_EQ(fault, Failure()) << databaseFaultMessage(path, fault, "").toStdString();
         EXPECT_EQ(trigram3(db), "tri3");
         EXPECT_EQ(fileBytes(path + "-journal"), journal);
         // Nothing beside the file is taken for part of it.
@@ -373,8 +373,8 @@ TEST(FileInUse, ALinkTurnedWhileTheFileIsOpenedNeverLeadsToAFileNotChecked) {
     int opened = 0;
     for (int start = 0; start < 300; ++start) {
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, link);
-        if (fault) continue;
+        const Failure fault = openDatabaseFile(db, link).failure();
+        if (fault != Failure()) continue;
         ++opened;
         EXPECT_TRUE(db.SQLSelect("SELECT count(*) FROM Commentary")) << "connected to the refused file";
     }
@@ -411,10 +411,10 @@ TEST(FileInUse, TheCheckKeepsTheProgramsOwnSignalSettings) {
             own.sa_handler = c.action;
             sigemptyset(&own.sa_mask);
             sigaction(c.signal, &own, nullptr);
-            setDatabaseCheckHook([&](CheckStage stage) {
+            const CheckHook hook([&](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(c.signal);
             });
-            const bool sound = !openFault(path);
+            const bool sound = bool(openChecked(path));
             struct sigaction after {};
             sigaction(c.signal, nullptr, &after);
             const bool kept = after.sa_handler == c.action;
@@ -443,10 +443,10 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
         const pid_t killed = ::fork();
         ASSERT_GE(killed, 0);
         if (killed == 0) {
-            setDatabaseCheckHook([](CheckStage stage) {
+            const CheckHook hook([](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(SIGKILL);
             });
-            openFault(path);
+            openChecked(path);
             ::_exit(0);
         }
         int status = 0;
@@ -464,13 +464,13 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
         if (working == 0) {
             ::close(ready[0]);
             ::close(go[1]);
-            setDatabaseCheckHook([&](CheckStage stage) {
+            const CheckHook hook([&](CheckStage stage) {
                 char byte = 0;
                 // Told to go on when the test closes its end.
                 if (stage == CheckStage::CopyMade && (::write(ready[1], "r", 1) != 1 || ::read(go[0], &byte, 1) < 0))
                     ::_exit(2);
             });
-            ::_exit(openFault(path) ? 1 : 0);
+            ::_exit(openChecked(path) ? 0 : 1);
         }
         ::close(ready[1]);
         ::close(go[0]);
@@ -483,8 +483,8 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
             EXPECT_FALSE(atWork.contains(left[0]));
             // Another check meanwhile leaves the copy at work alone; the check at work keeps the
             // journal from being applied, so the file is in use.
-            const DatabaseFault other = openFault(path);
-            EXPECT_TRUE(other.problem.startsWith("It is in use")) << other.problem.toStdString();
+            const Failure other = openChecked(path).failure();
+            EXPECT_TRUE(other.what.startsWith("It is in use")) << other.what.toStdString();
             EXPECT_EQ(copyFolders(place), atWork);
         }
         ::close(go[1]);  // the check at work goes on
@@ -519,8 +519,8 @@ TEST(FileInUse, TheCopysFolderGoesWhenItsPlaceCanNoLongerBeOpenedByName) {
             EXPECT_EQ(::chmod(QFile::encodeName(place).constData(), 0300), 0);
         }
     });
-    const DatabaseFault fault = openFault(path);
-    EXPECT_FALSE(fault) << fault.problem.toStdString() << fault.reason.toStdString();
+    const Failure fault = openChecked(path).failure();
+    EXPECT_EQ(fault, Failure()) << fault.what.toStdString() << fault.why.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0700), 0);
     EXPECT_EQ(copyFolders(place), QStringList());
 }
@@ -582,8 +582,8 @@ TEST(FileInUse, ACopyThatFailsWhileTheSetChangedIsCheckedAgain) {
             c.change(path);
         });
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, path);
-        ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
+        const Failure fault = openDatabaseFile(db, path).failure();
+        ASSERT_EQ(fault, Failure()) << databaseFaultMessage(path, fault, "").toStdString();
         EXPECT_EQ(trigram3(db), c.trigram3);
         // Checked again, on a copy or, once the WAL's index is there, on the connection.
         EXPECT_EQ(checks, 2);

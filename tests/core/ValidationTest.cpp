@@ -107,19 +107,19 @@ TEST(DatabaseCheck, FindsWhatIsWrongWithoutWritingToTheFile) {
         ASSERT_TRUE(file.make(path));
         const QStringList before = folderListing(folder.path(""));
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, path);
+        const Failure fault = openDatabaseFile(db, path).failure();
         EXPECT_FALSE(db.isConnected());
-        EXPECT_TRUE(fault.problem.startsWith(file.says)) << fault.problem.toStdString();
+        EXPECT_TRUE(fault.what.startsWith(file.says)) << fault.what.toStdString();
         EXPECT_EQ(folderListing(folder.path("")), before);
     }
 
     TestFolder folder;
     SQLDatabase db;
-    EXPECT_EQ(openDatabaseFile(db, folder.path("nothing here")).problem, "The file could not be found.");
+    EXPECT_EQ(openDatabaseFile(db, folder.path("nothing here")).failure().what, "The file could not be found.");
     EXPECT_FALSE(db.isConnected());
     ASSERT_TRUE(createDatabase(folder.path("valid"), validDatabaseSql()));
-    EXPECT_FALSE(openDatabaseFile(db, folder.path("valid")));
-    EXPECT_FALSE(checkDatabaseContents(db));
+    EXPECT_TRUE(succeeded(openDatabaseFile(db, folder.path("valid"))));
+    EXPECT_TRUE(succeeded(checkDatabaseContents(db)));
 }
 
 // A file shorter than the pages its header counts is cut short, inside its last page as well as
@@ -156,16 +156,16 @@ TEST(DatabaseCheck, RefusesAFileShorterThanItsHeaderSays) {
         }
         ASSERT_TRUE(file.resize(c.cutBytes < 0 ? -c.cutBytes : whole - c.cutBytes));
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, path);
+        const Failure fault = openDatabaseFile(db, path).failure();
         if (c.reason.isEmpty()) {
             // What else the engine finds in the last page is quick_check's to say.
-            EXPECT_FALSE(fault.reason.startsWith("It is cut short")) << fault.reason.toStdString();
+            EXPECT_FALSE(fault.why.startsWith("It is cut short")) << fault.why.toStdString();
             continue;
         }
-        EXPECT_EQ(fault.problem, "The file is damaged.");
+        EXPECT_EQ(fault.what, "The file is damaged.");
         const QString reason = c.reason.contains("%2") ? c.reason.arg(file.size()).arg(pages).arg(whole) : c.reason;
-        EXPECT_EQ(fault.reason, reason);
-        EXPECT_FALSE(fault.unreadable);
+        EXPECT_EQ(fault.why, reason);
+        EXPECT_FALSE(fault.file.unreadable);
     }
 }
 
@@ -302,16 +302,15 @@ TEST(StartupConnection, AJournalThatCouldNotBeRemovedIsNotApplied) {
 TEST(DatabaseFaultMessage, SaysWhatWasWrittenAndWhatToDoWithWhatLiesBeside) {
     struct Case {
         const char* what;
-        DatabaseFault fault;
+        Failure fault;
         const char* says;  // the line before the outcome
     };
     const auto fault = [](bool unreadable, QStringList beside, QString applied = {}, QString remedy = {}) {
-        DatabaseFault fault;
-        fault.problem = "What is wrong.";
-        fault.unreadable = unreadable;
-        fault.beside = beside;
-        fault.applied = applied;
-        fault.remedy = remedy;
+        Failure fault{"What is wrong.", {}};
+        fault.file.unreadable = unreadable;
+        fault.file.beside = beside;
+        fault.file.applied = applied;
+        fault.file.remedy = remedy;
         return fault;
     };
     const Case cases[] = {
@@ -339,8 +338,8 @@ TEST(DatabaseFaultMessage, SaysWhatWasWrittenAndWhatToDoWithWhatLiesBeside) {
         EXPECT_EQ(lines.last(), "Outcome.");
     }
     // A link is named, and so is the file it leads to, which the engine uses.
-    DatabaseFault linked = fault(false, {"/real/f-wal"});
-    linked.target = "/real/f";
+    Failure linked = fault(false, {"/real/f-wal"});
+    linked.file.target = "/real/f";
     EXPECT_EQ(databaseFaultMessage("/link/f", linked, "Outcome.").split(CR).mid(0, 4),
               QStringList({"Database for file /link/f", "Does Not Pass as a yarrowen database.",
                            "It is a link to /real/f, the file the engine uses.", "What is wrong."}));
@@ -366,7 +365,7 @@ TEST(StartupConnection, ASoundFileWithAJournalOrAWalStarts) {
         M_globals::f_db.clear();
         // The journal was applied; what the file holds now passes its check.
         EXPECT_FALSE(QFile::exists(path + "-journal"));
-        EXPECT_FALSE(openFault(path));
+        EXPECT_TRUE(succeeded(openChecked(path)));
     }
 }
 
@@ -424,19 +423,19 @@ TEST(DatabaseCheck, ALinkIsCheckedWithWhatLiesBesideTheFileItLeadsTo) {
         ASSERT_TRUE(QFile::link(target, link));
         const QStringList before = folderListing(real.path(""));
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, link);
+        const Failure fault = openDatabaseFile(db, link).failure();
         if (c.says.isEmpty()) {
-            ASSERT_FALSE(fault) << databaseFaultMessage(link, fault, "").toStdString();
+            ASSERT_EQ(fault, Failure()) << databaseFaultMessage(link, fault, "").toStdString();
             EXPECT_EQ(trigram3(db), c.trigram3);
             db.Close();
             EXPECT_FALSE(QFile::exists(target + "-journal"));
-            EXPECT_FALSE(openFault(link));
+            EXPECT_TRUE(succeeded(openChecked(link)));
         } else {
             EXPECT_FALSE(db.isConnected());
-            EXPECT_TRUE(fault.problem.startsWith(c.says)) << fault.problem.toStdString();
-            EXPECT_EQ(fault.target, target);
+            EXPECT_TRUE(fault.what.startsWith(c.says)) << fault.what.toStdString();
+            EXPECT_EQ(fault.file.target, target);
             const QString beside = QFile::exists(target + "-wal") ? target + "-wal" : target + "-journal";
-            EXPECT_EQ(fault.beside, QStringList{beside});
+            EXPECT_EQ(fault.file.beside, QStringList{beside});
             const QString message = databaseFaultMessage(link, fault, "Outcome.");
             EXPECT_TRUE(message.contains("It is a link to " + target + ", the file the engine uses.")) << message.toStdString();
             EXPECT_TRUE(message.contains("move " + beside + " away with it")) << message.toStdString();
@@ -468,9 +467,9 @@ TEST(DatabaseCheck, AFileInWalModeRefusedWhereItLiesKeepsItsWal) {
     const QByteArray file = fileBytes(path), wal = fileBytes(path + "-wal");
     ASSERT_FALSE(wal.isEmpty());
     SQLDatabase db;
-    const DatabaseFault fault = openDatabaseFile(db, path);
-    EXPECT_TRUE(fault.problem.startsWith(CommentaryMissing)) << fault.problem.toStdString();
-    EXPECT_EQ(fault.beside, QStringList{"i_virev_DB-wal"});
+    const Failure fault = openDatabaseFile(db, path).failure();
+    EXPECT_TRUE(fault.what.startsWith(CommentaryMissing)) << fault.what.toStdString();
+    EXPECT_EQ(fault.file.beside, QStringList{"i_virev_DB-wal"});
     EXPECT_FALSE(db.isConnected());
     EXPECT_EQ(fileBytes(path), file);
     EXPECT_EQ(fileBytes(path + "-wal"), wal);
@@ -506,9 +505,9 @@ TEST(DatabaseCheck, AnEntryThatIsNoFileIsSaidAsWhatItIs) {
             ASSERT_TRUE(c.make(path));
         }
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, path);
+        const Failure fault = openDatabaseFile(db, path).failure();
         EXPECT_FALSE(db.isConnected());
-        EXPECT_EQ(fault.problem, c.problem);
+        EXPECT_EQ(fault.what, c.problem);
         const QString message = databaseFaultMessage("file", fault, "Outcome.");
         EXPECT_FALSE(message.contains("restore it from a copy")) << message.toStdString();
         EXPECT_FALSE(message.contains("temporary folder")) << message.toStdString();
@@ -570,15 +569,15 @@ TEST(DatabaseCheck, ASoundFileWithACrashJournalOpensWhateverTheTemporaryFolder) 
             {
                 const TemporaryFolderNamed tmp(named);
                 SQLDatabase db;
-                const DatabaseFault fault = openDatabaseFile(db, path);
+                const Failure fault = openDatabaseFile(db, path).failure();
                 if (file.says.isEmpty()) {
-                    ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
+                    ASSERT_EQ(fault, Failure()) << databaseFaultMessage(path, fault, "").toStdString();
                     EXPECT_EQ(trigram3(db), "tri3");
                     db.Close();
                     EXPECT_EQ(QDir(folder.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                               QStringList{"i_virev_DB"});
                 } else {
-                    EXPECT_TRUE(fault.problem.startsWith(file.says)) << fault.problem.toStdString();
+                    EXPECT_TRUE(fault.what.startsWith(file.says)) << fault.what.toStdString();
                     EXPECT_EQ(folderListing(folder.path("")), before);
                 }
             }
@@ -627,15 +626,15 @@ TEST(DatabaseCheck, AFileThatCanNotBeCopiedWholeIsNotUsedNorBlamed) {
                 const QStringList before = folderListing(folder.path("")), temporaryBefore = folderListing(named);
                 const TemporaryFolderNamed tmp(named);
                 SQLDatabase db;
-                DatabaseFault fault;
+                Failure fault;
                 {
                     const FileSizeLimit full(limit);
-                    fault = openDatabaseFile(db, path);
+                    fault = openDatabaseFile(db, path).failure();
                 }
                 EXPECT_FALSE(db.isConnected());
-                EXPECT_EQ(fault.problem, "It could not be checked: no whole copy of it and of what lies beside it "
+                EXPECT_EQ(fault.what, "It could not be checked: no whole copy of it and of what lies beside it "
                                          "could be made, in the temporary folder or beside it.");
-                EXPECT_EQ(fault.reason, "In " + named + ": " + place.lacks + "." + CR + "In " + folder.path("") +
+                EXPECT_EQ(fault.why, "In " + named + ": " + place.lacks + "." + CR + "In " + folder.path("") +
                                             ": File too large.");
                 const QString message = databaseFaultMessage(path, fault, "Outcome.");
                 EXPECT_TRUE(message.contains(place.remedy.arg(named))) << message.toStdString();
@@ -661,10 +660,10 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            setDatabaseCheckHook([=](CheckStage stage) {
+            const CheckHook hook([=](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(signal);
             });
-            openFault(path);
+            openChecked(path);
             ::_exit(0);
         }
         int status = 0;
@@ -681,7 +680,7 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
     sigemptyset(&own.sa_mask);
     struct sigaction earlier {};
     ASSERT_EQ(sigaction(SIGHUP, &own, &earlier), 0);
-    EXPECT_FALSE(openFault(folder.path("i_virev_DB")));
+    EXPECT_TRUE(succeeded(openChecked(folder.path("i_virev_DB"))));
     ASSERT_EQ(sigaction(SIGHUP, &earlier, &after), 0);
     EXPECT_EQ(after.sa_handler, own.sa_handler);
 }
@@ -748,13 +747,13 @@ TEST(DatabaseCheck, AFileReplacedBetweenItsCheckAndItsConnectionIsCheckedAgain) 
             putInPlace = folderListing(folder.path(""));
         });
         SQLDatabase db;
-        const DatabaseFault fault = openDatabaseFile(db, path);
+        const Failure fault = openDatabaseFile(db, path).failure();
         if (c.says.isEmpty()) {
-            ASSERT_FALSE(fault) << databaseFaultMessage(path, fault, "").toStdString();
+            ASSERT_EQ(fault, Failure()) << databaseFaultMessage(path, fault, "").toStdString();
             EXPECT_EQ(trigram3(db), c.trigram3);
         } else {
             EXPECT_FALSE(db.isConnected());
-            EXPECT_TRUE(fault.problem.startsWith(c.says)) << fault.problem.toStdString();
+            EXPECT_TRUE(fault.what.startsWith(c.says)) << fault.what.toStdString();
             // What was put in place was refused before the engine wrote to it.
             if (!c.throughLink) {
                 EXPECT_EQ(folderListing(folder.path("")), putInPlace);

@@ -428,7 +428,7 @@ TEST(DatabaseThroughTheProgram, PassesTheProgramsValidation) {
     {
         SQLDatabase candidate;
         candidate.setDatabaseFile(kDatabaseFile);
-        ASSERT_TRUE(candidate.Connect()) << candidate.ErrorMessage().toStdString();
+        ASSERT_TRUE(succeeded(candidate.Connect()));
         passes = App::checkDatabase(candidate);
         candidate.Close();
     }

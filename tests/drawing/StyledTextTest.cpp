@@ -743,28 +743,38 @@ TEST(StyledTextLayout, ATextLaidOutInPartsHasTheLinesOfTheTextLaidOutWhole) {
     }
 }
 
-// A text laid out once and then drawn band after band, as a window scrolled over it draws it, reads
-// each character a bounded number of times in search of line ends, whatever the text's shape: a
-// band does not search its paragraph again from its mark to the paragraph's end.
-TEST(StyledTextLayout, DrawingALongParagraphBandByBandSearchesEachCharacterABoundedNumberOfTimes) {
+// A text laid out once and then drawn band after band, as a window scrolled over it draws it, each
+// band from the mark of its first line: every band shows the rows of the whole text drawn at once,
+// whatever the text's shape. That the bands cost no more than one drawing (a band does not search
+// its paragraph again from its mark to the paragraph's end), the benchmark's text section measures.
+TEST(StyledTextLayout, ALongParagraphDrawnBandByBandShowsTheWholeDrawing) {
     const struct Case {
         const char* name;
         QString text;
     } cases[] = {
-        {"prose", prose(60000)},
-        {"blanks", QString(60000, ' ')},
-        {"one word", QString(60000, 'm')},
-        {"paragraphs", (prose(3000) + CR).repeated(20)},
+        {"prose", prose(20000)},
+        {"blanks", QString(20000, ' ') + "end"},
+        {"one word", QString(20000, 'm')},
+        {"paragraphs", (prose(1000) + CR).repeated(20)},
     };
-    const int width = 230, h = lineHeightOf(12);
-    auto picture = NewPicture(width, 3 * h, 32);
+    const int width = 230, band = 3 * lineHeightOf(12);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 before = gCharactersSearched;
         const LaidOutText laid(styled({run(c.text)}), width);
         ASSERT_GT(laid.LineCount(), 200);
-        for (int top = 0; top < laid.Height(); top += 3 * h) laid.draw(*picture->graphics(), 0, -top, top, top + 3 * h);
-        EXPECT_LE(gCharactersSearched - before, 2 * c.text.size());
+        const auto drawn = [&](int top, int height) {
+            auto picture = NewPicture(width, height, 32);
+            laid.draw(*picture->graphics(), 0, -top, top, top + height);
+            return picture->image();
+        };
+        // The first drawing of some glyphs differs by a few pixels of their antialiasing from the
+        // next ones: the whole text is drawn once before.
+        drawn(0, laid.Height());
+        const QImage whole = drawn(0, laid.Height());
+        QList<int> differing;
+        for (int top = 0; top + band <= laid.Height(); top += band)
+            if (drawn(top, band) != whole.copy(0, top, width, band)) differing << top;
+        EXPECT_TRUE(differing.isEmpty()) << differing.size() << " bands differ, the first at " << differing.value(0);
     }
 }
 

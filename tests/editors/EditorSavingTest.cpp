@@ -350,7 +350,7 @@ TEST(EditorSaving, ARowAnotherProgramReplacedOrRenumberedSinceItWasShownIsNeverW
             // Another copy of the program on the same file.
             SQLDatabase other;
             other.setDatabaseFile(program.databasePath());
-            ASSERT_TRUE(other.Connect()) << other.ErrorMessage().toStdString();
+            ASSERT_TRUE(succeeded(other.Connect()));
             if (change == Change::Replaced) {
                 // The table has no AUTOINCREMENT key: the new row takes the rowid just freed.
                 ASSERT_TRUE(other.SQLExecute("DELETE FROM " + table + " WHERE " + shown.shownRow));
@@ -367,7 +367,7 @@ TEST(EditorSaving, ARowAnotherProgramReplacedOrRenumberedSinceItWasShownIsNeverW
             for (const MessageDialog& dialog : program.dialogs.questions) EXPECT_NE(dialog.Message, "Record has been saved.");
             // Nothing typed is dropped, and the program holds no lock on the file.
             EXPECT_EQ(field->Text(), "typed");
-            EXPECT_TRUE(other.SQLExecute("UPDATE " + table + " SET NAME = NAME")) << other.ErrorMessage().toStdString();
+            EXPECT_TRUE(succeeded(other.SQLExecute("UPDATE " + table + " SET NAME = NAME")));
             other.Close();
             program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops the text
         }

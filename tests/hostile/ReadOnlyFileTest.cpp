@@ -3,10 +3,8 @@
 // message naming the file and what was not done, and nothing more said when windows close or the
 // program quits. The file stays as it was, byte for byte.
 //
-// Most tests answer the program's own question, whether the file can be written, themselves, and the
-// engine's read-only connection still keeps every byte from being written. The test with real
-// permissions runs as the user it is started by, or, started by root (whom permissions do not
-// stop), as nobody.
+// The files are write-protected by their permissions. The tests run as the user they are started
+// by, or, started by root (whom permissions do not stop), as nobody.
 #include "WriterSupport.h"
 
 #include "chains/ChainPage.h"
@@ -35,13 +33,30 @@
 
 namespace {
 
-// For its lifetime, the files of these names answer that they cannot be written.
-class Unwritable {
+// A write-protected file (0444) or folder (0555), its permissions given back when it goes.
+class WriteProtected {
 public:
-    explicit Unwritable(const QStringList& names) {
-        setDatabaseWritableAnswer([names](const QString& path) { return !names.contains(QFileInfo(path).fileName()); });
+    WriteProtected(const QString& databasePath, bool folder)
+        : path(folder ? QFileInfo(databasePath).absolutePath() : databasePath),
+          before(QFile::permissions(path)) {
+        const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QFile::setPermissions(path, folder ? readable | enterable : readable);
     }
-    ~Unwritable() { setDatabaseWritableAnswer({}); }
+    ~WriteProtected() { QFile::setPermissions(path, before); }
+    static constexpr const char* DoesNotHold = "permissions do not stop this user's writes (root, unable to act as nobody)";
+    // Whether the permissions keep this user from writing: not for root, who may write anything.
+    bool holds() const {
+        QFile probe(QFileInfo(path).isDir() ? QDir(path).filePath("probe") : path);
+        if (!probe.open(QIODevice::ReadWrite)) return true;
+        probe.close();
+        if (QFileInfo(path).isDir()) probe.remove();
+        return false;
+    }
+
+private:
+    QString path;
+    QFileDevice::Permissions before;
 };
 
 // The one notice, and the one refusal, for the file at `path`.
@@ -56,14 +71,26 @@ QString refusal(const QString& notDone, const QString& path) {
 
 }  // namespace
 
+// Root may write any file: run as root, each test acts as nobody, whom permissions stop. The folders
+// and files are made by that user, and removed by it before root comes back.
 TEST(ReadOnlyFile, IsSaidOnceAtStartThenEachWriterRefusesWithItsOwnMessageAndQuittingSaysNothing) {
-    Unwritable unwritable({"i_virev_DB"});
+    const ActingAsNobody nobody;
+    std::unique_ptr<WriteProtected> protection;
     QByteArray original;
     StartedProgram program([&](const QString& path) {
         if (!createDatabase(path, everyWriterSql())) return false;
         original = fileBytes(path);
+        // Its folder protected, the engine itself would open the file to write: the program refuses.
+        protection = std::make_unique<WriteProtected>(path, true);
         return true;
     });
+    ASSERT_TRUE(protection);
+    // The permissions are given back before the program's folder is removed.
+    const auto giveBack = qScopeGuard([&] { protection.reset(); });
+    if (!protection->holds()) {
+        program.quit();
+        SKIP_OR_FAIL_IN_CI(WriteProtected::DoesNotHold);
+    }
     ASSERT_TRUE(program.started);
     const QString file = program.databasePath();
     expectNotice(program.dialogs.messages, file);
@@ -158,7 +185,7 @@ TEST(ReadOnlyFile, IsSaidOnceAtStartThenEachWriterRefusesWithItsOwnMessageAndQui
 // The file opened by File > DataBase > "Open..." is said once, and only that file: the file left
 // gets its window places, and opening a writable file again says nothing and saves.
 TEST(ReadOnlyFile, IsSaidOnceWhenOpenedAndOnlyForThatFile) {
-    Unwritable unwritable({"other_DB"});
+    const ActingAsNobody nobody;
     StartedProgram program(everyWriterSql());
     ASSERT_TRUE(program.started);
     EXPECT_TRUE(program.dialogs.messages.isEmpty());
@@ -166,6 +193,8 @@ TEST(ReadOnlyFile, IsSaidOnceWhenOpenedAndOnlyForThatFile) {
     const QString other = folder.path("other_DB");
     ASSERT_TRUE(createDatabase(other, everyWriterSql()));
     const QByteArray original = fileBytes(other);
+    const WriteProtected protection(other, true);
+    if (!protection.holds()) SKIP_OR_FAIL_IN_CI(WriteProtected::DoesNotHold);
 
     program.dialogs.files = {other};
     ASSERT_TRUE(ChooseMenuItem(frontWindow(), "DataBaseOpen"));
@@ -192,38 +221,7 @@ TEST(ReadOnlyFile, IsSaidOnceWhenOpenedAndOnlyForThatFile) {
     EXPECT_EQ(readRows(program.databasePath(), "SELECT NAME FROM HexChains ORDER BY rowid"), QStringList({"rise", "mine"}));
 }
 
-namespace {
-
-// A write-protected file (0444) or folder (0555), its permissions given back when it goes.
-class WriteProtected {
-public:
-    WriteProtected(const QString& databasePath, bool folder)
-        : path(folder ? QFileInfo(databasePath).absolutePath() : databasePath),
-          before(QFile::permissions(path)) {
-        const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-        const auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        QFile::setPermissions(path, folder ? readable | enterable : readable);
-    }
-    ~WriteProtected() { QFile::setPermissions(path, before); }
-    // Whether the permissions keep this user from writing: not for root, who may write anything.
-    bool holds() const {
-        QFile probe(QFileInfo(path).isDir() ? QDir(path).filePath("probe") : path);
-        if (!probe.open(QIODevice::ReadWrite)) return true;
-        probe.close();
-        if (QFileInfo(path).isDir()) probe.remove();
-        return false;
-    }
-
-private:
-    QString path;
-    QFileDevice::Permissions before;
-};
-
-}  // namespace
-
 TEST(ReadOnlyFile, AWriteProtectedFileOrFolderIsFoundAtStartAndOnOpen) {
-    // Root may write any file: run as root, the test acts as nobody, whom permissions stop. The
-    // folders and files are made by that user, and removed by it before root comes back.
     const ActingAsNobody nobody;
     for (const bool folder : {false, true}) {
         SCOPED_TRACE(folder ? "a write-protected folder" : "a write-protected file");
@@ -240,8 +238,7 @@ TEST(ReadOnlyFile, AWriteProtectedFileOrFolderIsFoundAtStartAndOnOpen) {
             const auto giveBack = qScopeGuard([&] { protection.reset(); });
             if (!protection->holds()) {
                 program.quit();
-                SKIP_OR_FAIL_IN_CI("permissions do not stop this user's writes (root, unable to act as nobody); the "
-                                   "refusals are tested through the program's own answer above");
+                SKIP_OR_FAIL_IN_CI(WriteProtected::DoesNotHold);
             }
             ASSERT_TRUE(program.started);
             expectNotice(program.dialogs.messages, program.databasePath());

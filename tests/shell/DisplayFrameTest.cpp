@@ -71,12 +71,10 @@ TEST(DisplayBounds, StoredBoundsThatFitAScreenAreAppliedAndWrittenBackOnClose) {
 }
 
 // A window system that tells no window's place (a Wayland compositor: Qt reports each window at
-// 0,0) leaves each window's stored place as it was; the size stored is the window's.
-TEST(DisplayBounds, WhereTheWindowSystemTellsNoPlaceOnlyTheSizeIsStored) {
-    struct PlacesUnknown {
-        PlacesUnknown() { setWindowPlacesKnown(false); }
-        ~PlacesUnknown() { setWindowPlacesKnown(std::nullopt); }
-    } placesUnknown;
+// 0,0) leaves each window's stored place as it was; the size stored is the window's. Run under a
+// compositor of the test's own (under-wayland.sh).
+TEST(DisplayBoundsUnderWayland, OnlyTheSizeIsStoredAsTheCompositorTellsNoPlace) {
+    ASSERT_TRUE(QGuiApplication::platformName().startsWith("wayland")) << "runs under a Wayland compositor";
     struct Case {
         QString stored;
         QString place;  // the place stored after the quit; empty: the window's own

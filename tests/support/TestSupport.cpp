@@ -123,7 +123,7 @@ ProgramDatabase::ProgramDatabase(std::initializer_list<int> hexagramCodes) : pat
     M_globals::f_db = path;
     M_globals::db = std::make_shared<SQLDatabase>();
     M_globals::db->setDatabaseFile(path);
-    EXPECT_TRUE(M_globals::db->Connect()) << M_globals::db->ErrorMessage().toStdString();
+    EXPECT_TRUE(succeeded(M_globals::db->Connect()));
 }
 
 ProgramDatabase::~ProgramDatabase() {

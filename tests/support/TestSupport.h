@@ -1,5 +1,9 @@
 #pragma once
 // Helpers shared by the test executables: temporary folders and small databases built for a test.
+#include "platform/Outcome.h"
+
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -17,6 +21,17 @@ struct sqlite3;
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '[' << list.join("|").toStdString() << ']';
+}
+
+inline void PrintTo(const Failure& failure, std::ostream* os) {
+    *os << "Failure(\"" << failure.what.toStdString() << "\", \"" << failure.why.toStdString() << "\")";
+}
+
+// Success, or the failure's message: EXPECT_TRUE(succeeded(db.Connect())).
+template <class T>
+testing::AssertionResult succeeded(const Outcome<T>& outcome) {
+    if (outcome) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << outcome.failure().message().toStdString();
 }
 
 // A temporary folder for one test's files; removed with the object.

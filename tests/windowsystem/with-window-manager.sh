@@ -11,18 +11,7 @@ command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 [ "$manager_name" = none ] || [ "$manager_name" = own ] || command -v "$manager_name" >/dev/null || { echo "no $manager_name: skipped"; exit 77; }
 number=$(mktemp)
 home=$(mktemp -d)
-# Ends a process the script started and waits for it: SIGTERM, and SIGKILL when it is still there
-# after two seconds.
-finish() {
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null
-  i=0
-  while [ -e "/proc/$1" ] && [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" != Z ] && [ $i -lt 100 ]; do
-    i=$((i + 1)); [ $i -eq 40 ] && kill -KILL "$1" 2>/dev/null
-    sleep 0.05
-  done
-  wait "$1" 2>/dev/null
-}
+. "$(dirname "$0")/../support/finish.sh"
 # The manager first: it would take the server's end for an error of its own.
 trap 'finish "$manager"; finish "$server"; rm -rf "$number" "$home"' EXIT
 trap 'exit 1' HUP INT TERM
