@@ -10,6 +10,8 @@
 #include <vector>
 
 class App;
+class ScriptedDialogs;
+class displayWindow;
 
 // Each section prints its own figures, one per line.
 void benchChain();       // the display window: adding, loading and updating long chains
@@ -70,6 +72,18 @@ struct BoundStatement {
 bool caseWanted(const char* name, const QStringList& names = {});
 // The change that gives every hexagram of the shipped table this description; none for an empty one.
 std::vector<BoundStatement> descriptionChanges(const QString& description);
+
+// A case of a section: its name, and the description every hexagram of the shipped table is given
+// (empty: the shipped texts).
+struct DescriptionCase {
+    const char* name;
+    QString description;
+};
+// Runs `measure` on each case that caseWanted takes, in turn, each in a program of its own started on
+// a copy of the shipped database with the case's descriptions, its dialogs answered by a stand-in that
+// keeps their messages. Stops at a program that did not start.
+void runCases(const std::vector<DescriptionCase>& cases,
+              const std::function<void(const DescriptionCase&, displayWindow&, const ScriptedDialogs&)>& measure);
 
 class BenchProgram {
 public:

@@ -3,6 +3,8 @@
 #include "Bench.h"
 
 #include "app/App.h"
+#include "display/displayWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/BusyCursor.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
@@ -123,6 +125,19 @@ BenchProgram::~BenchProgram() {
     settle();
     application.reset();
     settle();
+}
+
+void runCases(const std::vector<DescriptionCase>& cases,
+              const std::function<void(const DescriptionCase&, displayWindow&, const ScriptedDialogs&)>& measure) {
+    QStringList names;
+    for (const DescriptionCase& c : cases) names << c.name;
+    for (const DescriptionCase& c : cases) {
+        if (!caseWanted(c.name, names)) continue;
+        BenchProgram program(descriptionChanges(c.description));
+        if (!program.started()) return;
+        ScriptedDialogs dialogs;
+        measure(c, *displayWindow::instance(), dialogs);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -27,10 +27,7 @@ void benchFirstScreen() {
     QString cjk, marks;
     for (int i = 0; i < 4096; ++i) cjk += QChar(0x4E00 + (i * 37) % 2000);
     for (int i = 0; i < 1024; ++i) marks += QChar('a' + i % 26) + QString::fromUtf16(u"\u0301\u0323\u0308\u0304") + (i % 6 == 5 ? " " : "");
-    const struct Case {
-        const char* name;
-        QString description;  // empty: the shipped texts
-    } cases[] = {
+    const std::vector<DescriptionCase> cases = {
         {"shipped texts", QString()},
         {"300 KB of prose", prose(size, 600)},
         {"300 KB of CJK without spaces", filled(cjk)},
@@ -38,28 +35,21 @@ void benchFirstScreen() {
         {"300 KB of words between tabs", prose(size, 600).replace(' ', QChar(9))},
         {"300 KB of emoji joined by ZWJ", filled(QString::fromUtf16(u"\U0001F469\u200D\U0001F469\u200D\U0001F467"))},
     };
-    QStringList names;
-    for (const Case& c : cases) names << c.name;
-    for (const Case& c : cases) {
-        if (!caseWanted(c.name, names)) continue;
-        BenchProgram program(descriptionChanges(c.description));
-        if (!program.started()) return;
-        ScriptedDialogs dialogs;
-        displayWindow* display = displayWindow::instance();
+    runCases(cases, [](const DescriptionCase& c, displayWindow& display, const ScriptedDialogs& dialogs) {
         const double first = timeMs([&] {
-            display->DoLoadHexChain("0,500;" + walkChain(chainLength));
-            display->Canvas1->grab();
+            display.DoLoadHexChain("0,500;" + walkChain(chainLength));
+            display.Canvas1->grab();
         });
-        if (display->virevcount != chainLength) {
+        if (display.virevcount != chainLength) {
             std::printf("%s: the chain was not loaded (%s)\n", c.name, qPrintable(dialogs.messages.join(' ')));
-            continue;
+            return;
         }
         int pieces = 0;
         const double rest = timeMs([&] {
-            for (; display->layingOut(); ++pieces) QCoreApplication::processEvents();
+            for (; display.layingOut(); ++pieces) QCoreApplication::processEvents();
         });
         std::printf("%s:\n  first screen %8.0f ms  %s\n  the rest     %8.0f ms in %d turns of the event loop\n", c.name,
                     first, first <= firstScreenGoalMs ? "within the goal" : "PAST THE GOAL", rest, pieces);
         std::fflush(stdout);
-    }
+    });
 }

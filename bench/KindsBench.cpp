@@ -1,7 +1,8 @@
-// Descriptions of many kinds loaded into the display window, each against Qt's own layout of the
-// same texts in the same font and width: scripts without blanks, marks, tabs, joined emoji,
-// right-to-left words, scripts no font has, control characters and noncharacters, mixed scripts.
-// KB=n sets the descriptions' length (300 KB unless set); ONLY=words runs the kinds so named.
+// Descriptions of many kinds loaded into the display window and laid out whole, each against Qt's
+// own layout of the same texts in the same font and width: scripts without blanks, marks, tabs,
+// joined emoji, right-to-left words, scripts no font has, control characters and noncharacters,
+// mixed scripts. KB=n sets the descriptions' length (300 KB unless set); ONLY=words runs the kinds
+// so named.
 #include "Bench.h"
 
 #include "core/Hexagram.h"
@@ -127,18 +128,13 @@ void benchKinds() {
     const int width = ChainDrawing::Column::textWidth;
     const qsizetype size = qEnvironmentVariableIsSet("KB") ? qsizetype(qEnvironmentVariableIntValue("KB")) << 10 : 300 << 10;
     constexpr int chainLength = 64;  // each hexagram once: 64 column texts laid out
-    QStringList names;
-    for (const Kind& k : kinds) names << k.name;
-    std::printf("every description %lld KB of one kind, a chain of the %d hexagrams loaded, against Qt's layout of its "
-                "%d column texts at the column's width\n",
+    std::vector<DescriptionCase> cases;
+    for (const Kind& k : kinds) cases.push_back({k.name, kindText(size, k.unit)});
+    std::printf("every description %lld KB of one kind, a chain of the %d hexagrams loaded and laid out whole, against "
+                "Qt's layout of its %d column texts at the column's width\n",
                 static_cast<long long>(size >> 10), chainLength, chainLength);
     std::printf("%-36s %10s %10s\n", "kind", "load ms", "Qt ms");
-    for (const Kind& k : kinds) {
-        if (!caseWanted(k.name, names)) continue;
-        const QString text = kindText(size, k.unit);
-        BenchProgram program(descriptionChanges(text));
-        if (!program.started()) return;
-        ScriptedDialogs dialogs;
+    runCases(cases, [&](const DescriptionCase& c, displayWindow& display, const ScriptedDialogs& dialogs) {
         // The column texts as the display window styles them.
         QStringList texts;
         for (int i = 0; i < chainLength; ++i) {
@@ -147,20 +143,21 @@ void benchKinds() {
         }
         const QFont font = textFont(M_globals::font_judgement, 12, false, false, false);
         // The fonts of the text's scripts are found and loaded at their first use, outside the times.
-        qtLayout(text.left(4000), font, width);
-        displayWindow* display = displayWindow::instance();
+        qtLayout(c.description.left(4000), font, width);
+        // A load lays out the first screen at once and the rest later: the whole is what Qt's does.
         const double load = timeMs([&] {
-            display->DoLoadHexChain("0,500;" + walkChain(chainLength));
+            display.DoLoadHexChain("0,500;" + walkChain(chainLength));
             settle();
+            display.finishLayout();
         });
         const double qt = timeMs([&] {
             for (const QString& t : texts) qtLayout(t, font, width);
         });
-        if (display->virevcount != chainLength) {
-            std::printf("%-36s the chain was not loaded (%s)\n", k.name, qPrintable(dialogs.messages.join(' ')));
-            continue;
+        if (display.virevcount != chainLength) {
+            std::printf("%-36s the chain was not loaded (%s)\n", c.name, qPrintable(dialogs.messages.join(' ')));
+            return;
         }
-        std::printf("%-36s %10.0f %10.0f  %s\n", k.name, load, qt, load <= qt ? "within the goal" : "PAST THE GOAL");
+        std::printf("%-36s %10.0f %10.0f  %s\n", c.name, load, qt, load <= qt ? "within the goal" : "PAST THE GOAL");
         std::fflush(stdout);
-    }
+    });
 }

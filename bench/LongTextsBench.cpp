@@ -45,10 +45,7 @@ void benchLongTexts() {
                 chainLength, loadGoalMs, reportGoalMs, memoryGoalMB);
     // Every hexagram's description set to the text.
     const QString word300(300 << 10, QChar('m')), lines300(300 << 10, QChar(13));
-    struct Case {
-        const char* name;
-        QString description;  // empty: the shipped texts
-    } cases[] = {
+    const std::vector<DescriptionCase> cases = {
         {"shipped texts", QString()},
         {"40 KB descriptions", prose(40 << 10, 600)},
         {"300 KB descriptions", prose(300 << 10, 600)},
@@ -60,28 +57,21 @@ void benchLongTexts() {
         {"300 KB descriptions of blanks", QString(300 << 10, QChar(' '))},
         {"300 KB descriptions of one-letter lines", (QStringLiteral("a") + QChar(13)).repeated(150 << 10)},
     };
-    QStringList names;
-    for (const Case& c : cases) names << c.name;
-    for (const Case& c : cases) {
-        if (!caseWanted(c.name, names)) continue;
-        BenchProgram program(descriptionChanges(c.description));
-        if (!program.started()) return;
-        ScriptedDialogs dialogs;
-        displayWindow* display = displayWindow::instance();
+    runCases(cases, [](const DescriptionCase& c, displayWindow& display, const ScriptedDialogs& dialogs) {
         std::printf("%s:\n", c.name);
         print("load", measure([&] {
-                  display->DoLoadHexChain("0,500;" + walkChain(chainLength));
+                  display.DoLoadHexChain("0,500;" + walkChain(chainLength));
                   settle();
               }),
               loadGoalMs);
-        if (display->virevcount != chainLength) {
+        if (display.virevcount != chainLength) {
             std::printf("  the chain was not loaded (%s): %d hexagrams shown\n",
-                        qPrintable(dialogs.messages.join(' ')), display->virevcount);
-            continue;
+                        qPrintable(dialogs.messages.join(' ')), display.virevcount);
+            return;
         }
-        if (qEnvironmentVariableIsSet("NOREPORT")) continue;
+        if (qEnvironmentVariableIsSet("NOREPORT")) return;
         print("text window", measure([&] {
-                  display->_OptionsText_Action();
+                  display._OptionsText_Action();
                   // Laid out to its end, as the user scrolling to the end sees it.
                   Wtext::instance()->EF1->textEdit()->document()->size();
                   settle();
@@ -91,5 +81,5 @@ void benchLongTexts() {
         std::printf("  report of %lld characters; its last line: %s\n", static_cast<long long>(report.size()),
                     qPrintable(report.trimmed().section(QChar(10), -1).left(200)));
         std::fflush(stdout);
-    }
+    });
 }

@@ -52,7 +52,7 @@ struct Estimate {
     double width = -1;
     bool pairwise = false;
     float spread = 0;  // a few pixels at most; small, so that an estimate is as small as a pair step
-    bool doubtful = false;  // of a grapheme, its step is; of a word, two doubtful steps in a row are in it
+    bool doubtful = false;  // of a grapheme, its step is; never of a word, measured whole where it would be
 };
 
 // How a character is estimated within a text, by its script and kind. Each estimate is checked
@@ -438,8 +438,7 @@ public:
     // spread; `afterBlank` when a blank stands before it on the line. A blank kerns only with a
     // letter of a small alphabet: in a script shaped by context a blank is measured with the
     // word before it, and one after its word is as wide as that one.
-    Estimate of(DrawnSection& section, QStringView word, bool afterBlank, char32_t carrier) {
-        Style& layoutStyle = styleOf(section);
+    static Estimate of(Style& layoutStyle, QStringView word, bool afterBlank, char32_t carrier) {
         Characters& style = *layoutStyle.characters;
         if (carrier && !word.isEmpty() && startsCommon(word)) return carried(style, carrier, word);
         Estimate width = wordWidth(layoutStyle, word);
@@ -511,13 +510,15 @@ private:
             const Estimate s = (kind == Estimated::Paired || kind == Estimated::Alone) && context.carrier == 0
                                    ? letterStep(style, context, c)
                                    : Estimate();
-            if (s.width < 0) {
+            // Where two doubtful steps follow each other (a ligature of three letters, or of
+            // overlapping pairs), the word may lie any distance from the sum of its steps: it is
+            // measured whole, once, so that a line of such words needs no measure of its own.
+            if (s.width < 0 || (together && s.doubtful)) {
                 width = Estimate{style.measure->width(word), false, 0};
                 break;
             }
             width.width += s.width;
             width.spread += s.spread;
-            width.doubtful = width.doubtful || (together && s.doubtful);
             together = s.doubtful;
         }
         words.emplace(key, width);
@@ -582,9 +583,8 @@ struct Fit {
     qsizetype kept = 0;      // the longest run of leading words that fits, each with its blank
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
     qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
-    bool doubtful = false;   // kept and fitting, or the whole text, were found by estimates holding
-                             // two doubtful steps in a row, or in a word estimated a grapheme at a
-                             // time, two anywhere
+    bool doubtful = false;   // kept and fitting, or the whole text, were found by estimates of a
+                             // word estimated a grapheme at a time that hold two doubtful steps
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
@@ -599,8 +599,8 @@ qsizetype wholeCharacters(QStringView text, qsizetype length) {
 // Doubtful steps apart each drift a little from what the font makes of them: a line's worth of
 // them together may pass the margin (a fuzzed glyph class table, seed isolated-ligature-pairs of
 // fuzz_font), so here two anywhere make the line's estimate doubtful.
-Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread, bool doubtful,
-                                int runningWidth, int width, WordWidths& words) {
+Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread, int runningWidth,
+                 int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
     const qsizetype end = text.endsWith(lineEnd) ? text.size() - lineEnd.size() : text.size();
     WordWidths::Characters& style = *words.styleOf(section).characters;
@@ -616,6 +616,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
     context.before = start > 0 ? text[start - 1] : QChar();
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
+    bool doubtful = false;  // two of its steps were
     bool together = false;  // a step before was doubtful
     // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
     constexpr qsizetype longestRun = 256;
@@ -705,7 +706,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         return fit;
     }
     double sum = 0, spread = 0;  // the estimated width of the first fit.kept characters, and its spread
-    bool doubtful = false;       // that estimate holds two doubtful steps in a row
+    WordWidths::Style& layoutStyle = words.styleOf(section);
     WordWidths::Context context;  // after them
     qsizetype searched = 0;  // holds no blank after fit.kept
     while (searched < text.size()) {
@@ -716,22 +717,20 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         const qsizetype end = last ? text.size() : blank + 1;
         const QStringView wordText = text.sliced(searched, end - searched);
         if (std::find(wordText.begin(), wordText.end(), u'\t') != wordText.end()) break;  // as wide as where it stands
-        const Estimate word = words.of(section, wordText, searched > 0, context.carrier);
+        const Estimate word = WordWidths::of(layoutStyle, wordText, searched > 0, context.carrier);
         const double estimate = sum + word.width;
         if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
             if (last) break;  // a last word too wide for a line of its own is broken where its graphemes say
             fit.overflow = end;
-            fit.doubtful = doubtful;
             return fit;
         }
-        if (last) return Fit{0, 0, 0, doubtful || word.doubtful};  // the whole text fits
+        if (last) return Fit();  // the whole text fits
         sum = estimate;
         spread += word.spread;
-        doubtful = doubtful || word.doubtful;
-        WordWidths::follow(*words.styleOf(section).characters, context, wordText);
+        WordWidths::follow(*layoutStyle.characters, context, wordText);
         fit.kept = searched = end;
     }
-    return estimatedFit(section, text, fit.kept, sum, spread, doubtful, runningWidth, width, words);
+    return estimatedFit(section, text, fit.kept, sum, spread, runningWidth, width, words);
 }
 
 // How many of the beginnings of text that end at `ends`, growing, fit: widths grow with the text,
@@ -772,8 +771,8 @@ qsizetype keptThatFit(DrawnSection& section, QStringView text, int runningWidth,
 // broken between characters if the word itself is wider than the line, so that every line takes
 // at least one character. The estimates lie within their margin where a font shapes its letters
 // in pairs, not where its tables shape longer runs (a ligature of many letters): a beginning found
-// by estimates where two doubtful steps follow each other is measured whole, and one that does
-// not fit after all is searched for again by whole measures.
+// by estimates of a word broken a grapheme at a time that hold two doubtful steps is measured
+// whole, and one that does not fit after all is searched for again by whole measures.
 qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int runningWidth, int width,
                     bool lineIsEmpty, WordWidths& words) {
     auto holds = [&](qsizetype length) {

@@ -427,7 +427,7 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     }
     // Every hexagram is read before the chain shown is given up; a chain with one that cannot be
     // read is not loaded.
-    const Shown before = shownNow();
+    Shown before = shown;
     bool readable = true;
     const bool drawn = drawnWithinMemory(
         [&] {
@@ -458,27 +458,7 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
         drawbuffer->setHeight(drawbuffer->estimatedBottom() + 10);
     }
     checkscrollbarH();
-    layOutLater(before, true);
-    Canvas1->Refresh(true);
-}
-
-displayWindow::Shown displayWindow::shownNow() const {
-    return {virev, virevcount, drawbuffer, selbuffer, abovestr, belowstr, namestr, theHexChain, recordtoedit,
-            recordtoeditis6and9, isrecordtoedit};
-}
-
-void displayWindow::showAgain(const Shown& state) {
-    virev = state.virev;
-    virevcount = state.virevcount;
-    drawbuffer = state.drawbuffer;
-    selbuffer = state.selbuffer;
-    abovestr = state.abovestr;
-    belowstr = state.belowstr;
-    namestr = state.namestr;
-    theHexChain = state.theHexChain;
-    recordtoedit = state.recordtoedit;
-    recordtoeditis6and9 = state.recordtoeditis6and9;
-    isrecordtoedit = state.isrecordtoedit;
+    layOutLater(std::move(before), true);
     Canvas1->Refresh(true);
 }
 
@@ -542,12 +522,12 @@ void displayWindow::laidOutWhole(bool afterPieces) {
 
 void displayWindow::stopLayout() {
     if (!beforeLayout) return;
-    const Shown before = std::move(*beforeLayout);
-    beforeLayout.reset();
     layoutPieces.stop();
     trimWhenLaidOut = false;  // the drawing brought back was trimmed before
     StopSpeaking();  // what is spoken is of the chain given up
-    showAgain(before);
+    shown = std::move(*beforeLayout);
+    beforeLayout.reset();
+    Canvas1->Refresh(true);
     checkscrollbarH();
     // The chain brought back may have texts of its own still to lay out.
     layOutLater(std::nullopt, false);
@@ -579,13 +559,14 @@ bool displayWindow::Event_KeyDown(const QString& key) {
 
 bool displayWindow::drawnWithinMemory(const std::function<void()>& draw, const QString& notDone) {
     // The chain shown is kept until the new drawing is made: the drawing is never changed in place.
-    const Shown shown = shownNow();
+    Shown before = shown;
     try {
         draw();
         return true;
     } catch (const std::bad_alloc&) {
         layouts.clear();
-        showAgain(shown);
+        shown = std::move(before);
+        Canvas1->Refresh(true);
         MsgBox(notDone + ": laying out its texts needs more memory than the program has.");
         return false;
     }

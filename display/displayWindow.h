@@ -34,31 +34,47 @@ public:
     ScrollBar* scrollbarH;
     ScrollBar* ScrollBarV;
 
-    // The chain shown: entry k - 1 holds hexagram k, for k = 1..virevcount; empty while the
-    // window is.
-    HexagramList virev;
-    int virevcount = 0;
-    // The drawn chain, made at open one column wide and 500 high; the selection overlay is painted
-    // over it.
-    std::shared_ptr<ChainPicture> drawbuffer;
-    // The captions and the name of column k at entry k - 1, made anew by each drawing of it.
-    std::vector<std::shared_ptr<StringShape>> abovestr;
-    std::vector<std::shared_ptr<StringShape>> belowstr;
-    std::vector<std::shared_ptr<StringShape>> namestr;
+    // What the window shows: the chain, its drawing and the selection. A load keeps a copy, which
+    // Escape brings back whole.
+    struct Shown {
+        // The chain: entry k - 1 holds hexagram k, for k = 1..virevcount; empty while the window is.
+        HexagramList virev;
+        int virevcount = 0;
+        // The drawn chain, made at open one column wide and 500 high; the selection overlay is
+        // painted over it.
+        std::shared_ptr<ChainPicture> drawbuffer;
+        // The shapes painted over the drawing, clipped to it: the selection frame while something
+        // is selected. A new drawing comes with an empty one.
+        std::shared_ptr<Group2D> selbuffer;
+        // The captions and the name of column k at entry k - 1, made anew by each drawing of it.
+        std::vector<std::shared_ptr<StringShape>> abovestr, belowstr, namestr;
+        // The chain string: "code,mask" links joined by ";", the last mask 0; empty while the
+        // window is.
+        QString theHexChain;
+        // The selection: hexagram recordtoedit, or the transition after it when
+        // recordtoeditis6and9. recordtoedit is 0 before the first click and -1 after a
+        // deselection. Only a click changes it; readers ask ChainLogic::selectionIsValid (through
+        // hasValidSelection) before they use it.
+        int recordtoedit = 0;
+        bool recordtoeditis6and9 = false;
+        bool isrecordtoedit = false;
+    };
+    Shown shown;
+    // Its parts by their own names.
+    HexagramList& virev = shown.virev;
+    int& virevcount = shown.virevcount;
+    std::shared_ptr<ChainPicture>& drawbuffer = shown.drawbuffer;
+    std::shared_ptr<Group2D>& selbuffer = shown.selbuffer;
+    std::vector<std::shared_ptr<StringShape>>& abovestr = shown.abovestr;
+    std::vector<std::shared_ptr<StringShape>>& belowstr = shown.belowstr;
+    std::vector<std::shared_ptr<StringShape>>& namestr = shown.namestr;
+    QString& theHexChain = shown.theHexChain;
+    int& recordtoedit = shown.recordtoedit;
+    bool& recordtoeditis6and9 = shown.recordtoeditis6and9;
+    bool& isrecordtoedit = shown.isrecordtoedit;
     // Where the drawing's top left lies on the canvas: minus the scroll bars' values.
     int offsetH = 0;
     std::shared_ptr<RectShape> RectSel;
-    // The shapes painted over the drawing, clipped to it: the selection frame while something is
-    // selected. A new drawing comes with an empty one.
-    std::shared_ptr<Group2D> selbuffer;
-    // The chain string: "code,mask" links joined by ";", the last mask 0; empty while the window is.
-    QString theHexChain;
-    // The selection: hexagram recordtoedit, or the transition after it when recordtoeditis6and9.
-    // recordtoedit is 0 before the first click and -1 after a deselection. Only a click changes it;
-    // readers ask ChainLogic::selectionIsValid (through hasValidSelection) before they use it.
-    int recordtoedit = 0;
-    bool recordtoeditis6and9 = false;
-    bool isrecordtoedit = false;
     int CopyTextSize = 0;
     int offsetV = 0;
 
@@ -190,19 +206,6 @@ private:
     // chain and drawing shown before stay and one message begins with `notDone`; false then.
     bool drawnWithinMemory(const std::function<void()>& draw, const QString& notDone);
 
-    // What the window shows: the chain, its drawing and the selection.
-    struct Shown {
-        HexagramList virev;
-        int virevcount;
-        std::shared_ptr<ChainPicture> drawbuffer;
-        std::shared_ptr<Group2D> selbuffer;
-        std::vector<std::shared_ptr<StringShape>> abovestr, belowstr, namestr;
-        QString theHexChain;
-        int recordtoedit;
-        bool recordtoeditis6and9, isrecordtoedit;
-    };
-    Shown shownNow() const;
-    void showAgain(const Shown& state);
     // The texts laid out at once by a command, in lines, before the rest waits for the pieces.
     static constexpr size_t LinesAtOnce = 512;
     // After a command that drew texts: where some are left to lay out, their pieces start, and
