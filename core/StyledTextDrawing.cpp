@@ -36,9 +36,9 @@ bool fits(DrawnSection& section, QStringView text, int runningWidth, int width) 
 // negative for a character whose shape may depend on more than the character before it, which is
 // not estimated. `pairwise` when a text of such steps is exactly as wide as their sum; `doubtful`
 // when the two are letters or digits of the font that its tables shape with more than each other.
-// A ligature of two letters between others is as wide as its step says; where two doubtful steps
-// follow each other (a ligature of three letters, or of overlapping pairs, or a lookup that looks
-// further), a text may lie any distance from the sum of its steps.
+// A text that holds a doubtful step may lie any distance from the sum of its steps: a font's tables
+// may shape a pair one way alone and another between other letters (a glyph class table of
+// fuzz_font's seed single-ligature-drift).
 // (Outside WordWidths, whose tables default-construct it before that class is complete.)
 struct PairStep {
     double width = -1;
@@ -496,7 +496,6 @@ private:
         if (words.size() >= (1 << 16)) words.clear();
         Estimate width{0, false, 0};
         Context context;
-        bool together = false;  // the last step was doubtful
         for (const QChar c : word) {
             const Estimated kind = estimated(c);
             if (kind == Estimated::Mark) {
@@ -510,16 +509,14 @@ private:
             const Estimate s = (kind == Estimated::Paired || kind == Estimated::Alone) && context.carrier == 0
                                    ? letterStep(style, context, c)
                                    : Estimate();
-            // Where two doubtful steps follow each other (a ligature of three letters, or of
-            // overlapping pairs), the word may lie any distance from the sum of its steps: it is
-            // measured whole, once, so that a line of such words needs no measure of its own.
-            if (s.width < 0 || (together && s.doubtful)) {
+            // A word holding a doubtful step is measured whole, once, so that a line of such words
+            // needs no measure of its own.
+            if (s.width < 0 || s.doubtful) {
                 width = Estimate{style.measure->width(word), false, 0};
                 break;
             }
             width.width += s.width;
             width.spread += s.spread;
-            together = s.doubtful;
         }
         words.emplace(key, width);
         return width;
@@ -584,7 +581,7 @@ struct Fit {
     qsizetype overflow = 0;  // the length of a beginning found too wide; 0 when the whole text fits
     qsizetype fitting = 0;   // when not 0, a beginning one character shorter than overflow, that fits
     bool doubtful = false;   // kept and fitting, or the whole text, were found by estimates of a
-                             // word estimated a grapheme at a time that hold two doubtful steps
+                             // word estimated a grapheme at a time that hold a doubtful step
 };
 
 // A length of at least `length` characters that does not end inside a character of two code units.
@@ -596,9 +593,7 @@ qsizetype wholeCharacters(QStringView text, qsizetype length) {
 // within `spread`: its beginnings are estimated a grapheme at a time, each near the edge measured
 // whole, so a line costs about as much as its characters. A tab goes to the next tab stop from
 // where its estimate puts it; where that lies near a stop, the text up to the tab is measured whole.
-// Doubtful steps apart each drift a little from what the font makes of them: a line's worth of
-// them together may pass the margin (a fuzzed glyph class table, seed isolated-ligature-pairs of
-// fuzz_font), so here two anywhere make the line's estimate doubtful.
+// A doubtful step makes the line's estimate doubtful: the line is measured whole before it is taken.
 Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, double sum, double spread, int runningWidth,
                  int width, WordWidths& words) {
     const QString lineEnd = EndOfLine();
@@ -616,8 +611,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
     context.before = start > 0 ? text[start - 1] : QChar();
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
-    bool doubtful = false;  // two of its steps were
-    bool together = false;  // a step before was doubtful
+    bool doubtful = false;  // a step of it was
     // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
     constexpr qsizetype longestRun = 256;
     std::vector<qsizetype> graphemeEnds;  // of the run at hand
@@ -630,8 +624,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             const WordWidths::Step step = WordWidths::step(style, context.before, c);
             context.before = c;
             exact = exact && step.pairwise;
-            doubtful = doubtful || (together && step.doubtful);
-            together = together || step.doubtful;
+            doubtful = doubtful || step.doubtful;
             estimate += step.width;
         } else if (c == u'\t') {
             const double stop = WordWidths::tabStop(style);
@@ -647,8 +640,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
         } else if (const Estimate step = WordWidths::graphemeStep(style, context, text.sliced(i, next - i));
                    step.width >= 0) {
             exact = exact && step.pairwise;
-            doubtful = doubtful || (together && step.doubtful);
-            together = together || step.doubtful;
+            doubtful = doubtful || step.doubtful;
             estimate += step.width;
             spread += step.spread;
         } else {
@@ -771,7 +763,7 @@ qsizetype keptThatFit(DrawnSection& section, QStringView text, int runningWidth,
 // broken between characters if the word itself is wider than the line, so that every line takes
 // at least one character. The estimates lie within their margin where a font shapes its letters
 // in pairs, not where its tables shape longer runs (a ligature of many letters): a beginning found
-// by estimates of a word broken a grapheme at a time that hold two doubtful steps is measured
+// by estimates of a word broken a grapheme at a time that hold a doubtful step is measured
 // whole, and one that does not fit after all is searched for again by whole measures.
 qsizetype cutLength(DrawnSection& section, QStringView text, const Fit& fit, int runningWidth, int width,
                     bool lineIsEmpty, WordWidths& words) {
