@@ -80,6 +80,8 @@ bool catalogueAllowsEditing(const QString& table) {
     if (!M_globals::db) return false;
     const QString isEdible = CatalogueColumn::IsEdible;
     auto rows = M_globals::db->SQLSelect("SELECT " + isEdible + " FROM TheTables WHERE " + catalogueRowCondition(), {table});
+    // A catalogue that can not be read says why; the table is then only shown.
+    if (!rows) showFailure(readFailed("The list of tables could not be read", rows.failure()));
     return rows && !rows->isEOF() && rows->Field(isEdible).BooleanValue();
 }
 

@@ -40,7 +40,8 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
 // changes were not saved, when the file can only be read.
 bool mayWriteRow(const QString& row, const QString& table);
 
-// True when the catalogue TheTables lists the table as editable (isEdible).
+// True when the catalogue TheTables lists the table as editable (isEdible); a catalogue that can not
+// be read is said, and answers False.
 bool catalogueAllowsEditing(const QString& table);
 
 // One line of a figure: an outlined bar 60 wide and 3 high at (10, top) when whole, two bars 20

@@ -71,6 +71,32 @@ TEST(HexEditor, OpensOnBookNumberOneForViewingOrEditing) {
     }
 }
 
+// The catalogue that says whether a table may be edited can not be read (another program renamed
+// it): each editor says why, once, and only shows the table.
+TEST(HexEditor, AnEditorWhoseCatalogueCanNotBeReadSaysSoAndOnlyShowsTheTable) {
+    struct Case {
+        const char* editor;
+        std::function<bool()> opensEditable;  // opened to edit; whether it then allows editing
+    } cases[] = {
+        {"hexagram texts", [] { return !openEditor("MY_HEX", false)->EFname->ReadOnly(); }},
+        {"trigrams",
+         [] {
+             TRIGRAMINPUT* editor = TRIGRAMINPUT::instance();
+             editor->wakeup("MY_TRI", true);
+             StartedProgram::settle();
+             return editor->PushButton1->Visible() && !editor->EFtri[0]->ReadOnly();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        StartedProgram program(editorDatabaseSql());
+        ASSERT_TRUE(M_globals::db->SQLExecute("ALTER TABLE TheTables RENAME TO TheTablesGone"));
+        program.dialogs.messages.clear();
+        EXPECT_FALSE(c.opensEditable());
+        EXPECT_EQ(program.dialogs.messages, QStringList{"no such table: TheTables"});
+    }
+}
+
 TEST(HexEditor, NameListHoldsTheDefaultTableNamesSortedWithHiddenCodes) {
     StartedProgram program(editorDatabaseSql());
     WdbEditText* editor = openEditor("MY_HEX", true);
