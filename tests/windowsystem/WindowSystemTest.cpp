@@ -1282,6 +1282,7 @@ TEST(WindowSystemMessages, AMessageBeforeAnyWindowOpensIsCentredOnTheScreen) {
     Application application;  // not started: a window made now waits for it
     windowInstance<PlacedWindow>();
     QRect shownAt;
+    QString seen;  // what the box and the screen were as it was measured, for a failure's message
     QTimer::singleShot(0, [&] {
         QWidget* box = nullptr;
         const bool shown = QTest::qWaitFor([&] {
@@ -1293,6 +1294,8 @@ TEST(WindowSystemMessages, AMessageBeforeAnyWindowOpensIsCentredOnTheScreen) {
         if (waitUntilOnScreen(*box) && syncWithTheWindowManager()) {
             syncWithTheProgram();
             shownAt = box->frameGeometry();
+            QDebug(&seen) << "frame" << shownAt << "geometry" << box->geometry() << "parent" << box->parentWidget()
+                          << "screen then" << QGuiApplication::primaryScreen()->availableGeometry();
         }
         static_cast<QMessageBox*>(box)->done(0);
     });
@@ -1301,6 +1304,6 @@ TEST(WindowSystemMessages, AMessageBeforeAnyWindowOpensIsCentredOnTheScreen) {
     settle();
     ASSERT_TRUE(shownAt.isValid()) << "the message never came on screen";
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE(std::abs(shownAt.center().x() - screen.center().x()), 40);
-    EXPECT_LE(std::abs(shownAt.center().y() - screen.center().y()), 40);
+    EXPECT_LE(std::abs(shownAt.center().x() - screen.center().x()), 40) << qPrintable(seen);
+    EXPECT_LE(std::abs(shownAt.center().y() - screen.center().y()), 40) << qPrintable(seen);
 }
