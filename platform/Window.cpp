@@ -362,10 +362,12 @@ private:
 
 
 // A dialog of Qt's (a message, a question, a file or colour dialog) that goes with the keyboard
-// hands it to the window it belongs to (or, that one gone, the window in front) before the window
-// system takes the dialog away: otherwise the keyboard falls to the root window with no window
-// manager, and openbox leaves it on no window while the pointer is outside the program's windows,
-// and the user's keys are lost until a click (TheKeyboardComesBackAfterAMessage).
+// hands it to the window it belongs to (or, that one gone, the window in front) as a sheet does,
+// with its unmap: otherwise the keyboard falls to the root window with no window manager, openbox
+// leaves it on no window while the pointer is outside the program's windows, and fluxbox, where it
+// gave the dialog the keyboard again after the user's key that closed it, lets it fall to no window
+// too; the user's keys are lost until a click. Dated by the user's key instead, the hand-over is
+// dropped in that last case, and TheKeyboardComesBackAfterAMessage fails.
 class DialogKeyboard : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -373,23 +375,24 @@ public:
         if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || !dialog->windowHandle() ||
             watching.contains(dialog->windowHandle()))
             return false;
-        // Qt's hiding of the dialog says so before it unmaps the native window.
+        // Qt's hiding of the dialog says so before it unmaps the native window, which it then finds
+        // unmapped already.
         QWindow* handle = dialog->windowHandle();
         watching.insert(handle);
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
-            if (!visible && QGuiApplication::focusWindow() == dialog->windowHandle()) handBack(*dialog);
+            if (!visible) unmapKeepingTheKeyboard(*dialog, owner(*dialog), [] {});
         });
         return false;
     }
 
 private:
-    static void handBack(const QDialog& dialog) {
+    static const Window* owner(const QDialog& dialog) {
         Window* owner = dialog.parentWidget() ? qobject_cast<Window*>(dialog.parentWidget()->window()) : nullptr;
         if (!owner || owner->isClosed() || !owner->isVisible()) owner = WindowList::get().nextShown(nullptr);
-        if (!owner) return;
-        if (Window* sheet = owner->blockingSheet()) owner = sheet;
-        passTheKeyboard(*owner);
+        if (owner)
+            if (Window* sheet = owner->blockingSheet()) return sheet;
+        return owner;
     }
 
     QSet<const QWindow*> watching;

@@ -215,14 +215,6 @@ std::function<void(quint32)> keyboardLookHook;
 
 }  // namespace
 
-void passTheKeyboard(const QWidget& to) {
-    xcb_connection_t* c = connection();
-    const xcb_window_t native = nativeWindow(to);
-    if (!c || !native || lastServerTime() == 0) return;
-    giveTheKeyboard(c, native, lastServerTime());
-    xcb_flush(c);
-}
-
 void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook) { keyboardLookHook = std::move(hook); }
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {

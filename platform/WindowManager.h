@@ -40,11 +40,6 @@ void mapAgain(const QWidget& window);
 // change gave `leaving` the keyboard and the unmap then dropped it to no window, `next` takes it
 // back, dated by a second look that the server answers after the unmap, before this returns.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
-// Gives `to`, a window of the program's on screen, the keyboard that a window of the program's has,
-// dated by the latest server time the program has read (that of the user's event that closed the
-// window, or later), never CurrentTime (ICCCM 4.1.7). Sent before that window goes, it keeps the
-// keyboard from falling to no window with the unmap.
-void passTheKeyboard(const QWidget& to);
 // Called, where tests set it, between that look and the hand-over, with the server's time of the
 // look. An empty function removes it.
 void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook);

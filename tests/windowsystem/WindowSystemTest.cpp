@@ -28,9 +28,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -171,15 +173,19 @@ public:
 constexpr unsigned KeyC = 0x63, KeyI = 0x69, KeyP = 0x70, KeyT = 0x74, KeyF5 = 0xffc2, Escape = 0xff1b, Return = 0xff0d;
 
 // Messages shown as the program shows them to the user, each answered by the user's Return once it
-// has the keyboard; the other dialogs answered as scripted.
+// has the keyboard; the other dialogs answered as scripted. With `givenAgainAfterTheKey`, a window
+// manager gives the message the keyboard once more after the user's Return, before the program
+// reads the key, as fluxbox may when it is slow to act on the message's opening.
 class MessagesAnsweredByReturn : public ScriptedDialogs {
 public:
+    explicit MessagesAnsweredByReturn(bool givenAgainAfterTheKey = false) : givenAgainAfterTheKey(givenAgainAfterTheKey) {}
     int answered = 0;
     void msgBox(const QString& text) override {
         QTimer::singleShot(0, [this] {
             QWidget* box = nullptr;
             if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 10000)) return;
             if (!waitUntilShownWithTheKeyboard(*box)) return;
+            if (givenAgainAfterTheKey) givenAgain = std::make_unique<GivenAgainAfterTheKey>(box);
             typeKey(Return);
             ++answered;
         });
@@ -187,11 +193,33 @@ public:
         MsgBox(text);
         setDialogs(this);
     }
+
+private:
+    // Gives the box the keyboard as the program reads the first key typed on it, dated after the key.
+    class GivenAgainAfterTheKey : public QObject {
+    public:
+        explicit GivenAgainAfterTheKey(QWidget* box) : box(box) { qApp->installEventFilter(this); }
+        ~GivenAgainAfterTheKey() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            if (box && event->type() == QEvent::KeyPress && widget && widget->window() == box) {
+                focusAsFluxboxDoesAfter(*box, static_cast<unsigned>(static_cast<QKeyEvent*>(event)->timestamp()));
+                box = nullptr;
+            }
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> box;
+    };
+    const bool givenAgainAfterTheKey;
+    std::unique_ptr<GivenAgainAfterTheKey> givenAgain;
 };
 
 // File > DataBase > Open..., Yes, a file that is not a database, with the pointer where no window of
 // the program lies, and Return on the message that says so: the keys typed next reach the program
-// (Ctrl+T opens the text window), and the window that showed the message has the keyboard.
+// (Ctrl+T opens the text window), and the window that showed the message has the keyboard; also
+// where a manager gave the message the keyboard once more after the user's Return.
 void checkTheKeyboardComesBackAfterAMessage(displayWindow* display) {
     TestFolder folder;
     const QString text = folder.path("notes.txt");
@@ -199,21 +227,24 @@ void checkTheKeyboardComesBackAfterAMessage(displayWindow* display) {
         QFile file(text);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("a text, not a database\n") > 0);
     }
-    clickAsTheUser(*display);
-    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
-    pointAtNoWindow();
-    MessagesAnsweredByReturn messages;
-    messages.files = {text};
-    ASSERT_TRUE(ChooseMenuItem(display, "DataBaseOpen"));
-    ASSERT_EQ(messages.answered, 1);
-    StartedProgram::settle();
-    EXPECT_EQ(inputFocus(), static_cast<unsigned>(display->winId()));
-    typeKey(KeyT, true);
-    Wtext* shown = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = findWindow<Wtext>()) != nullptr; }, 10000))
-        << "the input focus is on " << std::hex << inputFocus() << ", the display window is " << display->winId();
-    if (shown) shown->Close();
-    StartedProgram::settle();
+    for (const bool givenAgainAfterTheKey : {false, true}) {
+        SCOPED_TRACE(givenAgainAfterTheKey ? "the message given the keyboard again after the key" : "a message");
+        clickAsTheUser(*display);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+        pointAtNoWindow();
+        MessagesAnsweredByReturn messages(givenAgainAfterTheKey);
+        messages.files = {text};
+        ASSERT_TRUE(ChooseMenuItem(display, "DataBaseOpen"));
+        ASSERT_EQ(messages.answered, 1);
+        StartedProgram::settle();
+        EXPECT_EQ(inputFocus(), static_cast<unsigned>(display->winId()));
+        typeKey(KeyT, true);
+        Wtext* shown = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = findWindow<Wtext>()) != nullptr; }, 10000))
+            << "the input focus is on " << std::hex << inputFocus() << ", the display window is " << display->winId();
+        if (shown) shown->Close();
+        StartedProgram::settle();
+    }
 }
 
 // Another program unmaps the input window, a sheet over the display window, behind the program's
