@@ -119,12 +119,25 @@ xcb_window_t nativeWindow(const QWidget& window) {
     return handle && handle->handle() ? static_cast<xcb_window_t>(handle->winId()) : 0;
 }
 
-constexpr uint32_t WithdrawnState = 0;
+constexpr uint32_t WithdrawnState = 0, IconicState = 3;
 
 // The manager holds the window: its WM_STATE says normal or iconic.
 bool managed(xcb_window_t window) {
     const std::optional<uint32_t> state = property(window, "WM_STATE");
     return state && *state != WithdrawnState;
+}
+
+// The manager has taken the window on: it holds it and, unless it keeps it iconic, has mapped it.
+// fluxbox marks a window normal before it maps it, and maps it a moment later (under load, after
+// the program has read the mark): a window unmapped meanwhile stays on its way, and the manager
+// maps it once it was closed.
+bool takenOn(xcb_window_t window) {
+    const std::optional<uint32_t> state = property(window, "WM_STATE");
+    if (!state || *state == WithdrawnState) return false;
+    if (*state == IconicState) return true;
+    xcb_connection_t* c = connection();
+    const auto attributes = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 // Asks the server until `settled` holds, at most `limit` milliseconds; false when the limit ran out
@@ -143,12 +156,11 @@ bool awaitSettled(qint64 limit, const std::function<bool()>& settled) {
     return true;
 }
 
-// Waits, at most WaitLimit milliseconds, until the window is managed (or not), as `wanted` says;
-// returns at once where there is nothing to wait for: no X server, no native window, or no window
-// manager.
-void awaitManaged(xcb_window_t native, bool wanted) {
+// Waits, at most WaitLimit milliseconds, until `settled` holds of the window; returns at once where
+// there is nothing to wait for: no X server, no native window, or no window manager.
+void awaitManager(xcb_window_t native, bool (*settled)(xcb_window_t)) {
     if (!connection() || !native || !windowManagerRuns()) return;
-    awaitSettled(WaitLimit, [&] { return managed(native) == wanted; });
+    awaitSettled(WaitLimit, [&] { return settled(native); });
 }
 
 }  // namespace
@@ -159,9 +171,11 @@ bool windowManagerRuns() {
     return check && property(*check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
-void awaitManagement(const QWidget& window) { awaitManaged(nativeWindow(window), true); }
+void awaitManagement(const QWidget& window) { awaitManager(nativeWindow(window), takenOn); }
 
-void awaitWithdrawal(const QWidget& window) { awaitManaged(nativeWindow(window), false); }
+void awaitWithdrawal(const QWidget& window) {
+    awaitManager(nativeWindow(window), [](xcb_window_t native) { return !managed(native); });
+}
 
 bool lostFromScreen(const QWidget& window) {
     const QWindow* handle = window.windowHandle();

@@ -18,7 +18,8 @@
 bool windowManagerRuns();
 // Without these waits ASheetHiddenAndShownAgainAtOnceIsOnScreenEveryTime,
 // ANewWindowMadeASheetAsItOpensIsOnScreenEveryTime and ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed
-// fail. Before hiding a shown window: waits until the window manager manages it.
+// fail. Before hiding a shown window: waits until the window manager has taken it on (holds it and
+// has mapped it).
 void awaitManagement(const QWidget& window);
 // Before showing a hidden window again: waits until the window manager has withdrawn it.
 void awaitWithdrawal(const QWidget& window);

@@ -29,7 +29,7 @@ struct TestWindowManager::State {
     int wake[2] = {-1, -1};  // a pipe that wakes the thread from its wait for events
     std::mutex mutex;
     std::condition_variable changed;
-    bool held = false, reading = true, stop = false;
+    bool held = false, reading = true, stop = false, mapsHeld = false;
     std::atomic<bool> started{false}, asFluxbox{false};
     std::vector<xcb_window_t> managed;  // bottom to top
     xcb_window_t focused = 0;
@@ -119,6 +119,11 @@ struct TestWindowManager::State {
         // Clicks come to the manager first, and go on to the window.
         xcb_grab_button(c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC,
                         XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_BUTTON_INDEX_ANY, XCB_MOD_MASK_ANY);
+        xcb_flush(c);
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return !mapsHeld || stop; });
+        }
         xcb_map_window(c, window);
         if (!isManaged(window)) managed.push_back(window);
         if (!asFluxbox) focus(window, lastTime);
@@ -275,9 +280,23 @@ void TestWindowManager::hold(bool held) {
     }
 }
 
-TestWindowManager::Late::Late(TestWindowManager& manager) : manager(manager) { manager.hold(true); }
+void TestWindowManager::holdMaps(bool held) {
+    {
+        std::lock_guard lock(state->mutex);
+        state->mapsHeld = held;
+    }
+    state->changed.notify_all();
+}
+
+TestWindowManager::Late::Late(TestWindowManager& manager, Holding holding) : manager(manager), holding(holding) {
+    if (holding == Holding::Maps) manager.holdMaps(true);
+    else manager.hold(true);
+}
 TestWindowManager::Late::~Late() { goOn(); }
-void TestWindowManager::Late::goOn() { manager.hold(false); }
+void TestWindowManager::Late::goOn() {
+    if (holding == Holding::Maps) manager.holdMaps(false);
+    else manager.hold(false);
+}
 
 TestWindowManager::AsFluxbox::AsFluxbox(TestWindowManager& manager) : manager(manager) {
     manager.state->asFluxbox = true;

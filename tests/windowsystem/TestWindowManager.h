@@ -19,11 +19,13 @@ public:
     TestWindowManager& operator=(const TestWindowManager&) = delete;
     bool started() const;
 
-    // While one lives, the manager answers late: it reads nothing until the Late ends or goOn is
-    // called (from any thread).
+    // While one lives, the manager answers late, until the Late ends or goOn is called (from any
+    // thread): it reads nothing, or, holding only its maps, it marks a window it takes on as held
+    // (WM_STATE normal) at once and maps it only then, as fluxbox may when it is slow.
+    enum class Holding { Everything, Maps };
     class Late {
     public:
-        explicit Late(TestWindowManager& manager);
+        explicit Late(TestWindowManager& manager, Holding holding = Holding::Everything);
         ~Late();
         Late(const Late&) = delete;
         Late& operator=(const Late&) = delete;
@@ -31,6 +33,7 @@ public:
 
     private:
         TestWindowManager& manager;
+        const Holding holding;
     };
 
     // While one lives, the manager acts as fluxbox does: it gives a window it maps the keyboard once
@@ -55,4 +58,5 @@ private:
     struct State;
     std::unique_ptr<State> state;
     void hold(bool held);
+    void holdMaps(bool held);
 };

@@ -737,32 +737,41 @@ TEST_F(WindowSystemFixture, AKeyTypedBeforeItsSheetShowedIsTheSheetsAlsoWhenRead
     }
 }
 
-// A sheet closed before the window manager took it on, as when the manager is busy (here it answers
-// late, and goes on while the sheet closes). The program lets the sheet go only once the manager
-// holds it. Otherwise the manager would map the closed sheet later and give it the keyboard, then
-// take the keyboard away to no window as it withdraws the sheet.
+// A sheet closed before the window manager took it on, as when the manager is busy: it answers late
+// (and goes on while the sheet closes), or it marks the sheet as held at once and maps it late, as
+// fluxbox does. The program lets the sheet go only once the manager holds it and has mapped it.
+// Otherwise the manager would map the closed sheet later and give it the keyboard, then take the
+// keyboard away to no window as it withdraws the sheet.
 TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed) {
     REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* parent = windowInstance<ParentWindow>();
-    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
-    actAsTheUser();
-    const MapCounter counter;
-    unsigned sheet = 0, closedAt = 0;
-    {
-        TestWindowManager::Late late(*ownManager);
-        SheetWindow* shown = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
-        sheet = static_cast<unsigned>(shown->winId());
-        std::thread goOn([&late] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            late.goOn();
-        });
-        shown->Close();
-        closedAt = requestMark();
-        goOn.join();
+    for (const bool markedFirst : {false, true}) {
+        SCOPED_TRACE(markedFirst ? "held at once, mapped late" : "answering late");
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        const MapCounter counter;
+        unsigned sheet = 0, closedAt = 0;
+        {
+            using Holding = TestWindowManager::Holding;
+            TestWindowManager::Late late(*ownManager, markedFirst ? Holding::Maps : Holding::Everything);
+            SheetWindow* shown = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            sheet = static_cast<unsigned>(shown->winId());
+            if (markedFirst) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*shown); }, 10000));
+            }
+            std::thread goOn([&late] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                late.goOn();
+            });
+            shown->Close();
+            closedAt = requestMark();
+            goOn.join();
+        }
+        ASSERT_TRUE(syncWithTheWindowManager());
+        EXPECT_EQ(counter.mapsAfter(sheet, closedAt), 0);
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        settle();
     }
-    ASSERT_TRUE(syncWithTheWindowManager());
-    EXPECT_EQ(counter.mapsAfter(sheet, closedAt), 0);
-    EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
 }
 
 // The window manager lets go of a sheet behind the program's back (as when it loses one): a click
