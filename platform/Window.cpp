@@ -776,6 +776,8 @@ void Window::mapOnScreen() {
 
 void Window::startMapped() {
     mapped.start();
+    exposedSinceMapped = false;
+    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     serverTimeWhenMapped.reset();
     serverTimeKnownWhenMapped = lastServerTime();
     const int stamp = ++mapStamps;
@@ -791,10 +793,18 @@ void Window::unmapFromScreen(const Window* next) {
     unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
 }
 
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        exposedSinceMapped = true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // Without it, AClickOnABlockedWindowBringsItsSheetBackOnScreen, ALostSheetComesBackWhenItsParentIsActivated
-// and AWithdrawnSheetComesBackWithTheKeyboard fail.
+// and AWithdrawnSheetComesBackWithTheKeyboard fail. A window on its way is not mapped again: the
+// window manager would take the second request after the first, and map the window once more after
+// the program closed it (ASheetOnItsWayIsMappedOnceWhenItsParentIsActivated).
 bool Window::bringBackIfLost() {
-    if (!opened || closed || !isVisible() || !lostFromScreen(*this)) return false;
+    if (!opened || closed || !isVisible() || !exposedSinceMapped || !lostFromScreen(*this)) return false;
     // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
     // activation to come, when it had the keyboard a moment ago.
     mapAgain(*this);

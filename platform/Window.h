@@ -130,6 +130,9 @@ public:
     void startUp();
 
 protected:
+    // Notes when the window system shows the window; windows that filter events of their own pass
+    // the rest on to it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     // Tab and Shift+Tab visit the controls in the order they stand on screen.
     bool focusNextPrevChild(bool next) override;
@@ -153,7 +156,7 @@ private:
     void unmapFromScreen(const Window* next = nullptr);
     void raiseOnScreen();
     // A shown window that is lost from the screen (see WindowManager.h) is shown again; true when
-    // it was lost.
+    // it was lost. One still on its way, not yet on screen since the program mapped it, is not lost.
     bool bringBackIfLost();
     void contentResized();
     int menuBarHeight(int width) const;
@@ -175,6 +178,7 @@ private:
     bool closingByProgram = false;
     bool placed = false;  // has had its place on screen
     QElapsedTimer mapped;  // since the program last put the window on screen
+    bool exposedSinceMapped = false;  // the window system has shown it since then
     // The window system's time then: none until the server has answered the stamp made then (or,
     // with no answer within the wait's limit, the last time the program knew then); 0 where there
     // is no server's clock. Meanwhile the last server time the program knew then stands for it.

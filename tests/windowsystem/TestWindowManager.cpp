@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@ struct TestWindowManager::State {
     std::atomic<bool> started{false}, asFluxbox{false};
     std::vector<xcb_window_t> managed;  // bottom to top
     xcb_window_t focused = 0;
+    std::map<xcb_window_t, int> mapRequests;  // guarded by mutex
     xcb_timestamp_t lastTime = 0;  // the server's time of the last event the manager heard of
 
     xcb_atom_t atom(const char* name) {
@@ -168,9 +170,15 @@ struct TestWindowManager::State {
 
     void handle(const xcb_generic_event_t& event) {
         switch (event.response_type & ~0x80) {
-        case XCB_MAP_REQUEST:
-            manage(reinterpret_cast<const xcb_map_request_event_t&>(event).window);
+        case XCB_MAP_REQUEST: {
+            const xcb_window_t window = reinterpret_cast<const xcb_map_request_event_t&>(event).window;
+            {
+                std::lock_guard lock(mutex);
+                ++mapRequests[window];
+            }
+            manage(window);
             break;
+        }
         case XCB_CONFIGURE_REQUEST:
             configure(reinterpret_cast<const xcb_configure_request_event_t&>(event));
             break;
@@ -268,6 +276,12 @@ TestWindowManager::~TestWindowManager() {
 }
 
 bool TestWindowManager::started() const { return state->started; }
+
+int TestWindowManager::mapRequests(unsigned window) const {
+    std::lock_guard lock(state->mutex);
+    const auto found = state->mapRequests.find(window);
+    return found == state->mapRequests.end() ? 0 : found->second;
+}
 
 // Returns once the manager reads no more (held) or reads again.
 void TestWindowManager::hold(bool held) {

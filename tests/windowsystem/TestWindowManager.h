@@ -50,6 +50,9 @@ public:
         TestWindowManager& manager;
     };
 
+    // How many requests to map the window the manager has read.
+    int mapRequests(unsigned window) const;
+
     // The manager the test process runs, when it runs one (YARROWEN_OWN_WINDOW_MANAGER set); nullptr
     // otherwise.
     static TestWindowManager* running();

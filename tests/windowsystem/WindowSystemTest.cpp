@@ -774,6 +774,31 @@ TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceC
     }
 }
 
+// The window system activates the window a sheet blocks while the sheet is on its way, before the
+// window manager took it on (a manager catching up on older changes, busy; here it answers late):
+// the sheet is asked for once. A second request would be taken after the first, and under fluxbox
+// mapped the sheet again once the program had closed it, with the keyboard, which then fell to no
+// window as the sheet went.
+TEST_F(WindowSystemFixture, ASheetOnItsWayIsMappedOnceWhenItsParentIsActivated) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    PlacedWindow* other = windowInstance<PlacedWindow>();
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*other));
+    clickAsTheUser(*parent);
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+    SheetWindow* sheet = nullptr;
+    {
+        TestWindowManager::Late late(*ownManager);
+        sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        for (QWidget* focused : {static_cast<QWidget*>(other), static_cast<QWidget*>(parent)}) {
+            focusAsFluxboxDoesAfter(*focused, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focused->isActiveWindow(); }, 10000));
+        }
+    }
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+    EXPECT_EQ(ownManager->mapRequests(static_cast<unsigned>(sheet->winId())), 1);
+}
+
 // The window manager lets go of a sheet behind the program's back (as when it loses one): a click
 // on the window it blocks shows it again.
 TEST_F(WindowSystemFixture, AClickOnABlockedWindowBringsItsSheetBackOnScreen) {
