@@ -40,7 +40,7 @@ Hexagram::Hexagram(int nBool, bool isChainpage) : N_Bool(nBool), isChainpage(isC
 void Hexagram::readRow() {
     static quint64 reads = 0;
     readNumber = ++reads;
-    if (!M_globals::db || !M_globals::db->Connect()) {
+    if (!M_globals::db || !M_globals::db->isConnected()) {
         rowRead = noConnection();
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "CheckSupport.h"
 #include "core/DatabaseCheck.h"
+#include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/TextTableColumns.h"
 #include "platform/Dialogs.h"
@@ -249,6 +250,9 @@ TEST(StartupConnection, InAFolderThatCanNotBeWrittenToNothingIsWritten) {
             ScriptedDialogs dialogs;
             M_globals::f_db = path;
             EXPECT_FALSE(App::getdatabase());
+            EXPECT_FALSE(M_globals::db->isConnected());
+            // A hexagram read while the message is up reads nothing from the refused file.
+            EXPECT_FALSE(Hexagram(1, false).isLoaded());
             EXPECT_FALSE(M_globals::db->isConnected());
             ASSERT_EQ(dialogs.messages.size(), 1);
             const QString& message = dialogs.messages[0];
