@@ -291,9 +291,15 @@ bool KeyboardWatch::fellToNoWindow() const {
     std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
     // The root window hears of the focus going to PointerRoot or to None (X11 protocol, FocusIn).
     while (xcb_generic_event_t* event = xcb_poll_for_queued_event(own)) {
-        if ((event->response_type & ~0x80) == XCB_FOCUS_IN) {
-            const uint8_t detail = reinterpret_cast<const xcb_focus_in_event_t*>(event)->detail;
-            if (detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || detail == XCB_NOTIFY_DETAIL_NONE) fell = true;
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
+            const auto* change = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            if (kind == XCB_FOCUS_IN &&
+                (change->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || change->detail == XCB_NOTIFY_DETAIL_NONE))
+                fell = true;
+            changes += QString::asprintf("%s detail %u mode %u; ", kind == XCB_FOCUS_IN ? "in" : "out", change->detail,
+                                         change->mode)
+                           .toStdString();
         }
         std::free(event);
     }

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // False when the program does not run on an X server.
@@ -89,10 +90,13 @@ public:
     // The keyboard fell to no window, or to whatever lies under the pointer, since the watch began,
     // up to the program's last request.
     bool fellToNoWindow() const;
+    // The changes of the keyboard the root window heard of so far, for a failure's message.
+    std::string heard() const { return changes; }
 
 private:
     struct xcb_connection_t* own;
     mutable bool fell = false;
+    mutable std::string changes;
 };
 
 // While one lives, the program reads no answer to the marks it makes on its windows to learn when it
