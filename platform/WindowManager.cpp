@@ -121,20 +121,20 @@ xcb_window_t nativeWindow(const QWidget& window) {
 
 constexpr uint32_t WithdrawnState = 0, IconicState = 3;
 
+// The window's WM_STATE, withdrawn where it has none.
+uint32_t windowState(xcb_window_t window) { return property(window, "WM_STATE").value_or(WithdrawnState); }
+
 // The manager holds the window: its WM_STATE says normal or iconic.
-bool managed(xcb_window_t window) {
-    const std::optional<uint32_t> state = property(window, "WM_STATE");
-    return state && *state != WithdrawnState;
-}
+bool managed(xcb_window_t window) { return windowState(window) != WithdrawnState; }
 
 // The manager has taken the window on: it holds it and, unless it keeps it iconic, has mapped it.
 // fluxbox marks a window normal before it maps it, and maps it a moment later (under load, after
 // the program has read the mark): a window unmapped meanwhile stays on its way, and the manager
 // maps it once it was closed.
 bool takenOn(xcb_window_t window) {
-    const std::optional<uint32_t> state = property(window, "WM_STATE");
-    if (!state || *state == WithdrawnState) return false;
-    if (*state == IconicState) return true;
+    const uint32_t state = windowState(window);
+    if (state == WithdrawnState) return false;
+    if (state == IconicState) return true;
     xcb_connection_t* c = connection();
     const auto attributes = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;

@@ -24,9 +24,10 @@ void awaitManagement(const QWidget& window);
 // Before showing a hidden window again: waits until the window manager has withdrawn it.
 void awaitWithdrawal(const QWidget& window);
 // Qt has heard from the X server that the window is off the screen although the program counts it
-// as shown: another program (or a window manager) unmapped it. Qt hears it among the server's events
-// in their order, so that a user's click or an activation reads what the server said before it.
-// A window minimised is not lost.
+// as shown: another program (or a window manager) unmapped it, or it is still on its way, not yet
+// mapped by the window manager, which only the caller can tell (whether it was on screen since the
+// program mapped it). Qt hears it among the server's events in their order, so that a user's click
+// or an activation reads what the server said before it. A window minimised is not lost.
 bool lostFromScreen(const QWidget& window);
 // Maps the window again, as the window system holds it, for a window lost from the screen that Qt
 // still counts as shown.
