@@ -1339,7 +1339,7 @@ TEST(WindowSystemMessages, AMessageBeforeAnyWindowOpensIsCentredOnTheScreen) {
     REQUIRE_WINDOW_MANAGER();
     Application application;  // not started: a window made now waits for it
     windowInstance<PlacedWindow>();
-    QRect shownAt;
+    std::optional<QPoint> shownAt;  // the middle of the box as the X server placed it
     QString seen;  // what the box and the screen were as it was measured, for a failure's message
     QTimer::singleShot(0, [&] {
         QWidget* box = nullptr;
@@ -1348,20 +1348,22 @@ TEST(WindowSystemMessages, AMessageBeforeAnyWindowOpensIsCentredOnTheScreen) {
             return box != nullptr;
         }, 10000);
         if (!shown) return;
-        // Where it stays once the window manager has placed it and the program has heard so.
+        // Where it stays once the window manager has placed it, asked of the server: Qt may not yet
+        // know the frame the manager gave it (its frame geometry read 1x1 once).
         if (waitUntilOnScreen(*box) && syncWithTheWindowManager()) {
             syncWithTheProgram();
-            shownAt = box->frameGeometry();
-            QDebug(&seen) << "frame" << shownAt << "geometry" << box->geometry() << "parent" << box->parentWidget()
-                          << "screen then" << QGuiApplication::primaryScreen()->availableGeometry();
+            shownAt = middleOnScreen(*box);
+            QDebug(&seen) << "middle" << shownAt.value_or(QPoint()) << "frame" << box->frameGeometry() << "geometry"
+                          << box->geometry() << "parent" << box->parentWidget() << "screen then"
+                          << QGuiApplication::primaryScreen()->availableGeometry();
         }
         static_cast<QMessageBox*>(box)->done(0);
     });
     MsgBox("The file is damaged.");
     closeAllWindows();
     settle();
-    ASSERT_TRUE(shownAt.isValid()) << "the message never came on screen";
+    ASSERT_TRUE(shownAt) << "the message never came on screen";
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE(std::abs(shownAt.center().x() - screen.center().x()), 40) << qPrintable(seen);
-    EXPECT_LE(std::abs(shownAt.center().y() - screen.center().y()), 40) << qPrintable(seen);
+    EXPECT_LE(std::abs(shownAt->x() - screen.center().x()), 40) << qPrintable(seen);
+    EXPECT_LE(std::abs(shownAt->y() - screen.center().y()), 40) << qPrintable(seen);
 }

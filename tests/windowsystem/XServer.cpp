@@ -193,15 +193,23 @@ std::vector<unsigned> stackingOrder() {
     return order;
 }
 
-void pointAt(const QWidget& window) {
+std::optional<QPoint> middleOnScreen(const QWidget& window) {
     xcb_connection_t* c = connection();
     const auto native = static_cast<xcb_window_t>(window.winId());
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
         xcb_translate_coordinates_reply(
             c, xcb_translate_coordinates(c, native, rootWindow(), window.width() / 2, window.height() / 2), nullptr),
         &std::free);
-    if (!place) return;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(), place->dst_x, place->dst_y, 0);
+    if (!place) return std::nullopt;
+    return QPoint(place->dst_x, place->dst_y);
+}
+
+void pointAt(const QWidget& window) {
+    const std::optional<QPoint> middle = middleOnScreen(window);
+    if (!middle) return;
+    xcb_connection_t* c = connection();
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(), static_cast<int16_t>(middle->x()),
+                        static_cast<int16_t>(middle->y()), 0);
     xcb_flush(c);
 }
 

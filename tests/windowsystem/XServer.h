@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ bool serverAnswersAnotherClient(int patience);
 // The window is mapped and has the input focus, and the program counts it as the active window;
 // waited for generously while events are handled.
 bool waitUntilShownWithTheKeyboard(const QWidget& window);
+// The middle of the window on the screen, as the X server places it (nothing when it can not tell).
+std::optional<QPoint> middleOnScreen(const QWidget& window);
 // Moves the pointer to the middle of the window, and clicks there, through the server's test
 // extension, as the user's mouse does.
 void pointAt(const QWidget& window);
