@@ -674,7 +674,7 @@ protected:
         StyledTextDrawing::PrintedPages pages(*g);
         StyledTextDrawing::TextFlow flow(st);
         pages.print(flow);
-        EXPECT_TRUE(g->finish());
+        EXPECT_TRUE(succeeded(g->finish()));
         return pdf;
     }
 
