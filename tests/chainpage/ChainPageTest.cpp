@@ -374,7 +374,7 @@ TEST_F(ChainPageTest, RebuiltFromTheTablesInUseAndTheShortNameFont) {
     M_globals::db->SQLExecute("UPDATE OTHER SET NAME = 'other' || NUMBER_BOOLEAN");
     M_globals::db->Commit();
     M_globals::TableHex = "OTHER";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_EQ(page->EditField1->Text(), "1.1:  other0" + CR + "1.2:  other42" + CR);
     EXPECT_EQ(windowAt(0), page);
 

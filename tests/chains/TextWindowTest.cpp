@@ -82,12 +82,12 @@ TEST_F(TextWindow, AChangeOfTheTablesInUseRebuildsTheOpenReport) {
     M_globals::db->SQLExecute("UPDATE TRIGRAMS_2 SET NAME = 'new' || NUMBER_BOOLEAN");
 
     M_globals::TableHex = "ENGLISH_2";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_TRUE(text->EF1->Text().startsWith("Hexagram 1:  other1" + CR));
     EXPECT_TRUE(text->EF1->Text().contains("  above:  tri0  ("));
 
     M_globals::TableTri = "TRIGRAMS_2";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_TRUE(text->EF1->Text().contains("  above:  new0  (family0, body0, animal0, dir0, attr0)"));
     EXPECT_TRUE(chains.program.dialogs.messages.isEmpty());
 }

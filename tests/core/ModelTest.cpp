@@ -322,24 +322,24 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
     }
 }
 
-TEST(HexagramReader, AnActionThatReadsSeveralTimesSaysOnceWhenItEnds) {
+TEST(HexagramReader, AnActionThatReadsSeveralTimesHandsOnEachProblemOnceWhenItEnds) {
     ProgramDatabase database({1});
     ScriptedDialogs dialogs;
-    {
-        ReadProblemsSaidOnce action;
+    Outcome<void> inner;
+    const Outcome<void> action = gatherReadProblems([&] {
         sayReadProblems(readProblems(readChainHexagrams({{5, 0}, {1, 0}}, false)));
-        {
-            ReadProblemsSaidOnce inner;
+        inner = gatherReadProblems([] {
             sayReadProblem(readHexagram(5, true)->readProblem());
             sayReadProblem(readHexagram(7, false)->readProblem());
-        }
+        });
         sayReadProblems(readProblems(readChainHexagrams({{7, 0}}, false)));
-        EXPECT_TRUE(dialogs.messages.isEmpty());
-    }
-    EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
-                                            "Hexagram 7 is not in the table ENGLISH_DEFAULT."});
-    // Outside an action, a read says at once.
-    dialogs.messages.clear();
+    });
+    EXPECT_TRUE(inner);  // the outermost gathering hands them on
+    EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that asked says them
+    ASSERT_FALSE(action);
+    EXPECT_EQ(action.failure().message(), "Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
+                                              "Hexagram 7 is not in the table ENGLISH_DEFAULT.");
+    // Outside a gathering, a read says at once.
     sayReadProblem(readHexagram(5, false)->readProblem());
     EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT."});
 }

@@ -381,7 +381,7 @@ TEST_F(ChainDrawing_, DoupdateRedrawsWithTheSettingsInForceAndRefitsTheScrollBar
     M_globals::Used_upperTricolor = Upper;
     createDatabase(program.databasePath(), "UPDATE TRIGRAMS_DEFAULT SET NAME = 'heaven' WHERE NUMBER_BOOLEAN = 7;");
     M_globals::loadtritable("TRIGRAMS_DEFAULT");
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_EQ(display->abovestr[0]->Text, "above: heaven");
     EXPECT_EQ(drawing().pixelColor(125, 39), Upper);
 
@@ -424,7 +424,7 @@ TEST_F(ChainDrawing_, AHexagramReadAgainShowsItsNewTextsNotALayoutKeptForItsOldO
                                "= 'short' WHERE NUMBER_BOOLEAN = 1; UPDATE ENGLISH_2 SET DESCRIPTION = '" +
                                    tall + "' WHERE NUMBER_BOOLEAN = 5;"));
     M_globals::TableHex = "ENGLISH_2";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     display->newhex(5, true);
     ASSERT_EQ(display->virevcount, 4);
     {
