@@ -446,7 +446,7 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
             const CheckHook hook([](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(SIGKILL);
             });
-            openChecked(path);
+            ignoreOutcome(openChecked(path));  // the child is killed in the check
             ::_exit(0);
         }
         int status = 0;

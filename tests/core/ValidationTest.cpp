@@ -667,7 +667,7 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
             const CheckHook hook([=](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(signal);
             });
-            openChecked(path);
+            ignoreOutcome(openChecked(path));  // the signal ends the child in the check
             ::_exit(0);
         }
         int status = 0;
