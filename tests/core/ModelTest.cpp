@@ -7,6 +7,7 @@
 #include "platform/ShowFailure.h"
 #include "support/TestSupport.h"
 
+#include <QScopedValueRollback>
 #include <bit>
 #include <climits>
 #include <gtest/gtest.h>
@@ -128,12 +129,10 @@ TEST(TrigramTable, ANumberWithoutALoadedTrigramHasNoName) {
         EXPECT_EQ(loadedTrigram(c.t) != nullptr, *c.name != '\0');
     }
     // Before start-up has made the eight objects there is only the empty first slot.
-    const auto objects = tridata;
-    tridata.assign(1, nullptr);
+    const QScopedValueRollback beforeStartUp(tridata, {nullptr});
     EXPECT_EQ(loadedTrigram(0), nullptr);
     EXPECT_EQ(trigramName(0), "");
     EXPECT_EQ(trigramName(3), "");
-    tridata = objects;
 }
 
 namespace {
@@ -254,12 +253,11 @@ TEST(HexagramModel, MissingRowOrConnection) {
     }
     {
         ScriptedDialogs dialogs;
-        TableHex = "Missing";
+        const QScopedValueRollback<QString> inUse(TableHex, "Missing");
         Hexagram hex(1, false);
         EXPECT_FALSE(hex.isLoaded());
         EXPECT_TRUE(hex.readProblem().contains("Missing")) << hex.readProblem().toStdString();
         EXPECT_TRUE(dialogs.messages.isEmpty());  // the reader's caller says it
-        TableHex = "ENGLISH_DEFAULT";
     }
     {
         ScriptedDialogs dialogs;
@@ -293,7 +291,7 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
         database.exec("CREATE TABLE FULL AS SELECT * FROM ENGLISH_DEFAULT;"
                       "INSERT INTO FULL SELECT 5, 6, 'name5', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 5, NULL, NULL;"
                       "INSERT INTO FULL SELECT 9, 10, 'name9', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL, NULL;");
-        TableHex = c.table;
+        const QScopedValueRollback inUse(TableHex, c.table);
         if (!c.connected) {
             db->Close();
             db->setDatabaseFile(database.file() + ".gone");
@@ -318,7 +316,6 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
                 EXPECT_TRUE(c.message.contains(hexagram.readProblem())) << hexagram.readProblem().toStdString();
             }
         }
-        TableHex = "ENGLISH_DEFAULT";
     }
 }
 
