@@ -4,10 +4,10 @@
 
 #include "app/App.h"
 #include "display/displayWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/BusyCursor.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
+#include "support/StandIns.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,7 +110,6 @@ BenchProgram::BenchProgram(const std::vector<BoundStatement>& changes) {
     if (!folder.isValid() || !copyDatabase(folder.filePath("i_virev_DB"), changes)) return;
     startTime = timeMs([&] {
         application = std::make_unique<App>();
-        application->setApplicationFolder(folder.path());
         prepareApplication(*application);
         running = application->Start();
         settle();

@@ -10,9 +10,9 @@
 #include "app/App.h"
 #include "core/DatabaseCheck.h"
 #include "lists/ListsWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/Listbox.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 
 #include <QCoreApplication>
 #include <QFile>

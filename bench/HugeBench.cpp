@@ -11,10 +11,10 @@
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
 #include "lists/ListsWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/Random.h"
+#include "support/StandIns.h"
 
 #include <QStringList>
 #include <QTextDocument>

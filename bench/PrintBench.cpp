@@ -6,8 +6,8 @@
 #include "Bench.h"
 
 #include "core/M_globals.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -11,6 +11,7 @@
 #include "platform/Listbox.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Timer.h"
+#include "support/StandIns.h"
 
 #include <QRegularExpression>
 #include <QTest>

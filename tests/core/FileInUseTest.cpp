@@ -6,9 +6,9 @@
 #include "core/DatabaseCheck.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

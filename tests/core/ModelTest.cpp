@@ -2,9 +2,9 @@
 #include "core/M_globals.h"
 #include "core/TrigramLookup.h"
 #include "core/trigramClass.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 #include "platform/ShowFailure.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <QScopedValueRollback>

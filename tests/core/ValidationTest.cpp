@@ -4,8 +4,8 @@
 #include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/TextTableColumns.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

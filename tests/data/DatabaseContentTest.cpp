@@ -5,8 +5,8 @@
 #include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/trigramClass.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/FormattedText.h"
 #include "core/StyledTextDrawing.h"
 #include "core/M_globals.h"
-#include "platform/Dialogs.h"
 #include "platform/Printing.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/Random.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 
 #include <QApplication>
 #include <QMenuBar>
