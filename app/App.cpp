@@ -24,7 +24,8 @@ void prepareApplication(App& app) {
     // The plug-in library beside the program; without it the system font is Qt's, and the reason
     // it did not load goes to standard error.
     PluginHost& plugins = PluginHost::instance();
-    if (!plugins.loadPlugins()) std::fprintf(stderr, "yarrowen: %s\n", qPrintable(plugins.errorString()));
+    if (const Outcome<void> loaded = plugins.loadPlugins(); !loaded)
+        std::fprintf(stderr, "yarrowen: %s\n", qPrintable(loaded.failure().message()));
     app.setMenuBar(MenuBar1::instance());
     app.AddMenuHandlers();
     displayWindow::instance();

@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the benchmark: its sections, a clock, the process's peak memory, long texts and
 // the program started on a copy of the shipped database.
+#include "support/StandIns.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -102,6 +104,7 @@ public:
 
 private:
     QTemporaryDir folder;
+    ProgramFolder programFolder{folder.path()};
     std::unique_ptr<App> application;
     bool running = false;
     double startTime = 0;

@@ -4,10 +4,10 @@
 
 #include "app/App.h"
 #include "display/displayWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/BusyCursor.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
+#include "support/StandIns.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -97,21 +97,19 @@ bool BenchProgram::copyDatabase(const QString& path, const std::vector<BoundStat
     SQLDatabase db;
     db.setDatabaseFile(path);
     if (!db.Connect()) return false;
-    for (const BoundStatement& change : changes) {
-        if (const Outcome<void> done = db.SQLExecute(change.sql, change.values); !done) {
-            std::printf("%s: %s\n", qPrintable(change.sql.left(60)), qPrintable(done.failure().message()));
-            return false;
-        }
-    }
-    db.Commit();
-    return true;
+    const auto failed = [](const QString& what, const Outcome<void>& done) {
+        if (!done) std::printf("%s: %s\n", qPrintable(what.left(60)), qPrintable(done.failure().message()));
+        return !done;
+    };
+    for (const BoundStatement& change : changes)
+        if (failed(change.sql, db.SQLExecute(change.sql, change.values))) return false;
+    return !failed("COMMIT", db.Commit());
 }
 
 BenchProgram::BenchProgram(const std::vector<BoundStatement>& changes) {
     if (!folder.isValid() || !copyDatabase(folder.filePath("i_virev_DB"), changes)) return;
     startTime = timeMs([&] {
         application = std::make_unique<App>();
-        application->setApplicationFolder(folder.path());
         prepareApplication(*application);
         running = application->Start();
         settle();

@@ -6,7 +6,7 @@
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
 #include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
+#include "support/StandIns.h"
 
 #include <cstdio>
 

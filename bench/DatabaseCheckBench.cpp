@@ -10,9 +10,9 @@
 #include "app/App.h"
 #include "core/DatabaseCheck.h"
 #include "lists/ListsWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/Listbox.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,13 +53,13 @@ void measure(const char* label, const QString& path) {
     bool passed = true;
     auto wholeCheck = [&] {
         SQLDatabase db;
-        passed = !openDatabaseFile(db, path) && passed;
+        passed = openDatabaseFile(db, path) && passed;
     };
     auto pragma = [&](const char* sql) {
         return [=] {
             SQLDatabase db;
             db.setDatabaseFile(path);
-            if (db.Connect()) db.SQLSelect(sql);
+            if (db.Connect()) ignoreOutcome(db.SQLSelect(sql));  // timed; the rows are not read
         };
     };
     const double sizeMB = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
@@ -115,7 +115,7 @@ void measureWithJournal(const char* label, const QString& path) {
                             5, cold, path,
                             [&] {
                                 SQLDatabase db;
-                                passed = !openDatabaseFile(db, path) && passed;
+                                passed = openDatabaseFile(db, path) && passed;
                             },
                             [&] { passed = journal.leave() && passed; }));
         }
@@ -193,17 +193,20 @@ CatalogueTimes measureCatalogue(int count) {
     if (!BenchProgram::copyDatabase(other, changes)) return times;
     times.check = medianOf(5, false, other, [&] {
         SQLDatabase db;
-        openDatabaseFile(db, other);
+        ignoreOutcome(openDatabaseFile(db, other));  // timed; whether it passes is told below
     });
     // Connect's first read makes the engine read the whole schema, as every connection's first
     // statement does.
     times.engineSchema = medianOf(5, false, other, [&] {
         SQLDatabase db;
         db.setDatabaseFile(other);
-        db.Connect();
+        ignoreOutcome(db.Connect());  // timed; whether the file passes is told below
     });
     SQLDatabase db;
-    if (!openDatabaseFile(db, other)) times.contents = medianOf(5, false, other, [&] { checkDatabaseContents(db); });
+    if (const Outcome<void> opened = openDatabaseFile(db, other); opened)
+        times.contents = medianOf(5, false, other, [&] { ignoreOutcome(checkDatabaseContents(db)); });  // timed
+    else
+        std::printf("the file of %d tables did not pass its check: %s\n", count, qPrintable(opened.failure().message()));
     ListsWindow* lists = nullptr;
     times.schema = timeMs([&] {
         program.app()._Filegetdbscheme_Action();

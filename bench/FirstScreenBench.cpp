@@ -5,7 +5,7 @@
 #include "Bench.h"
 
 #include "display/displayWindow.h"
-#include "platform/Dialogs.h"
+#include "support/StandIns.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -11,10 +11,10 @@
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
 #include "lists/ListsWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/Random.h"
+#include "support/StandIns.h"
 
 #include <QStringList>
 #include <QTextDocument>
@@ -181,7 +181,7 @@ void manyShortNames() {
         settle();
     });
     std::printf("listed again in %.0f ms, of which reading the table %.0f ms\n", again,
-                timeMs([] { HexChainsTable::list(); }));
+                timeMs([] { ignoreOutcome(HexChainsTable::list()); }));  // timed
     const double click = timeMs([&] {
         chains->ListBox1_CellClick(rows - 1, 0);
         settle();

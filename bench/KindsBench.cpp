@@ -9,7 +9,7 @@
 #include "core/M_globals.h"
 #include "display/ChainDrawing.h"
 #include "display/displayWindow.h"
-#include "platform/Dialogs.h"
+#include "support/StandIns.h"
 
 #include <QTextLayout>
 #include <cstdio>

@@ -7,7 +7,7 @@
 
 #include "chains/Wtext.h"
 #include "display/displayWindow.h"
-#include "platform/Dialogs.h"
+#include "support/StandIns.h"
 
 #include <QTextDocument>
 #include <QTextEdit>

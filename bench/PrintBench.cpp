@@ -6,8 +6,8 @@
 #include "Bench.h"
 
 #include "core/M_globals.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -104,9 +104,13 @@ void benchLongJudgement() {
     for (const Kind& kind : kinds) {
         double ms128 = 0, ms1M = 0;
         for (const qsizetype size : {qsizetype(128) << 10, qsizetype(1) << 20}) {
-            M_globals::db->SQLExecute("UPDATE " + quoteIdentifier(M_globals::TableHex) +
-                                          " SET JUDGEMENT = ?1 WHERE NUMBER_BOOLEAN = 62",
-                                      {kind.text(size)});
+            const Outcome<void> set = M_globals::db->SQLExecute(
+                "UPDATE " + quoteIdentifier(M_globals::TableHex) + " SET JUDGEMENT = ?1 WHERE NUMBER_BOOLEAN = 62",
+                {kind.text(size)});
+            if (!set) {
+                std::printf("the text was not set: %s\n", qPrintable(set.failure().message()));
+                return;
+            }
             const QString pdf = QDir(program.folderPath()).filePath(QString("print%1.pdf").arg(size));
             dialogs.printTargets.push_back(pdf);
             dialogs.progressAnswer = pages.answer();

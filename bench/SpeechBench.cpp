@@ -7,8 +7,8 @@
 
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/Speech.h"
+#include "support/StandIns.h"
 
 #include <QCoreApplication>
 #include <QTextToSpeech>

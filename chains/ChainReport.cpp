@@ -148,8 +148,6 @@ QString hexagramsFrom(int from, int to) {
 }  // namespace
 
 QString report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget) {
-    // What cannot be read, hexagrams and trigrams alike, is said once for the report.
-    ReadProblemsSaidOnce once;
     Report report(budget);
     const HexagramList hexagrams = readChainHexagrams(chain, false);
     sayReadProblems(readProblems(hexagrams));

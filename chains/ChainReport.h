@@ -30,8 +30,9 @@ constexpr qsizetype LongLine = 10'000, LongLineCost = 6;
 
 // The report of the chain, each link a hexagram code and its change mask toward the next; empty
 // for an empty chain. What cannot be read (a hexagram or an upper trigram without a row in the
-// table in use, or the engine's message on a failed read) is said in one message, each once.
-// Past `budget` units the report is cut (see above).
+// table in use, or the engine's message on a failed read) is said (sayReadProblem), for the window
+// to gather into one message, each once (gatherReadProblems). Past `budget` units the report is
+// cut (see above).
 QString report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget = Budget);
 
 }  // namespace ChainReport

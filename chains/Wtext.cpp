@@ -99,6 +99,9 @@ void Wtext::wakeup() {
         if (!hexagram) break;
         chain.push_back({hexagram->N_Bool, hexagram->changeMask()});
     }
-    EF1->setText(ChainReport::report(chain));
+    // What cannot be read, hexagrams and trigrams alike, is said once for the report.
+    QString report;
+    doneOrShown(gatherReadProblems([&] { report = ChainReport::report(chain); }));
+    EF1->setText(report);
     EF1->Refresh();
 }

@@ -102,9 +102,11 @@ Outcome<void> printChain(const HexagramList& list) {
         if (page.R < 20) page.newPage();
         page.print(flow);
     }
-    if (g->finish()) return {};
-    if (g->failure().isEmpty() && g->Cancelled()) return Failure{printCancelledMessage(g->outputFile()), {}};
-    return Failure{printNotWrittenMessage(g->outputFile(), g->failure()), {}};
+    const Outcome<void> printed = g->finish();
+    if (printed) return {};
+    const QString reason = printed.failure().why;
+    if (reason.isEmpty() && g->Cancelled()) return Failure{printCancelledMessage(g->outputFile()), {}};
+    return Failure{printNotWrittenMessage(g->outputFile(), reason), {}};
 }
 
 QString printCancelledMessage(const QString& file) {

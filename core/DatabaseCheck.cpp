@@ -64,7 +64,7 @@ Inspection inspect(const QString& path, SQLDatabase& db) {
             if (!found.walMode) found.checked = checkNotCutShort(header.size, header.pages, header.pageSize);
             if (found.checked) found.checked = fails(NotOpened, refused.why, true);
         }
-        probe.Rollback();
+        ignoreOutcome(probe.Rollback());  // what the read found is what is said
         if (!found.checked) return found;
     }
     if ((found.changed = db.fileMoved() || probe.fileMoved())) return found;

@@ -152,8 +152,10 @@ QString printNotWrittenMessage(const QString& file, const QString& reason);
 // The one message of a print the user cancelled, naming the file it did not write (none: a printer).
 QString printCancelledMessage(const QString& file);
 
-// Rebuilds every open display window, chain page and text window after the tables in use changed.
-void updatewindows();
+// Rebuilds every open display window, chain page and text window after the tables in use changed;
+// the rows the tables now in use lack, each once for them all, are the failure, for the window
+// that asked to say.
+Outcome<void> updatewindows();
 
 // The lowest row / right-most column holding a pixel other than the background (ink, however
 // light: antialiased text has almost no pure black), 0 when there is none.

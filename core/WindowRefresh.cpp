@@ -5,10 +5,7 @@
 namespace M_globals {
 
 // The display window, the chain page and the text window join the refresh list of the platform;
-// other windows never do. A row the tables now in use lack is said once for them all.
-void updatewindows() {
-    ReadProblemsSaidOnce once;
-    refreshWindowsAfterTablesChanged();
-}
+// other windows never do.
+Outcome<void> updatewindows() { return gatherReadProblems(refreshWindowsAfterTablesChanged); }
 
 }  // namespace M_globals

@@ -463,7 +463,7 @@ bool ListsWindow::_TablesUse_Action() {
         M_globals::TableTri = name;
         M_globals::loadtritable(name);
     }
-    M_globals::updatewindows();
+    doneOrShown(M_globals::updatewindows());
     return false;
 }
 

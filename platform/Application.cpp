@@ -68,10 +68,6 @@ void Application::AddMenuHandler(const QString& itemName, std::function<bool(int
     handlers.add(itemName, std::move(handler));
 }
 
-QString Application::applicationFolder() const {
-    return folderOverride.isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride;
-}
-
 bool Application::Start() {
     Event_Open();
     running = true;

@@ -38,9 +38,9 @@ public:
     void AddMenuHandler(const QString& itemName, std::function<bool(int index)> handler);
     const MenuHandlers& menuHandlers() const { return handlers; }
 
-    // The folder the program lives in; tests point it at a temporary folder.
+    // The folder the program lives in (platform/ShippedSeams.cpp); the tests and the benchmark link
+    // a stand-in that points it at a temporary folder.
     QString applicationFolder() const;
-    void setApplicationFolder(const QString& folder) { folderOverride = folder; }
 
     // Runs Event_Open and opens the waiting windows; false when a quit was asked for meanwhile
     // (the application has then shut down).
@@ -62,7 +62,6 @@ private:
 
     MenuBar* menus = nullptr;
     MenuHandlers handlers;
-    QString folderOverride;
     bool running = false;
     bool looping = false;
     bool quitting = false;

@@ -9,8 +9,6 @@
 
 namespace {
 
-int beeps = 0;
-
 // How long the window stays tinted.
 constexpr int FlashMilliseconds = 180;
 
@@ -46,11 +44,8 @@ void Beep() {
 }
 
 void Beep(QWidget* window) {
-    ++beeps;
-    QApplication::beep();
+    systemBeep();
     if (!window || !window->isVisible()) return;
     QApplication::alert(window);
     flash(window);
 }
-
-int beepCount() { return beeps; }

@@ -16,16 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
-#include <cstdio>
 
 namespace {
-
-bool unattended() { return !qEnvironmentVariableIsEmpty("YARROWEN_UNATTENDED"); }
-
-void report(const QString& kind, const QString& text) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(displayLines(text)));
-    std::fflush(stderr);
-}
 
 // A message box over the window it belongs to; one that belongs to no window (a message at
 // start-up) shows centred on the screen, where the window manager would otherwise put it in a
@@ -52,7 +44,6 @@ protected:
 class ProgressDialog : public Progress {
 public:
     explicit ProgressDialog(const QString& format) : format(format) {
-        if (unattended()) return;
         dialog = std::make_unique<QProgressDialog>(dialogOwner());
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setRange(0, 0);  // how many steps there are is not known
@@ -77,17 +68,12 @@ private:
 class QtDialogs : public DialogSeam {
 public:
     void msgBox(const QString& text) override {
-        if (unattended()) return report("MsgBox", text);
         MessageBox box;
         box.setText(displayLines(text));
         box.exec();
     }
 
     DialogButton showMessageDialog(const MessageDialog& dialog) override {
-        if (unattended()) {
-            report("MessageDialog", dialog.Message);
-            return DialogButton::Action;
-        }
         MessageBox box;
         static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                                   QMessageBox::Critical, QMessageBox::Question};
@@ -112,20 +98,17 @@ public:
 
     QString openFile(const QString& fileType) override {
         // The database file has no extension: the filter names the type and shows every file.
-        if (unattended()) return QString();
         const QString filter = fileType.isEmpty() ? QString() : fileType + " (*)";
         return QFileDialog::getOpenFileName(dialogOwner(), QString(), QString(), filter);
     }
 
     std::optional<Color> selectColor(const Color& initial, const QString& prompt) override {
-        if (unattended()) return std::nullopt;
         const QColor chosen = QColorDialog::getColor(initial, dialogOwner(), prompt);
         if (!chosen.isValid()) return std::nullopt;
         return chosen;
     }
 
     bool pageSetup(PrinterSetup& setup) override {
-        if (unattended()) return false;
         QPrinter printer;
         printer.setPageLayout(setup.layout);
         QPageSetupDialog dialog(&printer, dialogOwner());
@@ -135,16 +118,11 @@ public:
     }
 
     bool printerDialog(QPrinter& printer) override {
-        if (unattended()) return false;
         QPrintDialog dialog(&printer, dialogOwner());
         return dialog.exec() == QDialog::Accepted;
     }
 
     bool showURL(const QString& url) override {
-        if (unattended()) {
-            report("ShowURL", url);
-            return true;
-        }
         return QDesktopServices::openUrl(QUrl(url));
     }
 
@@ -153,13 +131,12 @@ public:
     }
 };
 
-QtDialogs qtDialogs;
-DialogSeam* current = &qtDialogs;
-
 }  // namespace
 
-DialogSeam& dialogs() { return *current; }
-void setDialogs(DialogSeam* seam) { current = seam ? seam : &qtDialogs; }
+DialogSeam& qtDialogs() {
+    static QtDialogs real;
+    return real;
+}
 
 // While a dialog asks the user, the command that asks is not busy.
 void MsgBox(const QString& text) {
@@ -184,92 +161,4 @@ QString displayLines(const QString& text) {
     shown.replace("\r\n", "\n");
     shown.replace(CR, QChar('\n'));
     return shown;
-}
-
-ScriptedDialogs::ScriptedDialogs() : previous(&dialogs()) { setDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { setDialogs(previous == this ? nullptr : previous); }
-
-void ScriptedDialogs::noteOwner() {
-    Window* owner = dialogOwner();
-    owners.push_back(owner);
-    ownerCentres << (owner ? owner->geometry().center() : QPoint());
-}
-
-void ScriptedDialogs::msgBox(const QString& text) {
-    noteOwner();
-    messages << text;
-}
-
-DialogButton ScriptedDialogs::showMessageDialog(const MessageDialog& dialog) {
-    noteOwner();
-    questions.push_back(dialog);
-    if (buttons.empty()) return DialogButton::Action;
-    const DialogButton answer = buttons.front();
-    buttons.pop_front();
-    return answer;
-}
-
-QString ScriptedDialogs::openFile(const QString& fileType) {
-    noteOwner();
-    fileTypes << fileType;
-    if (files.empty()) return QString();
-    const QString answer = files.front();
-    files.pop_front();
-    return answer;
-}
-
-bool ScriptedDialogs::showURL(const QString& url) {
-    urls << url;
-    return urlsOpen;
-}
-
-std::optional<Color> ScriptedDialogs::selectColor(const Color& initial, const QString& prompt) {
-    noteOwner();
-    colourPrompts << prompt;
-    colourInitials.push_back(initial);
-    if (colours.empty()) return std::nullopt;
-    const auto answer = colours.front();
-    colours.pop_front();
-    return answer;
-}
-
-bool ScriptedDialogs::pageSetup(PrinterSetup& setup) {
-    noteOwner();
-    pageSetupsShown << setup.SetupString();
-    if (pageSetups.empty()) return false;
-    const std::optional<QString> answer = pageSetups.front();
-    pageSetups.pop_front();
-    return answer && setup.setSetupString(*answer);
-}
-
-bool ScriptedDialogs::printerDialog(QPrinter& printer) {
-    noteOwner();
-    ++printerDialogsShown;
-    if (printTargets.empty()) return false;
-    const QString file = printTargets.front();
-    printTargets.pop_front();
-    if (file.isEmpty()) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    return true;
-}
-
-namespace {
-
-class ScriptedProgress : public Progress {
-public:
-    explicit ScriptedProgress(ScriptedDialogs& seam) : seam(seam) {}
-    bool step(int step) override {
-        seam.progressSteps << step;
-        return !seam.progressAnswer || seam.progressAnswer(step);
-    }
-
-private:
-    ScriptedDialogs& seam;
-};
-
-}  // namespace
-
-std::unique_ptr<Progress> ScriptedDialogs::progress(const QString&) {
-    return std::make_unique<ScriptedProgress>(*this);
 }

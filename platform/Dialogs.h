@@ -3,11 +3,9 @@
 // with named buttons, the open-file dialog, the colour picker, page setup and the printer dialog,
 // and the progress dialog of long work that the user may cancel.
 // The Qt implementation shows real dialogs, each centred over the window it belongs to
-// (dialogOwner); tests install ScriptedDialogs, which answers from a queue and records what was
-// shown and over which window.
+// (dialogOwner); the tests link a stand-in in its place (tests/support/StandIns.h), which answers
+// from a queue and records what was shown and over which window.
 // Opening a web address in the browser goes through the seam too, so no test starts a browser.
-// With the environment variable YARROWEN_UNATTENDED set (a run of the whole program by a test),
-// the Qt dialogs show nothing: they write their text to standard error and take their defaults.
 #include "platform/Types.h"
 
 #include <QPoint>
@@ -67,9 +65,11 @@ public:
     virtual std::unique_ptr<Progress> progress(const QString& format) = 0;
 };
 
-// The seam in use (the Qt one unless a test installed another).
+// The seam in use: the program links the Qt one (platform/ShippedSeams.cpp), the tests and the
+// benchmark their stand-in.
 DialogSeam& dialogs();
-void setDialogs(DialogSeam* seam);  // nullptr restores the Qt dialogs
+// The real dialogs of Qt.
+DialogSeam& qtDialogs();
 
 // Shorthands the program calls. A text whose lines are joined by CR (13) shows as separate lines.
 void MsgBox(const QString& text);
@@ -79,52 +79,3 @@ std::optional<Color> SelectColor(const Color& initial, const QString& prompt);
 
 // Turns CR line ends into the line ends Qt shows.
 QString displayLines(const QString& text);
-
-// The test stand-in: answers from queues and records every dialog shown. Installs itself while it
-// lives.
-class ScriptedDialogs : public DialogSeam {
-public:
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
-
-    std::deque<DialogButton> buttons;          // answers of message dialogs (default: Action)
-    std::deque<QString> files;                 // answers of the open-file dialog (default: cancel)
-    std::deque<std::optional<Color>> colours;  // answers of the colour picker (default: cancel)
-    // Answers of page setup: the setup string the user confirms, or nothing to cancel (default:
-    // cancel).
-    std::deque<std::optional<QString>> pageSetups;
-    // Answers of the printer dialog: the PDF file to print to, or empty to cancel (default:
-    // cancel).
-    std::deque<QString> printTargets;
-
-    QStringList messages;                  // every MsgBox text, in order
-    std::vector<MessageDialog> questions;  // every message dialog shown
-    QStringList fileTypes;                 // the filter of every open-file dialog
-    QStringList colourPrompts;             // the prompt of every colour picker shown
-    std::vector<Color> colourInitials;     // the colour every colour picker opened with
-    QStringList pageSetupsShown;           // the setup string each page setup opened with
-    int printerDialogsShown = 0;
-    // The progress dialog: every step it showed, in order; `progressAnswer` answers each step as the
-    // user does (false presses Cancel; unset, the work runs to its end).
-    QList<int> progressSteps;
-    std::function<bool(int step)> progressAnswer;
-    QStringList urls;                      // every address handed to the browser
-    bool urlsOpen = true;                  // whether something opens them
-    // The window every dialog above was shown over (nullptr: none, the dialog centred on the
-    // screen), and that window's centre then, which is the dialog's centre; in the order shown.
-    std::vector<QPointer<QWidget>> owners;
-    QList<QPoint> ownerCentres;
-
-    void msgBox(const QString& text) override;
-    DialogButton showMessageDialog(const MessageDialog& dialog) override;
-    QString openFile(const QString& fileType) override;
-    std::optional<Color> selectColor(const Color& initial, const QString& prompt) override;
-    bool pageSetup(PrinterSetup& setup) override;
-    bool printerDialog(QPrinter& printer) override;
-    bool showURL(const QString& url) override;
-    std::unique_ptr<Progress> progress(const QString& format) override;
-
-private:
-    void noteOwner();
-    DialogSeam* previous;
-};

@@ -67,12 +67,13 @@ Graphics::Graphics(QPaintDevice& device) : width(device.width()), height(device.
 }
 
 Graphics::Graphics(std::unique_ptr<PrintOutput> job) : output(std::move(job)) {
-    QPagedPaintDevice* pages = output->device();
-    if (!pages) {
+    const Outcome<QPagedPaintDevice*> device = output->device();
+    if (!device) {
         cancelled = true;
-        written = false;
+        written = device;
         return;
     }
+    QPagedPaintDevice* pages = *device;
     const QRectF area = pages->pageLayout().paintRect(QPageLayout::Point);
     width = Int(area.width());
     height = Int(area.height());
@@ -150,31 +151,30 @@ void Graphics::DrawObject(const Object2D& shape, double x, double y) {
 
 void Graphics::NextPage() {
     if (!output || !paint.isActive()) return;
-    if (!output->newPage()) return stopPrint();
+    if (const Outcome<void> next = output->newPage(); !next) return stopPrint(next.failure());
     ++page;
-    if (pageProgress && !pageProgress(page)) stopPrint();
+    if (pageProgress && !pageProgress(page)) stopPrint(Failure{});
 }
 
 void Graphics::setPageProgress(std::function<bool(int page)> progress) {
     pageProgress = std::move(progress);
-    if (output && paint.isActive() && pageProgress && !pageProgress(page)) stopPrint();
+    if (output && paint.isActive() && pageProgress && !pageProgress(page)) stopPrint(Failure{});
 }
 
-void Graphics::stopPrint() {
+void Graphics::stopPrint(const Failure& why) {
     cancelled = true;
-    written = false;
+    written = why;
     pageProgress = nullptr;
     output->abort();
     if (paint.isActive()) paint.end();
 }
 
-QString Graphics::failure() const { return output ? output->failure() : QString(); }
-
-bool Graphics::finish() {
+Outcome<void> Graphics::finish() {
     pageProgress = nullptr;
     if (written) return *written;
-    const bool ended = !paint.isActive() || paint.end();
-    written = ended && (!output || output->commit());
+    if (paint.isActive() && !paint.end()) written = Failure{};
+    else if (output) written = output->commit();
+    else written = Outcome<void>();
     return *written;
 }
 

@@ -3,6 +3,7 @@
 // painter on it with the text settings and the colour the program sets before it draws. The
 // printer's Graphics is the same class, scaled to 72 units per inch, so a text measured for a
 // picture lands the same on paper.
+#include "platform/Outcome.h"
 #include "platform/Types.h"
 
 #include <QFont>
@@ -83,25 +84,24 @@ public:
     // From now on each page the print starts, this first one included, is reported to `progress`;
     // an answer false cancels the print.
     void setPageProgress(std::function<bool(int page)> progress);
-    // The print stopped: the user cancelled it, or its file could not be written (failure() says
+    // The print stopped: the user cancelled it, or its file could not be written (finish() says
     // why). Nothing more is drawn, the job is dropped, and the chosen file is as it was.
     bool Cancelled() const { return cancelled; }
-    // Why the print's file could not be written, as the system says it; empty otherwise.
-    QString failure() const;
-    // Ends the print job; false when it was not written whole. A file is put in place of the
-    // chosen one only now, whole. True on a picture.
-    bool finish();
+    // Ends the print job, or says why it was not written whole: the failure's `why` is the
+    // system's reason the file could not be written, empty for a print cancelled. A file is put
+    // in place of the chosen one only now, whole. Done on a picture.
+    Outcome<void> finish();
     // The file the print job writes; empty for a printer or a picture.
     QString outputFile() const;
 
     QPainter& painter() { return paint; }
 
 private:
-    void stopPrint();
+    void stopPrint(const Failure& why);
 
     std::unique_ptr<PrintOutput> output;  // declared before the painter, which ends first
     QPainter paint;
-    std::optional<bool> written;  // set by finish()
+    std::optional<Outcome<void>> written;  // set by finish() or as the print stops
     std::function<bool(int page)> pageProgress;
     int page = 1;
     bool cancelled = false;

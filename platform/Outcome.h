@@ -47,9 +47,10 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
-// A value, or the Failure that took its place.
+// A value, or the Failure that took its place. An outcome dropped unread is a warning: a failure is
+// said, handed on, or let go with a word why (ignoreOutcome).
 template <class T>
-class Outcome {
+class [[nodiscard]] Outcome {
 public:
     Outcome(T value) : held(std::move(value)) {}
     Outcome(Failure failure) : held(std::move(failure)) {}
@@ -66,9 +67,10 @@ private:
     std::variant<T, Failure> held;
 };
 
-// Done, or the Failure that stopped it.
+// Done, or the Failure that stopped it. (An explicit specialisation takes none of the template's
+// attributes: it says [[nodiscard]] again.)
 template <>
-class Outcome<void> {
+class [[nodiscard]] Outcome<void> {
 public:
     Outcome() = default;
     Outcome(Failure failure) : failed(true), why(std::move(failure)) {}
@@ -87,3 +89,8 @@ private:
     bool failed = false;
     Failure why;
 };
+
+// Lets an outcome go unread where its failure changes nothing (a rollback after the failure that
+// is handed on, work a benchmark times); the call says why beside it.
+template <class T>
+void ignoreOutcome(const Outcome<T>&) {}

@@ -415,7 +415,7 @@ PluginHost& PluginHost::instance() {
 
 QString PluginHost::libraryFileName() { return QStringLiteral("libQRX-Plugins.so"); }
 
-bool PluginHost::loadPlugins() {
+Outcome<void> PluginHost::loadPlugins() {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     const QString folder = failed ? QCoreApplication::applicationDirPath()
@@ -423,26 +423,21 @@ bool PluginHost::loadPlugins() {
     return load(QDir(folder).filePath(libraryFileName()));
 }
 
-bool PluginHost::load(const QString& libraryPath) {
+Outcome<void> PluginHost::load(const QString& libraryPath) {
     const QString path = QFileInfo(libraryPath).absoluteFilePath();
     Registry& r = registry();
-    if (r.libraries.count(path)) return true;
+    if (r.libraries.count(path)) return {};
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        error = QStringLiteral("The plug-in library could not be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
-        return false;
-    }
+    if (!handle) return Failure{"The plug-in library could not be loaded", QString::fromLocal8Bit(dlerror())};
     auto* entry = reinterpret_cast<PluginMainFunction*>(dlsym(handle, kPluginMainName));
     if (!entry) {
-        error = QStringLiteral("The plug-in library %1 has no entry point %2.").arg(path, kPluginMainName);
         dlclose(handle);
-        return false;
+        return Failure{QStringLiteral("The plug-in library %1 has no entry point %2.").arg(path, kPluginMainName), {}};
     }
     // The library's records stay in use for the life of the process: it is never unloaded.
     r.libraries.emplace(path, handle);
     entry(&PluginHost::lookupService);
-    error.clear();
-    return true;
+    return {};
 }
 
 PluginFunction PluginHost::lookupService(const char* serviceName) {

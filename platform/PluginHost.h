@@ -6,6 +6,7 @@
 //
 // At start-up the program calls PluginHost::instance().loadPlugins() once, then
 // systemFontName() (or lookupMethod("SystemFontQRX as string")) when it needs the system font.
+#include "platform/Outcome.h"
 #include "platform/PluginInterface.h"
 
 #include <QByteArray>
@@ -69,10 +70,9 @@ public:
     static PluginHost& instance();
 
     static QString libraryFileName();  // "libQRX-Plugins.so"
-    // The library beside the running program; false when it is missing or cannot register.
-    bool loadPlugins();
-    bool load(const QString& libraryPath);
-    QString errorString() const { return error; }
+    // The library beside the running program; the failure says why it is missing or cannot register.
+    Outcome<void> loadPlugins();
+    Outcome<void> load(const QString& libraryPath);
 
     // The function registered for a global method, or null.
     PluginFunction lookupMethod(const QByteArray& declaration) const;
@@ -111,5 +111,4 @@ public:
 
 private:
     PluginHost() = default;
-    QString error;
 };

@@ -70,28 +70,34 @@ PrintOutput::PrintOutput(std::unique_ptr<QPrinter> chosen) : printer(std::move(c
 
 PrintOutput::~PrintOutput() = default;
 
-QPagedPaintDevice* PrintOutput::device() {
+Outcome<QPagedPaintDevice*> PrintOutput::device() {
     if (file().isEmpty()) return printer.get();
-    return reason.isEmpty() ? pdf.get() : nullptr;
+    if (!reason.isEmpty()) return Failure{{}, reason};
+    return pdf.get();
 }
 
 QString PrintOutput::file() const { return printer->outputFileName(); }
 
-bool PrintOutput::newPage() {
-    QPagedPaintDevice* pages = device();
-    if (!pages) return false;
-    pages->newPage();
+Outcome<void> PrintOutput::newPage() {
+    const Outcome<QPagedPaintDevice*> pages = device();
+    if (!pages) return pages;
+    (*pages)->newPage();
     return written();
 }
 
 // What was drawn has reached the file. The writer hands over each page as the next starts, and
 // each is flushed then, so the first page that can not be written stops the print. (QSaveFile
 // does not keep a failed flush's error for commit(): a failure here is never committed.)
-bool PrintOutput::written() {
-    if (!saved || !reason.isEmpty()) return reason.isEmpty();
+Outcome<void> PrintOutput::written() {
+    if (!saved || !reason.isEmpty()) return failedOrDone();
     errno = 0;
     if (!saved->flush() || saved->error() != QFileDevice::NoError) reason = writeFailure(*saved, errno);
-    return reason.isEmpty();
+    return failedOrDone();
+}
+
+Outcome<void> PrintOutput::failedOrDone() const {
+    if (reason.isEmpty()) return {};
+    return Failure{{}, reason};
 }
 
 void PrintOutput::abort() {
@@ -101,14 +107,13 @@ void PrintOutput::abort() {
     else printer->abort();
 }
 
-bool PrintOutput::commit() {
-    if (!saved) return reason.isEmpty();
-    if (!written()) {
+Outcome<void> PrintOutput::commit() {
+    if (!saved) return failedOrDone();
+    if (const Outcome<void> whole = written(); !whole) {
         saved->cancelWriting();
-        return false;
+        return whole;
     }
     errno = 0;
-    if (saved->commit()) return true;
-    reason = writeFailure(*saved, errno);
-    return false;
+    if (!saved->commit()) reason = writeFailure(*saved, errno);
+    return failedOrDone();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Outcome.h"
+
 #include <QString>
 #include <memory>
 
@@ -19,24 +21,24 @@ public:
     PrintOutput(const PrintOutput&) = delete;
     PrintOutput& operator=(const PrintOutput&) = delete;
 
-    // What the pages are drawn on; nullptr when the file can not be written (failure() says why).
-    QPagedPaintDevice* device();
+    // What the pages are drawn on, or why the file can not be written. A failure of this class
+    // is the reason alone (`why`), a sentence in the system's words.
+    Outcome<QPagedPaintDevice*> device();
     // The chosen file; empty for a printer.
     QString file() const;
-    // Ends the page drawn and starts the next; false when what was drawn could not be written.
-    bool newPage();
+    // Ends the page drawn and starts the next; fails when what was drawn could not be written.
+    Outcome<void> newPage();
     // Drops the job: the chosen file is left as it was. A printer may still print the pages so far.
     void abort();
-    // Puts the whole file in its place once the painter has ended; false when it could not be.
-    bool commit();
-    // Why the file could not be written, a sentence in the system's words; empty while all is well.
-    QString failure() const { return reason; }
+    // Puts the whole file in its place once the painter has ended, or says why it could not be.
+    Outcome<void> commit();
 
 private:
-    bool written();
+    Outcome<void> written();
+    Outcome<void> failedOrDone() const;
 
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QSaveFile> saved;
     std::unique_ptr<QPdfWriter> pdf;
-    QString reason;
+    QString reason;  // why the file could not be written; empty while all is well
 };

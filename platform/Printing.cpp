@@ -133,7 +133,7 @@ std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* can
     if (!chosen) return nullptr;
     printer->setPageLayout(page);
     auto graphics = std::make_shared<Graphics>(std::make_unique<PrintOutput>(std::move(printer)));
-    if (!graphics->failure().isEmpty()) return graphics;
+    if (graphics->Cancelled()) return graphics;  // its file can not be written: finish() says why
     if (!graphics->painter().isActive()) return nullptr;
     std::shared_ptr<Progress> progress = dialogs().progress("Printing page %1");
     graphics->setPageProgress([progress](int page) { return progress->step(page); });

@@ -3,12 +3,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Types.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 void showFailure(const Failure& failure) { MsgBox(failure.message()); }
 
 namespace {
-// The problems kept by the living ReadProblemsSaidOnce objects, and how many live.
+// The problems kept by the gatherings that run, and how many run.
 QStringList keptProblems;
 int gatherings = 0;
 }  // namespace
@@ -20,14 +21,17 @@ void sayReadProblem(const QString& text) {
 }
 
 void sayReadProblems(const QStringList& problems) {
-    ReadProblemsSaidOnce once;
-    for (const QString& problem : problems) sayReadProblem(problem);
+    doneOrShown(gatherReadProblems([&] {
+        for (const QString& problem : problems) sayReadProblem(problem);
+    }));
 }
 
-ReadProblemsSaidOnce::ReadProblemsSaidOnce() { ++gatherings; }
-
-ReadProblemsSaidOnce::~ReadProblemsSaidOnce() {
-    if (--gatherings > 0 || keptProblems.isEmpty()) return;
-    const QStringList problems = std::exchange(keptProblems, QStringList());
-    MsgBox(problems.join(CR));
+Outcome<void> gatherReadProblems(const std::function<void()>& work) {
+    ++gatherings;
+    {
+        const auto ended = qScopeGuard([] { --gatherings; });
+        work();
+    }
+    if (gatherings > 0 || keptProblems.isEmpty()) return {};
+    return Failure{{}, std::exchange(keptProblems, QStringList()).join(CR)};
 }

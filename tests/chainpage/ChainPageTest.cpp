@@ -370,11 +370,11 @@ TEST_F(ChainPageTest, CommandWClosesAndBoundsAreKept) {
 
 TEST_F(ChainPageTest, RebuiltFromTheTablesInUseAndTheShortNameFont) {
     ChainPage* page = openFromDisplay({0, 42});
-    M_globals::db->SQLExecute("CREATE TABLE OTHER AS SELECT * FROM ENGLISH_DEFAULT");
-    M_globals::db->SQLExecute("UPDATE OTHER SET NAME = 'other' || NUMBER_BOOLEAN");
-    M_globals::db->Commit();
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("CREATE TABLE OTHER AS SELECT * FROM ENGLISH_DEFAULT")));
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("UPDATE OTHER SET NAME = 'other' || NUMBER_BOOLEAN")));
+    ASSERT_TRUE(succeeded(M_globals::db->Commit()));
     M_globals::TableHex = "OTHER";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_EQ(page->EditField1->Text(), "1.1:  other0" + CR + "1.2:  other42" + CR);
     EXPECT_EQ(windowAt(0), page);
 

@@ -4,6 +4,7 @@
 
 #include "ChainsSupport.h"
 #include "core/M_globals.h"
+#include "platform/ShowFailure.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ QString chainOf(std::initializer_list<std::pair<int, int>> links, QStringList* m
     std::vector<M_globals::ChainLink> chain;
     for (const auto& [code, mask] : links) chain.push_back({code, mask});
     ScriptedDialogs dialogs;
-    const QString text = ChainReport::report(chain);
+    QString text;
+    doneOrShown(gatherReadProblems([&] { text = ChainReport::report(chain); }));  // as the text window says it
     if (messages) *messages = dialogs.messages;
     return text;
 }

@@ -7,6 +7,7 @@
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
 #include "platform/Menus.h"
+#include "platform/ShowFailure.h"
 #include "platform/SQLDatabase.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ TEST(MissingRows, EachActionSaysThemOnceInTheSameWords) {
         {"Chain Window", [&] { ChooseMenuItem(display, "OptionsChainWindow"); }, both},
         {"Print", [&] { ChooseMenuItem(display, "FilePrint"); }, both},
         // The display window, the chain page and the text window rebuilt: said once for all three.
-        {"a change of the tables in use", [&] { M_globals::updatewindows(); }, both},
+        {"a change of the tables in use", [&] { doneOrShown(M_globals::updatewindows()); }, both},
         // The display window refuses a chain it cannot show whole, and a hexagram it cannot read.
         {"load", [&] { display->DoLoadHexChain("0,600;0,21;21,0"); }, missing21},
         {"add", [&] { display->newhex(42, true); }, missing42},

@@ -11,6 +11,7 @@
 #include "platform/Listbox.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Timer.h"
+#include "support/StandIns.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -160,7 +161,7 @@ TEST_F(SavedChains, SaveRefusesABlankNameOrAListedNameAndAsksAboutAListedChain) 
     chains.build({1, 9, 63});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        M_globals::db->SQLExecute("DELETE FROM HexChains");
+        ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("DELETE FROM HexChains")));
         addRow("first", "", "700,500;1,0");
         addRow("second", "", c.chainListed ? shownStoredForm() : "700,500;9,0");
         const QStringList before = stored();
@@ -215,8 +216,8 @@ TEST_F(SavedChains, ASecondSaveAnswersTheQuestionUntilANameWarningHasReplacedIt)
 
 TEST_F(SavedChains, AFailedSaveShowsTheEnginesMessageAndKeepsWhatWasTyped) {
     chains.build({1, 9});
-    M_globals::db->SQLExecute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON HexChains BEGIN SELECT RAISE(ABORT, 'chains are frozen'); END");
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON HexChains BEGIN SELECT RAISE(ABORT, 'chains are frozen'); END")));
     Whexchains* window = open(1);
     typeInto(window->ef1[0], "name");
     typeInto(window->ef1[1], "comment");
@@ -364,7 +365,7 @@ TEST_F(SavedChains, DeleteRemovesTheRowThatWasClickedAndStaysOpen) {
     addRow("third", "three", "700,500;21,0");
     addRow("fourth", "four", "700,500;42,0");
     // The list's rows and the table's rowids no longer agree.
-    M_globals::db->SQLExecute("DELETE FROM HexChains WHERE NAME = 'first'");
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("DELETE FROM HexChains WHERE NAME = 'first'")));
 
     Whexchains* window = open(0);
     clickRow(window->ListBox1, 1);
@@ -380,7 +381,7 @@ TEST_F(SavedChains, DeleteRemovesTheRowThatWasClickedAndStaysOpen) {
 
     // A row that went from the table meanwhile.
     clickRow(window->ListBox1, 0);
-    M_globals::db->SQLExecute("DELETE FROM HexChains WHERE NAME = 'second'");
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("DELETE FROM HexChains WHERE NAME = 'second'")));
     clickOn(window->PBsave);
     EXPECT_EQ(chains.program.dialogs.messages, QStringList({"can't find record"}));
     EXPECT_EQ(listed(window), QStringList({"fourth"}));

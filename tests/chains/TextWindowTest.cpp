@@ -76,18 +76,18 @@ TEST_F(TextWindow, AChangeOfTheTablesInUseRebuildsTheOpenReport) {
     chains.build({1, 8});
     Wtext* text = chooseText();
     ASSERT_NE(text, nullptr);
-    M_globals::db->SQLExecute("CREATE TABLE ENGLISH_2 AS SELECT * FROM ENGLISH_DEFAULT");
-    M_globals::db->SQLExecute("UPDATE ENGLISH_2 SET NAME = 'other' || NUMBER_BOOLEAN");
-    M_globals::db->SQLExecute("CREATE TABLE TRIGRAMS_2 AS SELECT * FROM TRIGRAMS_DEFAULT");
-    M_globals::db->SQLExecute("UPDATE TRIGRAMS_2 SET NAME = 'new' || NUMBER_BOOLEAN");
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("CREATE TABLE ENGLISH_2 AS SELECT * FROM ENGLISH_DEFAULT")));
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("UPDATE ENGLISH_2 SET NAME = 'other' || NUMBER_BOOLEAN")));
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("CREATE TABLE TRIGRAMS_2 AS SELECT * FROM TRIGRAMS_DEFAULT")));
+    ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("UPDATE TRIGRAMS_2 SET NAME = 'new' || NUMBER_BOOLEAN")));
 
     M_globals::TableHex = "ENGLISH_2";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_TRUE(text->EF1->Text().startsWith("Hexagram 1:  other1" + CR));
     EXPECT_TRUE(text->EF1->Text().contains("  above:  tri0  ("));
 
     M_globals::TableTri = "TRIGRAMS_2";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_TRUE(text->EF1->Text().contains("  above:  new0  (family0, body0, animal0, dir0, attr0)"));
     EXPECT_TRUE(chains.program.dialogs.messages.isEmpty());
 }

@@ -466,7 +466,7 @@ TEST_F(Database, RecordSetOutlivesItsConnection) {
 TEST_F(Database, WorkThatRunsShortOfMemoryLeavesTheFileFreeForOtherWriters) {
     ASSERT_TRUE(db.SQLExecute("CREATE TABLE big AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
                               "WHERE n < 10000) SELECT n FROM c"));
-    const auto readAll = [&] { db.SQLSelect("SELECT * FROM big"); };
+    const auto readAll = [&] { ignoreOutcome(db.SQLSelect("SELECT * FROM big")); };  // ends in bad_alloc
     struct Case {
         const char* what;
         std::function<void()> work;
@@ -477,7 +477,7 @@ TEST_F(Database, WorkThatRunsShortOfMemoryLeavesTheFileFreeForOtherWriters) {
              ASSERT_TRUE(transaction.begun());
              ASSERT_TRUE(db.SQLExecute("INSERT INTO log (word) VALUES ('half done')"));
              readAll();
-             transaction.Commit();
+             EXPECT_TRUE(succeeded(transaction.Commit()));  // not reached
          }},
     };
     for (const Case& c : cases) {

@@ -6,9 +6,9 @@
 #include "core/DatabaseCheck.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -165,7 +165,7 @@ TEST(FileInUse, TheChecksOfTheFileInUseLeaveTheProgramsLockInPlace) {
             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(18) && file.write(QByteArray(1, '\3')) == 1);
         }
         ScriptedDialogs dialogs;
-        M_globals::f_db = path;
+        const StartUpFile startUp(path);
         ASSERT_TRUE(App::getdatabase()) << dialogs.messages.join("|").toStdString();
         ASSERT_TRUE(M_globals::db->BeginTransaction() && M_globals::db->SQLSelect("SELECT count(*) FROM ProgramPrefs"));
         EXPECT_TRUE(lockSeenByAnotherProcess(path));
@@ -180,9 +180,6 @@ TEST(FileInUse, TheChecksOfTheFileInUseLeaveTheProgramsLockInPlace) {
             EXPECT_TRUE(lockSeenByAnotherProcess(path));
         }
         EXPECT_TRUE(lockSeenByAnotherProcess(path));
-        M_globals::db->Close();
-        M_globals::db.reset();
-        M_globals::f_db.clear();
     }
 }
 
@@ -446,7 +443,7 @@ TEST(FileInUse, ACopyAKilledCheckLeftIsRemovedByTheNextOneNotOneAtWork) {
             const CheckHook hook([](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(SIGKILL);
             });
-            openChecked(path);
+            ignoreOutcome(openChecked(path));  // the child is killed in the check
             ::_exit(0);
         }
         int status = 0;

@@ -2,11 +2,12 @@
 #include "core/M_globals.h"
 #include "core/TrigramLookup.h"
 #include "core/trigramClass.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
 #include "platform/ShowFailure.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
+#include <QScopedValueRollback>
 #include <bit>
 #include <climits>
 #include <gtest/gtest.h>
@@ -128,12 +129,10 @@ TEST(TrigramTable, ANumberWithoutALoadedTrigramHasNoName) {
         EXPECT_EQ(loadedTrigram(c.t) != nullptr, *c.name != '\0');
     }
     // Before start-up has made the eight objects there is only the empty first slot.
-    const auto objects = tridata;
-    tridata.assign(1, nullptr);
+    const QScopedValueRollback beforeStartUp(tridata, {nullptr});
     EXPECT_EQ(loadedTrigram(0), nullptr);
     EXPECT_EQ(trigramName(0), "");
     EXPECT_EQ(trigramName(3), "");
-    tridata = objects;
 }
 
 namespace {
@@ -254,12 +253,11 @@ TEST(HexagramModel, MissingRowOrConnection) {
     }
     {
         ScriptedDialogs dialogs;
-        TableHex = "Missing";
+        const QScopedValueRollback<QString> inUse(TableHex, "Missing");
         Hexagram hex(1, false);
         EXPECT_FALSE(hex.isLoaded());
         EXPECT_TRUE(hex.readProblem().contains("Missing")) << hex.readProblem().toStdString();
         EXPECT_TRUE(dialogs.messages.isEmpty());  // the reader's caller says it
-        TableHex = "ENGLISH_DEFAULT";
     }
     {
         ScriptedDialogs dialogs;
@@ -293,7 +291,7 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
         database.exec("CREATE TABLE FULL AS SELECT * FROM ENGLISH_DEFAULT;"
                       "INSERT INTO FULL SELECT 5, 6, 'name5', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 5, NULL, NULL;"
                       "INSERT INTO FULL SELECT 9, 10, 'name9', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL, NULL;");
-        TableHex = c.table;
+        const QScopedValueRollback inUse(TableHex, c.table);
         if (!c.connected) {
             db->Close();
             db->setDatabaseFile(database.file() + ".gone");
@@ -318,28 +316,27 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
                 EXPECT_TRUE(c.message.contains(hexagram.readProblem())) << hexagram.readProblem().toStdString();
             }
         }
-        TableHex = "ENGLISH_DEFAULT";
     }
 }
 
-TEST(HexagramReader, AnActionThatReadsSeveralTimesSaysOnceWhenItEnds) {
+TEST(HexagramReader, AnActionThatReadsSeveralTimesHandsOnEachProblemOnceWhenItEnds) {
     ProgramDatabase database({1});
     ScriptedDialogs dialogs;
-    {
-        ReadProblemsSaidOnce action;
+    Outcome<void> inner;
+    const Outcome<void> action = gatherReadProblems([&] {
         sayReadProblems(readProblems(readChainHexagrams({{5, 0}, {1, 0}}, false)));
-        {
-            ReadProblemsSaidOnce inner;
+        inner = gatherReadProblems([] {
             sayReadProblem(readHexagram(5, true)->readProblem());
             sayReadProblem(readHexagram(7, false)->readProblem());
-        }
+        });
         sayReadProblems(readProblems(readChainHexagrams({{7, 0}}, false)));
-        EXPECT_TRUE(dialogs.messages.isEmpty());
-    }
-    EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
-                                            "Hexagram 7 is not in the table ENGLISH_DEFAULT."});
-    // Outside an action, a read says at once.
-    dialogs.messages.clear();
+    });
+    EXPECT_TRUE(inner);  // the outermost gathering hands them on
+    EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that asked says them
+    ASSERT_FALSE(action);
+    EXPECT_EQ(action.failure().message(), "Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
+                                              "Hexagram 7 is not in the table ENGLISH_DEFAULT.");
+    // Outside a gathering, a read says at once.
     sayReadProblem(readHexagram(5, false)->readProblem());
     EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT."});
 }

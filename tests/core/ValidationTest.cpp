@@ -4,8 +4,8 @@
 #include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/TextTableColumns.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -211,7 +211,7 @@ TEST(TextTableColumns, ANewTableIsMadeAsTheDefaultsWereWithEveryColumnRead) {
 
 TEST(StartupConnection, MissingFileAndAFileThatFailsItsCheck) {
     ScriptedDialogs dialogs;
-    M_globals::f_db.clear();
+    const StartUpFile startUp{QString()};
     EXPECT_FALSE(App::getdatabase());
     ASSERT_TRUE(M_globals::db);
     EXPECT_FALSE(M_globals::db->isConnected());
@@ -230,8 +230,6 @@ TEST(StartupConnection, MissingFileAndAFileThatFailsItsCheck) {
     EXPECT_TRUE(dialogs.messages.last().endsWith(CR + "yarrowen will now shut down."));
     EXPECT_FALSE(M_globals::db->isConnected());
     EXPECT_EQ(M_globals::font_text, "kept");
-    M_globals::db.reset();
-    M_globals::f_db.clear();
 }
 
 // In a folder that can not be written to, each unusable file is refused as anywhere else, and
@@ -248,7 +246,7 @@ TEST(StartupConnection, InAFolderThatCanNotBeWrittenToNothingIsWritten) {
             const ReadOnlyFolder readOnly(folder.path(""));
             if (!readOnly.skipReason().isEmpty()) SKIP_OR_FAIL_IN_CI(readOnly.skipReason().toStdString());
             ScriptedDialogs dialogs;
-            M_globals::f_db = path;
+            const StartUpFile startUp(path);
             EXPECT_FALSE(App::getdatabase());
             EXPECT_FALSE(M_globals::db->isConnected());
             // A hexagram read while the message is up reads nothing from the refused file.
@@ -266,8 +264,6 @@ TEST(StartupConnection, InAFolderThatCanNotBeWrittenToNothingIsWritten) {
             EXPECT_TRUE(message.endsWith(CR + "yarrowen will now shut down."));
         }
         EXPECT_EQ(folderListing(folder.path("")), before);
-        M_globals::db.reset();
-        M_globals::f_db.clear();
     }
 }
 
@@ -287,7 +283,7 @@ TEST(StartupConnection, AJournalThatCouldNotBeRemovedIsNotApplied) {
         const ActingAsNobody nobody;
         if (!nobody.acting()) SKIP_OR_FAIL_IN_CI("the files must belong to another user: run as root");
         ScriptedDialogs dialogs;
-        M_globals::f_db = path;
+        const StartUpFile startUp(path);
         EXPECT_FALSE(App::getdatabase());
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].contains(
@@ -298,8 +294,6 @@ TEST(StartupConnection, AJournalThatCouldNotBeRemovedIsNotApplied) {
             << dialogs.messages[0].toStdString();
     }
     EXPECT_EQ(folderListing(folder.path("")), before);
-    M_globals::db.reset();
-    M_globals::f_db.clear();
 }
 
 // The message says what was written, and what to do with a journal or WAL beside the file.
@@ -357,16 +351,16 @@ TEST(StartupConnection, ASoundFileWithAJournalOrAWalStarts) {
         TestFolder folder;
         const QString path = folder.path("i_virev_DB");
         ASSERT_TRUE(sound.make(path));
-        ScriptedDialogs dialogs;
-        M_globals::f_db = path;
-        EXPECT_TRUE(App::getdatabase());
-        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
-        auto name = M_globals::db->SQLSelect("SELECT NAME FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN = 3");
-        ASSERT_TRUE(name && !name->isEOF());
-        EXPECT_EQ(name->IdxField(1).StringValue(), sound.trigram3);
-        M_globals::db->Close();
-        M_globals::db.reset();
-        M_globals::f_db.clear();
+        {
+            ScriptedDialogs dialogs;
+            const StartUpFile startUp(path);
+            EXPECT_TRUE(App::getdatabase());
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+            auto name = M_globals::db->SQLSelect("SELECT NAME FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN = 3");
+            ASSERT_TRUE(name && !name->isEOF());
+            EXPECT_EQ(name->IdxField(1).StringValue(), sound.trigram3);
+            M_globals::db->Close();
+        }
         // The journal was applied; what the file holds now passes its check.
         EXPECT_FALSE(QFile::exists(path + "-journal"));
         EXPECT_TRUE(succeeded(openChecked(path)));
@@ -377,14 +371,11 @@ TEST(StartupConnection, ConnectsAndLoadsTheFonts) {
     TestFolder folder;
     ASSERT_TRUE(createDatabase(folder.path("db"), validDatabaseSql()));
     ScriptedDialogs dialogs;
-    M_globals::f_db = folder.path("db");
+    const StartUpFile startUp(folder.path("db"));
     EXPECT_TRUE(App::getdatabase());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(M_globals::db->isConnected());
     EXPECT_EQ(M_globals::font_judgement, "DejaVu Serif");
-    M_globals::db->Close();
-    M_globals::db.reset();
-    M_globals::f_db.clear();
 }
 
 namespace {
@@ -667,7 +658,7 @@ TEST(DatabaseCheck, TheCopyGoesWhenTheProgramIsEndedDuringTheCheck) {
             const CheckHook hook([=](CheckStage stage) {
                 if (stage == CheckStage::CopyMade) ::raise(signal);
             });
-            openChecked(path);
+            ignoreOutcome(openChecked(path));  // the signal ends the child in the check
             ::_exit(0);
         }
         int status = 0;
@@ -776,14 +767,11 @@ TEST(StartupConnection, AFileOnlyALaterEngineMayWriteSaysWhy) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(18) && file.write(QByteArray(1, '\3')) == 1);
     file.close();
     ScriptedDialogs dialogs;
-    M_globals::f_db = path;
+    const StartUpFile startUp(path);
     EXPECT_TRUE(App::getdatabase());
     EXPECT_TRUE(M_globals::db->isReadOnly());
     EXPECT_EQ(dialogs.messages,
               QStringList{"The file " + path + " can be read but not written: nothing will be saved to it." + CR +
                           "Its header says that only a later version of the database engine may write to it (write "
                           "version 3); this one only reads it."});
-    M_globals::db->Close();
-    M_globals::db.reset();
-    M_globals::f_db.clear();
 }

@@ -5,8 +5,8 @@
 #include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/trigramClass.h"
-#include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -449,7 +449,7 @@ TEST(DatabaseThroughTheProgram, LoadsFontsTrigramsAndHexagrams) {
     M_globals::setStartValues();
     M_globals::makeTrigramObjects();
     M_globals::font_system = "system-font-stand-in";
-    M_globals::f_db = copy;
+    const StartUpFile startUp(copy);
     M_globals::db = std::make_shared<SQLDatabase>();
     M_globals::db->setDatabaseFile(copy);
     ASSERT_TRUE(M_globals::db->Connect());
@@ -487,8 +487,4 @@ TEST(DatabaseThroughTheProgram, LoadsFontsTrigramsAndHexagrams) {
     }
     EXPECT_GE(loaded, 32);
     EXPECT_EQ(dialogs.messages, QStringList());
-
-    M_globals::db->Close();
-    M_globals::db.reset();
-    M_globals::f_db.clear();
 }

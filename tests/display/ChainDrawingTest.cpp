@@ -8,6 +8,7 @@
 #include "display/ChainDrawing.h"
 #include "platform/VectorShapes.h"
 
+#include <QScopedValueRollback>
 #include <functional>
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(ChainDrawing_, AHexagramThatCannotBeReadChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        M_globals::TableHex = c.table;
+        const QScopedValueRollback inUse(M_globals::TableHex, c.table);
         program.dialogs.messages.clear();
         const Shown before(display);
         display->newhex(c.code, c.add);
@@ -114,7 +115,6 @@ TEST_F(ChainDrawing_, AHexagramThatCannotBeReadChangesNothing) {
         ASSERT_EQ(program.dialogs.messages.size(), 1);
         if (!c.message.isEmpty()) EXPECT_EQ(program.dialogs.messages[0], c.message);
         else EXPECT_TRUE(program.dialogs.messages[0].contains("NO_SUCH_TABLE"));
-        M_globals::TableHex = "ENGLISH_DEFAULT";
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(TransitionPlacement, TheTextIsCentredOnTheFiguresOrDrawnFromTheTop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        M_globals::Used_HexWidth = c.lineWidth;
+        const QScopedValueRollback lineWidth(M_globals::Used_HexWidth, c.lineWidth);
         const int hexH = 6 * c.lineWidth + 15;
         display->DoLoadHexChain("0,500;63,0");
         display->newhex(c.next, true);
@@ -259,7 +259,6 @@ TEST_F(TransitionPlacement, TheTextIsCentredOnTheFiguresOrDrawnFromTheTop) {
             EXPECT_EQ(display->drawbuffer->Height(), t.bottom());  // grown for the text alone
         }
     }
-    M_globals::Used_HexWidth = 5;
 }
 
 class TallTexts : public DisplayTest {
@@ -381,7 +380,7 @@ TEST_F(ChainDrawing_, DoupdateRedrawsWithTheSettingsInForceAndRefitsTheScrollBar
     M_globals::Used_upperTricolor = Upper;
     createDatabase(program.databasePath(), "UPDATE TRIGRAMS_DEFAULT SET NAME = 'heaven' WHERE NUMBER_BOOLEAN = 7;");
     M_globals::loadtritable("TRIGRAMS_DEFAULT");
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_EQ(display->abovestr[0]->Text, "above: heaven");
     EXPECT_EQ(drawing().pixelColor(125, 39), Upper);
 
@@ -424,7 +423,7 @@ TEST_F(ChainDrawing_, AHexagramReadAgainShowsItsNewTextsNotALayoutKeptForItsOldO
                                "= 'short' WHERE NUMBER_BOOLEAN = 1; UPDATE ENGLISH_2 SET DESCRIPTION = '" +
                                    tall + "' WHERE NUMBER_BOOLEAN = 5;"));
     M_globals::TableHex = "ENGLISH_2";
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     display->newhex(5, true);
     ASSERT_EQ(display->virevcount, 4);
     {

@@ -190,7 +190,7 @@ class OtherWindow : public Window {};
 TEST(UpdateWindows, RefreshesEachOpenWindowOnceWhileWindowsComeAndGo) {
     Application application;
     application.Start();
-    M_globals::updatewindows();  // no window is open: nothing happens
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));  // no window is open: nothing happens
     windowInstance<OtherWindow>();  // never touched
 
     QPointer<TestWindow> closing;
@@ -203,7 +203,7 @@ TEST(UpdateWindows, RefreshesEachOpenWindowOnceWhileWindowsComeAndGo) {
     closing = openTestWindow();
     TestWindow* last = openTestWindow();
 
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_EQ(first->refreshed, 1);
     EXPECT_EQ(last->refreshed, 1);
     ASSERT_TRUE(closing);
@@ -213,7 +213,7 @@ TEST(UpdateWindows, RefreshesEachOpenWindowOnceWhileWindowsComeAndGo) {
     EXPECT_EQ(opened->refreshed, 0);  // opened during the walk: not in its snapshot
 
     first->onRefresh = {};
-    M_globals::updatewindows();
+    EXPECT_TRUE(succeeded(M_globals::updatewindows()));
     EXPECT_EQ(first->refreshed, 2);
     EXPECT_EQ(last->refreshed, 2);
     EXPECT_EQ(opened->refreshed, 1);

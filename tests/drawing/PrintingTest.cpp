@@ -1,9 +1,9 @@
 #include "core/FormattedText.h"
 #include "core/StyledTextDrawing.h"
 #include "core/M_globals.h"
-#include "platform/Dialogs.h"
 #include "platform/Printing.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstdio>
@@ -277,10 +278,12 @@ TEST_F(ChainPrinting, RefusesPagesAndResolutionsItCannotPrintOn) {
         dialogs.printTargets.clear();
         // The resolution is checked before any hexagram is read: without a connection no
         // hexagram could be read without a message.
-        std::shared_ptr<SQLDatabase> connection = M_globals::db;
-        if (c.message == resolution) M_globals::db.reset();
-        const QString pdf = print(Chain);
-        M_globals::db = connection;
+        QString pdf;
+        {
+            const QScopedValueRollback connection(M_globals::db);
+            if (c.message == resolution) M_globals::db.reset();
+            pdf = print(Chain);
+        }
         if (c.message.isEmpty()) {
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
             EXPECT_GE(pageCount(pdf), 1);
@@ -674,7 +677,7 @@ protected:
         StyledTextDrawing::PrintedPages pages(*g);
         StyledTextDrawing::TextFlow flow(st);
         pages.print(flow);
-        EXPECT_TRUE(g->finish());
+        EXPECT_TRUE(succeeded(g->finish()));
         return pdf;
     }
 

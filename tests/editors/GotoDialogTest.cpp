@@ -5,6 +5,7 @@
 #include "editors/WdbEditText.h"
 #include "platform/Beep.h"
 #include "platform/Menus.h"
+#include "support/StandIns.h"
 
 #include <QLineEdit>
 #include <QTest>

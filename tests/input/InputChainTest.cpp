@@ -6,6 +6,7 @@
 #include "input/InputWindow.h"
 #include "input/W69changeInput.h"
 #include "platform/Random.h"
+#include "support/StandIns.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/Random.h"
 #include "platform/SQLDatabase.h"
+#include "support/StandIns.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -219,9 +220,11 @@ TEST(InputWindowSetUp, ASecondWakeUpInTheOtherModeShowsThatModesCaption) {
 
 TEST(InputWindowSetUp, TheTrigramsFollowTheSourceRowUnlessItsNumbersAreOutOfRange) {
     StartedProgram program(everyHexagramSql());
-    M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET above = 0, below = 0 WHERE NUMBER_BOOLEAN = 63");
-    M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET above = 9, below = -1 WHERE NUMBER_BOOLEAN = 21");
-    M_globals::db->Commit();
+    ASSERT_TRUE(succeeded(
+        M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET above = 0, below = 0 WHERE NUMBER_BOOLEAN = 63")));
+    ASSERT_TRUE(succeeded(
+        M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET above = 9, below = -1 WHERE NUMBER_BOOLEAN = 21")));
+    ASSERT_TRUE(succeeded(M_globals::db->Commit()));
     displayWindow* display = displayWindow::instance();
     struct Case {
         int code, top, bottom;

@@ -1,5 +1,6 @@
 // The random service of the input window's first proposal.
 #include "platform/Random.h"
+#include "support/StandIns.h"
 
 #include <gtest/gtest.h>
 #include <set>

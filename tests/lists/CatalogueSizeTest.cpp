@@ -37,7 +37,7 @@ public:
     ~TracedWork() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceConnection)); }
     // The work so far of the connection of `db`.
     SQLWork of(SQLDatabase& db) {
-        db.SQLSelect(marker);
+        EXPECT_TRUE(succeeded(db.SQLSelect(marker)));
         return work()[marked()];
     }
 

@@ -438,9 +438,9 @@ TEST_F(TablesTest, ACopyFromATableWithAMissingRowLeavesNothingBehind) {
 TEST_F(TablesTest, ACopyThatRunsShortOfMemoryLeavesNothingAndTheFileFree) {
     bool ranShort = false;
     try {
-        copyTextTable(1, "MyTri", "Half", "me", [](int key) {
+        ignoreOutcome(copyTextTable(1, "MyTri", "Half", "me", [](int key) {  // ends in bad_alloc
             if (key == 4) throw std::bad_alloc();
-        });
+        }));
     } catch (const std::bad_alloc&) {
         ranShort = true;
     }

@@ -2,6 +2,7 @@
 // tests run under one.
 #include "PluginTestSupport.h"
 #include "plugin/Backends.h"
+#include "support/ScopedEnvironment.h"
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -181,28 +182,6 @@ TEST_F(KeyCodes, NoLayoutFailsEveryMemberUntilAnUpdateSucceeds) {
     update();  // a layout lost later fails as well
     expectFailure();
 }
-
-namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
-}  // namespace
 
 TEST_F(KeyCodes, XkbLayouts) {
     const ScopedEnvironment rules("XKB_DEFAULT_RULES", nullptr);

@@ -1,3 +1,3 @@
 #include "PluginTestSupport.h"
 
-bool loadPluginLibrary(PluginHost& host) { return host.loadPlugins(); }
+Outcome<void> loadPluginLibrary(PluginHost& host) { return host.loadPlugins(); }

@@ -4,7 +4,7 @@
 
 extern "C" void REALPluginMain(PluginLookup lookup);
 
-bool loadPluginLibrary(PluginHost&) {
-    static const bool registered = (REALPluginMain(&PluginHost::lookupService), true);
-    return registered;
+Outcome<void> loadPluginLibrary(PluginHost&) {
+    [[maybe_unused]] static const bool registered = (REALPluginMain(&PluginHost::lookupService), true);
+    return {};
 }

@@ -92,6 +92,8 @@ TEST_F(PluginTest, SystemFontThroughTheRegistryIsNamed) {
 
 TEST(PluginHostLoad, MissingLibraryIsReported) {
     PluginHost& host = PluginHost::instance();
-    EXPECT_FALSE(host.load("/nonexistent/libQRX-Plugins.so"));
-    EXPECT_FALSE(host.errorString().isEmpty());
+    const Outcome<void> loaded = host.load("/nonexistent/libQRX-Plugins.so");
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.failure().message().startsWith("The plug-in library could not be loaded: "))
+        << loaded.failure().message().toStdString();
 }

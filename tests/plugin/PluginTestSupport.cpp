@@ -68,7 +68,8 @@ const std::vector<std::string> kFolderItemDeclarations = {
 const std::vector<std::string> kObjectDeclarations = {"ReferenceCountQRX as Integer", "MemoryAddressQRX as Integer"};
 
 void PluginTest::SetUp() {
-    ASSERT_TRUE(loadPluginLibrary(host)) << host.errorString().toStdString();
+    const Outcome<void> loaded = loadPluginLibrary(host);
+    ASSERT_TRUE(loaded) << loaded.failure().message().toStdString();
     strings = PluginHost::liveStrings();
     objects = PluginHost::liveObjects();
 }

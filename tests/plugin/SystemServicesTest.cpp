@@ -2,6 +2,7 @@
 // and over the real ones where the machine has them.
 #include "PluginTestSupport.h"
 #include "plugin/Backends.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -311,8 +312,6 @@ TEST_F(TimeZone, OffsetsCarryTheirSign) {
 }
 
 TEST_F(TimeZone, FromTheCLibraryAndTzdata) {
-    const char* previous = std::getenv("TZ");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     const struct {
         const char* tz;
         std::optional<int> offset;  // nothing: the zone keeps summer time
@@ -327,7 +326,7 @@ TEST_F(TimeZone, FromTheCLibraryAndTzdata) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tz);
-        setenv("TZ", c.tz, 1);
+        const ScopedEnvironment inZone("TZ", c.tz);
         const Fields zone = read();
         if (c.offset) {
             EXPECT_EQ(zone.total, *c.offset);
@@ -335,9 +334,7 @@ TEST_F(TimeZone, FromTheCLibraryAndTzdata) {
         EXPECT_NEAR(zone.latitude, c.latitude / 90.0, 1e-9);
         EXPECT_NEAR(zone.longitude, c.longitude / 90.0, 1e-9);
     }
-    if (saved) setenv("TZ", saved->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
+    tzset();  // the C library reads TZ as it was given back
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QTest>
 #include <QTextEdit>
@@ -201,9 +202,9 @@ TEST(About, ShowsTheDatabaseAndTheTablesInUseAsOfItsLastActivation) {
 // focus.
 TEST(About, TheDatabasePathShowsWholeOrElidedInTheMiddleWithTheWholePathAtHand) {
     StartedProgram program;
-    const QString connected = M_globals::f_db;
+    const QScopedValueRollback connected(M_globals::f_db);
     const QString deep = "/home/someone/a folder of studies/the book of changes/yarrowen-0.6.02/build/bin/i_virev_DB";
-    for (const QString& path : {QFileInfo(connected).absoluteFilePath(), deep}) {
+    for (const QString& path : {QFileInfo(M_globals::f_db).absoluteFilePath(), deep}) {
         SCOPED_TRACE(path.toStdString());
         M_globals::f_db = path;
         EXPECT_TRUE(ChooseMenuItem(frontWindow(), "FileAboutyarrowen"));
@@ -237,7 +238,6 @@ TEST(About, TheDatabasePathShowsWholeOrElidedInTheMiddleWithTheWholePathAtHand) 
         about->Close();
         StartedProgram::settle();
     }
-    M_globals::f_db = connected;
 }
 
 TEST(About, UpdatesOpensTheReadmeBesideTheProgramOrSaysWhereItIs) {

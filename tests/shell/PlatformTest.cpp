@@ -4,9 +4,9 @@
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/Listbox.h"
 #include "platform/Window.h"
+#include "support/StandIns.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -46,7 +46,6 @@ StartedProgram::StartedProgram(const std::function<bool(const QString& path)>& m
 
 void StartedProgram::start(std::unique_ptr<App> app) {
     application = app ? std::move(app) : std::make_unique<App>();
-    application->setApplicationFolder(folderPath());
     prepareApplication(*application);
     started = application->Start();
     settle();

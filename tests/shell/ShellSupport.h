@@ -2,7 +2,7 @@
 // The program started as main() starts it, on a database built for the test in a temporary
 // folder, with pre-set dialog answers.
 #include "app/App.h"
-#include "platform/Dialogs.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <functional>
@@ -42,6 +42,7 @@ public:
 private:
     void start(std::unique_ptr<App> app);
     TestFolder folder;
+    ProgramFolder programFolder{folderPath()};
     std::unique_ptr<App> application;
 };
 

@@ -175,7 +175,8 @@ TEST(Quit, TheWindowsStoreTheirBoundsBeforeTheDatabaseCloses) {
 // The program as a user runs it: without its database, on a damaged one, and on one that another
 // program holds locked throughout. Each ends with exit code 0 after one message, makes no file
 // and leaves the database as it was. A plug-in library beside it that does not load says why on
-// standard error.
+// standard error. The program runs built with dialogs that write their text to standard error
+// (UnattendedProgram.cpp).
 TEST(ProgramRun, WithoutAUsableDatabaseTheProgramEndsWithExitCodeZeroAndOneMessage) {
     const QString built = QCoreApplication::applicationDirPath();
     const QString library = PluginHost::libraryFileName();
@@ -201,7 +202,7 @@ TEST(ProgramRun, WithoutAUsableDatabaseTheProgramEndsWithExitCodeZeroAndOneMessa
         SCOPED_TRACE(c.what);
         TestFolder folder;
         const QString program = folder.path("yarrowen");
-        ASSERT_TRUE(QFile::copy(QDir(built).filePath("yarrowen"), program));
+        ASSERT_TRUE(QFile::copy(QDir(built).filePath("yarrowen_unattended"), program));
         QStringList files{"yarrowen"};
         if (!c.libraryBytes.isEmpty()) {
             QFile file(folder.path(library));
@@ -221,7 +222,6 @@ TEST(ProgramRun, WithoutAUsableDatabaseTheProgramEndsWithExitCodeZeroAndOneMessa
         run.setWorkingDirectory(folder.path(""));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("YARROWEN_UNATTENDED", "1");
         run.setProcessEnvironment(environment);
         run.start(program, {});
         ASSERT_TRUE(run.waitForFinished(30000)) << "the program did not end";

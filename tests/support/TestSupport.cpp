@@ -246,16 +246,7 @@ ReadOnlyFolder::~ReadOnlyFolder() {
 }
 
 TemporaryFolderNamed::TemporaryFolderNamed(const QString& folder)
-    : earlier(qgetenv("TMPDIR")), wasSet(qEnvironmentVariableIsSet("TMPDIR")) {
-    qputenv("TMPDIR", QFile::encodeName(folder));
-}
-
-TemporaryFolderNamed::~TemporaryFolderNamed() {
-    if (wasSet)
-        qputenv("TMPDIR", earlier);
-    else
-        qunsetenv("TMPDIR");
-}
+    : named("TMPDIR", QFile::encodeName(folder).constData()) {}
 
 SmallFileSystem::SmallFileSystem(const QString& folder, int kilobytes) : folder(folder) {
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";

@@ -1,11 +1,14 @@
 #pragma once
 // Helpers shared by the test executables: temporary folders and small databases built for a test.
+#include "core/M_globals.h"
 #include "platform/Outcome.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +36,18 @@ testing::AssertionResult succeeded(const Outcome<T>& outcome) {
     if (outcome) return testing::AssertionSuccess();
     return testing::AssertionFailure() << outcome.failure().message().toStdString();
 }
+
+// Start-up's database file (M_globals::f_db) is `path` while it lives; then it and the connection
+// (M_globals::db) are as they were before, also when the test fails: the connection a start-up made
+// meanwhile is dropped. A global a test changes is given back so, by a QScopedValueRollback.
+class StartUpFile {
+public:
+    explicit StartUpFile(const QString& path) : file(M_globals::f_db, path), connection(M_globals::db) {}
+
+private:
+    QScopedValueRollback<QString> file;
+    QScopedValueRollback<std::shared_ptr<SQLDatabase>> connection;
+};
 
 // A temporary folder for one test's files; removed with the object.
 class TestFolder {
@@ -170,13 +185,9 @@ private:
 class TemporaryFolderNamed {
 public:
     explicit TemporaryFolderNamed(const QString& folder);
-    ~TemporaryFolderNamed();
-    TemporaryFolderNamed(const TemporaryFolderNamed&) = delete;
-    TemporaryFolderNamed& operator=(const TemporaryFolderNamed&) = delete;
 
 private:
-    QByteArray earlier;
-    bool wasSet;
+    ScopedEnvironment named;
 };
 
 // A file system in memory of `kilobytes` mounted on the folder `folder` while it lives, as a full

@@ -6,8 +6,8 @@
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "support/StandIns.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

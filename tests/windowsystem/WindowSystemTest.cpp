@@ -18,12 +18,12 @@
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/Listbox.h"
 #include "platform/Menus.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Window.h"
 #include "platform/WindowManager.h"
+#include "support/StandIns.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -180,9 +180,7 @@ public:
             typeKey(Return);
             ++answered;
         });
-        setDialogs(nullptr);
-        MsgBox(text);
-        setDialogs(this);
+        qtDialogs().msgBox(text);  // the box of Qt, shown as MsgBox shows it
     }
 
 private:
