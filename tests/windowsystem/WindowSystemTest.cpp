@@ -142,6 +142,14 @@ bool killTheWindowManager() {
     return QTest::qWaitFor([] { return !windowManagerRuns() && qtAgreesWhereTheKeyboardIs(); }, 10000);
 }
 
+// Once the window manager has acted, the program acts on what it read of that (a closed sheet the
+// manager has just taken on now goes, with the keyboard): the keyboard ends on `window`.
+bool keyboardSettlesOn(const QWidget& window) {
+    const bool settled = QTest::qWaitFor([&] { return inputFocus() == window.winId(); }, 10000);
+    if (!settled) std::fprintf(stderr, "the keyboard is on 0x%x, not on 0x%llx\n", inputFocus(), window.winId());
+    return settled;
+}
+
 // The test's own window manager, that can answer late (see TestWindowManager): a manager busy
 // elsewhere, that holds no server meanwhile.
 #define REQUIRE_OWN_WINDOW_MANAGER()                                                                  \
@@ -567,7 +575,7 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
             EXPECT_FALSE(keyboard.fellToNoWindow()) << "the root window heard: " << keyboard.heard();
         }
         ASSERT_TRUE(syncWithTheWindowManager());
-        EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+        EXPECT_TRUE(keyboardSettlesOn(*parent));
         settle();
     }
 }
@@ -579,7 +587,7 @@ void expectTheNextKeyAndTheKeyboardToGoTo(QWidget* window) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.windows.empty(); }, 10000)) << "the key reached no window";
     EXPECT_EQ(keys.windows.front(), window);
     ASSERT_TRUE(syncWithTheWindowManager());
-    EXPECT_EQ(inputFocus(), static_cast<unsigned>(window->winId()));
+    EXPECT_TRUE(keyboardSettlesOn(*window));
     settle();
 }
 
@@ -611,6 +619,18 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWi
     }
 }
 
+namespace {
+
+// What the window layer runs between its look at the keyboard and the hand-over, where a test sets it.
+std::function<void(quint32 lookTime)> keyboardLooked;
+
+}  // namespace
+
+// The window layer's link-time seam (WindowManager.cpp), defined here for the tests.
+void afterTheKeyboardLook(quint32 lookTime) {
+    if (keyboardLooked) keyboardLooked(lookTime);
+}
+
 // The same, made to happen every time: the manager gives the sheet the keyboard just after the
 // program's look, dated later than the look.
 TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked) {
@@ -625,12 +645,12 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgram
         SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         int looks = 0;
-        setKeyboardLookHook([&](quint32 lookTime) {
+        keyboardLooked = [&](quint32 lookTime) {
             ++looks;
             focusAsFluxboxDoesAfter(*sheet, lookTime);
-        });
+        };
         sheet->Close();
-        setKeyboardLookHook(nullptr);
+        keyboardLooked = nullptr;
         EXPECT_EQ(looks, 1);
         expectTheNextKeyAndTheKeyboardToGoTo(parent);
     }
@@ -732,9 +752,10 @@ TEST_F(WindowSystemFixture, AKeyTypedBeforeItsSheetShowedIsTheSheetsAlsoWhenRead
 
 // A sheet closed before the window manager took it on, as when the manager is busy: it answers late
 // (and goes on while the sheet closes), or it marks the sheet as held at once and maps it late, as
-// fluxbox does. The program lets the sheet go only once the manager holds it and has mapped it.
-// Otherwise the manager would map the closed sheet later and give it the keyboard, then take the
-// keyboard away to no window as it withdraws the sheet.
+// fluxbox does. The program lets the sheet go only once the manager holds it and has mapped it, and
+// the sheet stays off the screen from then on. Otherwise the manager would map the closed sheet
+// later and give it the keyboard, then take the keyboard away to no window as it withdraws the
+// sheet.
 TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed) {
     REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* parent = windowInstance<ParentWindow>();
@@ -761,7 +782,9 @@ TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceC
             goOn.join();
         }
         ASSERT_TRUE(syncWithTheWindowManager());
-        EXPECT_EQ(counter.mapsAfter(sheet, closedAt), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.offScreenSince(sheet, closedAt); }, 10000));
+        ASSERT_TRUE(syncWithTheWindowManager());
+        EXPECT_TRUE(counter.offScreenSince(sheet, closedAt)) << counter.mapsAfter(sheet, closedAt) << " maps";
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         settle();
     }

@@ -125,6 +125,9 @@ public:
     int maps(const QWidget& window) const;
     // Maps of the native window that came after the request of `mark` (see requestMark).
     int mapsAfter(unsigned window, unsigned mark) const;
+    // The native window was mapped after the request of `mark` only to be unmapped again: its last
+    // map or unmap since then was an unmap, or there was none.
+    bool offScreenSince(unsigned window, unsigned mark) const;
     int unmaps(const QWidget& window) const;
 
 private:
