@@ -313,12 +313,13 @@ private:
     }
 
     // The window the receiver belongs to, when it has gone: a window of the program's that the
-    // program has closed or hidden, or a dialog of Qt's that has closed. The window system gave it a
-    // key the user typed before the program, busy with earlier keys, took the window away.
+    // program has closed or hidden, or a dialog of Qt's that has closed (or its stand-in, see
+    // DialogKeyboard). The window system gave it a key the user typed before the program, busy with
+    // earlier keys, took the window away.
     static QWidget* windowGone(QObject* receiver) {
         QWidget* window = topLevelOf(receiver);
         if (auto* own = qobject_cast<Window*>(window)) return own->isClosed() || !own->isShown() ? own : nullptr;
-        return qobject_cast<QDialog*>(window) && !window->isVisible() ? window : nullptr;
+        return window && !window->isVisible() ? window : nullptr;
     }
 
     // A key for a window gone is typed on the window now in front, as the user typed on into the
@@ -413,9 +414,25 @@ public:
         watching.insert(handle);
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
-            if (!visible) unmapKeepingTheKeyboard(*dialog, owner(*dialog), [] {});
+            if (visible) return;
+            unmapKeepingTheKeyboard(*dialog, owner(*dialog), [] {});
+            readKeysOfAGoneWindowAs(*dialog, standIn());
         });
         return false;
+    }
+
+    // Never shown: keys of a dialog gone, once its native window may be destroyed, are read as its
+    // (see SheetGuard); without it, ALetterTypedAtOnceAfterADialogClosesReachesTheWindowInFront fails.
+    // Kept for the process's life, as the application's own windows are: Qt destroys its native
+    // window with the application.
+    static QWidget& standIn() {
+        static QWidget* keysOfDialogsGone = nullptr;
+        if (!keysOfDialogsGone) {
+            keysOfDialogsGone = new QWidget;
+            keysOfDialogsGone->setObjectName("keysOfDialogsGone");
+            keysOfDialogsGone->winId();
+        }
+        return *keysOfDialogsGone;
     }
 
 private:
@@ -450,7 +467,13 @@ Window::Window() {
     area->setObjectName("content");
     setCentralWidget(area);
     if (Application* application = Application::instance())
-        if (application->menuBar()) populateMenuBar(menuBar(), application->menuBar(), this);
+        if (application->menuBar()) {
+            populateMenuBar(menuBar(), application->menuBar(), this);
+            menuBar()->installEventFilter(this);
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+                if (now && now == menuWidget()) focusBeforeMenus = old && old->window() == this ? old : nullptr;
+            });
+        }
     setAttribute(Qt::WA_DeleteOnClose, false);
     applyFlags();
     resize(300, 300 + menuBarHeight(300));
@@ -867,6 +890,22 @@ void Window::settle(bool limitPassed) {
 bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
         exposedSinceMapped = true;
+    // Qt's menu bar, walked by the keyboard (Alt+F), gives the keyboard back when the walk ends only
+    // to a control that had it before: where the window itself had it, the bar keeps it, and takes
+    // the window's next letters for its menus' (f opens the File menu). A key the bar gets while no
+    // menu of it is walked goes back to where keys went before the walk. Without it,
+    // KeysGoBackWhereTheyWereAfterAMenuWalk fails.
+    if (event->type() == QEvent::KeyPress && watched == menuWidget())
+        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->activeAction()) {
+            if (focusBeforeMenus && focusBeforeMenus->window() == this && focusBeforeMenus->isVisible())
+                focusBeforeMenus->setFocus(Qt::MenuBarFocusReason);
+            else
+                bar->clearFocus();
+            auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(focusWidget() ? focusWidget() : this, &copy);
+            return true;
+        }
     return QMainWindow::eventFilter(watched, event);
 }
 

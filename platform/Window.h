@@ -204,6 +204,7 @@ private:
     QSize minimumContent{64, 64}, maximumContent{32000, 32000};
     QSize reportedSize;
     QPointer<Window> sheetParent;
+    QPointer<QWidget> focusBeforeMenus;  // the control that had the keyboard before the menu bar took it
     class QEventLoop* modalLoop = nullptr;
 };
 

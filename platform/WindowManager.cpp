@@ -421,11 +421,31 @@ private:
     std::vector<std::shared_ptr<Watch>> watches;
 };
 
+// The keys of windows gone, read as keys of a stand-in (see readKeysOfAGoneWindowAs): the event is
+// changed before Qt reads which window it is for.
+class GoneWindowsKeys : public QAbstractNativeEventFilter {
+public:
+    std::map<xcb_window_t, xcb_window_t> standIns;  // a window gone: its stand-in
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || standIns.empty()) return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if (kindOf(*event) != XCB_KEY_PRESS && kindOf(*event) != XCB_KEY_RELEASE) return false;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (const auto found = standIns.find(key->event); found != standIns.end()) {
+            key->event = found->second;
+            key->child = XCB_NONE;
+        }
+        return false;
+    }
+};
+
 // The program's own filters of the events Qt reads, installed once the application exists.
 struct Filters {
     ActivationRequestInterceptor activations;
     EventMarks marks;
     ManagerWatches managerWatches;
+    GoneWindowsKeys goneWindowsKeys;
 };
 
 Filters* filters() {
@@ -435,6 +455,7 @@ Filters* filters() {
         qApp->installNativeEventFilter(&installed->activations);
         qApp->installNativeEventFilter(&installed->marks);
         qApp->installNativeEventFilter(&installed->managerWatches);
+        qApp->installNativeEventFilter(&installed->goneWindowsKeys);
     }
     return installed;
 }
@@ -463,6 +484,18 @@ void afterEventsSoFar(QWidget& window, std::function<void()> then) {
     const uint32_t value = 1;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, atom(EventMarks::MarkName), XCB_ATOM_CARDINAL, 32, 1, &value);
     xcb_flush(c);
+}
+
+void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn) {
+    const xcb_window_t from = nativeWindow(gone), to = nativeWindow(standIn);
+    Filters* installed = filters();
+    if (!from || !to || !installed) return;
+    installed->goneWindowsKeys.standIns[from] = to;
+    afterEventsSoFar(standIn, [installed, from, to] {
+        if (const auto found = installed->goneWindowsKeys.standIns.find(from);
+            found != installed->goneWindowsKeys.standIns.end() && found->second == to)
+            installed->goneWindowsKeys.standIns.erase(found);
+    });
 }
 
 void interceptActivationRequests() { filters(); }

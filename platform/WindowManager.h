@@ -52,6 +52,10 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
 // not at all once `window` is gone. The server answers a property change on the window, made now,
 // after all those events. When no answer has come within the wait's limit, `then` runs all the same.
 void afterEventsSoFar(QWidget& window, std::function<void()> then);
+// From now on the keys the X server gave `gone` (a window going away, whose native window may be
+// destroyed before the program reads them, and Qt then drops them) are read as keys of `standIn`,
+// until the program has read every event the server sent before the call.
+void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn);
 // The X server's clock now (the time it stamps events with), read by one request; 0 where there is
 // no X server or it keeps no such clock.
 quint32 serverTimeNow();

@@ -518,6 +518,253 @@ TEST_F(WindowSystemFixture, AShortcutReadAfterItsWindowClosedIsTheFocusedFieldsW
     }
 }
 
+namespace {
+
+constexpr unsigned KeyF = 0x66, KeyX = 0x78, Slash = 0x2f, Right = 0xff53, Down = 0xff54, ShiftKey = 0xffe1,
+                   ControlKey = 0xffe3, AltKey = 0xffe9;
+
+// A window whose text field holds the keyboard, whose File > DataBase > Open... asks for a file and
+// whose Window Help (Ctrl+?) counts its runs.
+class FieldWindow : public Window {
+public:
+    FieldWindow() { field = new EditField(this, "field", 10, 10, 200, 22, false); }
+    void AddMenuHandlers() override {
+        AddMenuHandler("DataBaseOpen", [this] {
+            ++opened;
+            GetOpenFolderItem("");
+            return true;
+        });
+        AddMenuHandler("FileHelp", [this] {
+            ++helped;
+            return true;
+        });
+    }
+    // Letters that reach the window itself, with no control holding the keyboard.
+    bool Event_KeyDown(const QString& key) override {
+        if (!key[0].isLetter() || (QGuiApplication::keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return false;
+        typed += key;
+        return true;
+    }
+    // The field (or, without `inField`, the window itself, the field hidden, as in a window that
+    // holds no control) has the keyboard, nothing typed yet, in the window in front with the keyboard.
+    bool ready(bool inField = true) {
+        field->setText("");
+        typed.clear();
+        field->setHidden(!inField);
+        if (inField) field->focusProxy()->setFocus(Qt::TabFocusReason);
+        else if (QWidget* focused = focusWidget()) focused->clearFocus();
+        return waitUntilShownWithTheKeyboard(*this);
+    }
+    // What the field or the window took.
+    QString received() const { return field->Text() + typed; }
+    EditField* field = nullptr;
+    QString typed;
+    int opened = 0, helped = 0;
+};
+
+// Once a dialog of Qt's or a sheet of the program's comes on screen and has the keyboard, types
+// `keys` on it through the X server, one burst with no event read in between.
+class TypesWhenADialogShows : public QObject {
+public:
+    explicit TypesWhenADialogShows(std::function<void()> keys) : keys(std::move(keys)) { qApp->installEventFilter(this); }
+    ~TypesWhenADialogShows() override { qApp->removeEventFilter(this); }
+    bool typed = false;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* dialog = qobject_cast<QWidget*>(receiver);
+        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || !keys ||
+            !(qobject_cast<QDialog*>(dialog) || dynamic_cast<CancellableSheet*>(dialog)))
+            return false;
+        QTimer::singleShot(0, dialog, [this, shown = QPointer<QWidget>(dialog), keys = std::exchange(keys, nullptr)] {
+            if (!shown || !waitUntilShownWithTheKeyboard(*shown)) return;
+            keys();
+            typed = true;
+        });
+        return false;
+    }
+
+private:
+    std::function<void()> keys;
+};
+
+// The dialogs a command asks the user in, each closed by its key with a letter typed in the same
+// burst; a progress that ends with a letter typed as it goes.
+struct DialogCase {
+    const char* what;
+    std::function<void(FieldWindow& window, TypesWhenADialogShows& typer)> open;
+    unsigned closingKey;  // 0: none
+};
+
+const DialogCase dialogCases[] = {
+    {"a message answered by Return", [](FieldWindow&, TypesWhenADialogShows&) { MsgBox("A message."); }, Return},
+    {"a question answered by Escape",
+     [](FieldWindow&, TypesWhenADialogShows&) {
+         MessageDialog question;
+         question.Message = "Go on?";
+         question.CancelButtonVisible = true;
+         ShowModal(question);
+     },
+     Escape},
+    {"a file dialog cancelled by Escape", [](FieldWindow&, TypesWhenADialogShows&) { GetOpenFolderItem(""); }, Escape},
+    {"a colour dialog cancelled by Escape",
+     [](FieldWindow&, TypesWhenADialogShows&) { SelectColor(QColor(Qt::red), "A colour"); }, Escape},
+    {"a sheet cancelled by Escape",
+     [](FieldWindow& window, TypesWhenADialogShows&) {
+         showWindow<CancellableSheet>([&](CancellableSheet& sheet) { sheet.setSheetParent(&window); })
+             ->ShowModalWithin(&window);
+     },
+     Escape},
+    {"a progress that ends",
+     [](FieldWindow&, TypesWhenADialogShows& typer) {
+         std::unique_ptr<Progress> progress = dialogs().progress("Page %1");
+         for (int step = 1; !typer.typed && step < 100000 && progress->step(step); ++step) QThread::msleep(2);
+     },
+     0},
+};
+
+// For each kind of dialog, the user closes it and types a letter at once, in one burst; the letter
+// reaches the field of the window in front, as often as a fault that comes once in twenty shows.
+void checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(FieldWindow& window) {
+    setDialogs(nullptr);  // the real dialogs
+    pointAtNoWindow();
+    for (const DialogCase& c : dialogCases)
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            SCOPED_TRACE(std::string(c.what) + ", cycle " + std::to_string(cycle));
+            ASSERT_TRUE(window.ready());
+            const KeyReceivers receivers;
+            TypesWhenADialogShows typer([&] {
+                if (c.closingKey) typeKey(c.closingKey);
+                typeKey(KeyX);
+            });
+            c.open(window, typer);
+            EXPECT_TRUE(typer.typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.field->Text() == "x"; }, 10000))
+                << "the field holds \"" << window.received().toStdString() << "\"";
+            EXPECT_TRUE(keyboardSettlesOn(window));
+            StartedProgram::settle();
+        }
+}
+
+// The Down keys that walk an open menu, which starts at its first enabled item, to the item.
+int downsTo(const MenuItem& menu, const QString& itemName) {
+    int downs = 0;
+    for (int i = 0; i < menu.Count() && menu.Item(i)->Name() != itemName; ++i)
+        if (menu.Item(i)->Enabled() && menu.Item(i)->Visible() && !menu.Item(i)->isSeparator()) ++downs;
+    return downs;
+}
+
+// Alt+F, arrows to File > DataBase > Open..., Return: the file dialog, closed by Escape with a letter
+// typed at once; then the letter that is the File menu's mnemonic. Both reach where the keys went
+// before the menus (the field, or the window itself where no control had them), and no menu opens.
+void checkKeysGoBackWhereTheyWereAfterAMenuWalk(FieldWindow& window) {
+    setDialogs(nullptr);
+    pointAtNoWindow();
+    runEnablingPass(&window);
+    const MenuItem* file = Application::instance()->menuBar()->Lookup("FileMenu");
+    const MenuItem* database = Application::instance()->menuBar()->Lookup("FileDatabase");
+    ASSERT_TRUE(file && database);
+    const int toDatabase = downsTo(*file, "FileDatabase"), toOpen = downsTo(*database, "DataBaseOpen");
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        const bool inField = cycle % 2 == 0;
+        SCOPED_TRACE(std::string(inField ? "the field had the keys" : "the window had the keys") + ", cycle " +
+                     std::to_string(cycle));
+        ASSERT_TRUE(window.ready(inField));
+        const int opened = window.opened;
+        TypesWhenADialogShows typer([] {
+            typeKey(Escape);
+            typeKey(KeyX);
+        });
+        typeKeyWith(KeyF, {AltKey});
+        for (int down = 0; down < toDatabase; ++down) typeKey(Down);
+        typeKey(Right);
+        for (int down = 0; down < toOpen; ++down) typeKey(Down);
+        typeKey(Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typer.typed && window.opened == opened + 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.received() == "x"; }, 10000))
+            << "received \"" << window.received().toStdString() << "\"";
+        syncWithTheProgram();
+        typeKey(KeyF);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.received() == "xf"; }, 10000))
+            << "received \"" << window.received().toStdString() << "\", the popup " << QApplication::activePopupWidget();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(window.field->Text(), inField ? "xf" : "");
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        StartedProgram::settle();
+    }
+}
+
+}  // namespace
+
+TEST_F(WindowSystemFixture, ALetterTypedAtOnceAfterADialogClosesReachesTheWindowInFront) {
+    checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(*windowInstance<FieldWindow>());
+}
+
+TEST_F(WindowSystemFixture, KeysGoBackWhereTheyWereAfterAMenuWalk) {
+    checkKeysGoBackWhereTheyWereAfterAMenuWalk(*windowInstance<FieldWindow>());
+}
+
+// Ctrl+Shift+/ (Ctrl+? on a US keyboard) typed on a sheet, read once Escape typed before it has closed
+// the sheet, is the window in front's Window Help (Ctrl+?), as Qt matches a typed shortcut.
+TEST_F(WindowSystemFixture, ShortcutsOfAKeyPassedOnMatchAsQtMatchesThem) {
+    FieldWindow* window = windowInstance<FieldWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(window->ready());
+        actAsTheUser();
+        window->helped = 0;
+        QPointer<CancellableSheet> sheet =
+            showWindow<CancellableSheet>([&](CancellableSheet& s) { s.setSheetParent(window); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        typeKey(Escape);
+        typeKeyWith(Slash, {ControlKey, ShiftKey});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet && window->helped > 0; }, 10000));
+        EXPECT_EQ(window->helped, 1);
+        EXPECT_EQ(window->field->Text(), QString());
+        settle();
+    }
+}
+
+// The window manager does not answer (it is busy elsewhere, hung or slow): a sheet closed before the
+// manager took it on waits for it, and the program goes on meanwhile: the window under the sheet
+// draws and takes the user's keys.
+TEST_F(WindowSystemFixture, TheProgramGoesOnWhileTheWindowManagerDoesNotAnswer) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    FieldWindow* window = windowInstance<FieldWindow>();
+    class Paints : public QObject {
+    public:
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    window->content()->installEventFilter(&paints);
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "a sheet hidden" : "a sheet closed");
+        ASSERT_TRUE(window->ready());
+        actAsTheUser();
+        QPointer<SheetWindow> sheet;
+        {
+            const TestWindowManager::Late late(*ownManager);
+            sheet = showWindow<SheetWindow>([&](SheetWindow& s) { s.setSheetParent(window); });
+            if (hidden) sheet->Hide();
+            else sheet->Close();
+            // The sheet is still where the program left it for the manager: the program waits, and
+            // goes on.
+            ASSERT_TRUE(sheet && sheet->isVisible()) << "the program let the sheet go without the manager";
+            const int painted = paints.count;
+            window->Refresh();
+            typeKey(KeyX);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->field->Text() == "x" && paints.count > painted; }, 10000));
+            EXPECT_TRUE(sheet && sheet->isVisible()) << "the program stopped until the wait's limit";
+        }
+        EXPECT_TRUE(keyboardSettlesOn(*window));
+        if (sheet) sheet->Close();
+        settle();
+    }
+    window->content()->removeEventFilter(&paints);
+}
+
 // The window manager gives a window it maps the keyboard, dated by its clock, which may come as the
 // program closes the window: the keyboard goes to the window the sheet blocked, never to no window,
 // and a key typed as the sheet goes reaches that window. Sheets are closed at once, once managed, and
@@ -1083,6 +1330,42 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
     }
 }
 
+// The same burst typed at once, Ctrl+T at its end: the program reads the keys together or as they
+// come, and each opens or closes its window as typed; the text window comes up in front.
+void checkABurstTypedAtOnce(displayWindow* display) {
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        clickAsTheUser(*display);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+        pointAtNoWindow();
+        syncWithTheProgram();  // the click is read before the keys
+        const int beeps = beepCount();
+        for (int burst = 0; burst < 12; ++burst) {
+            typeKey(KeyI, true);
+            typeKey(Escape);
+        }
+        typeKey(KeyT, true);
+        Wtext* text = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (text = findWindow<Wtext>()) != nullptr; }, 10000))
+            << "the input focus is on " << std::hex << inputFocus() << ", the display window is " << display->winId();
+        syncWithTheProgram();
+        StartedProgram::settle();
+        EXPECT_EQ(findWindow<InputWindow>(), nullptr);
+        EXPECT_EQ(beepCount(), beeps);
+        if (!text) return;
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*text));
+        text->Close();
+        StartedProgram::settle();
+    }
+}
+
+TEST(WindowSystemProgram, ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens) {
+    REQUIRE_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    ASSERT_TRUE(program.started);
+    checkABurstTypedAtOnce(displayWithAChain());
+}
+
 // Command-C typed on the chain page, whose text area holds the keyboard with nothing selected,
 // copies the page, as its Edit menu shows.
 TEST(WindowSystemProgram, CommandCOnTheChainPageCopiesThePageWhileItsTextAreaHasTheKeyboard) {
@@ -1355,6 +1638,18 @@ TEST_F(WindowSystemWithoutManager, AWithdrawnSheetComesBackWithTheKeyboard) {
 }
 
 TEST_F(WindowSystemWithoutManager, TheKeyboardComesBackAfterAMessage) { checkTheKeyboardComesBackAfterAMessage(display); }
+
+TEST_F(WindowSystemWithoutManager, ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens) {
+    checkABurstTypedAtOnce(display);
+}
+
+TEST_F(WindowSystemWithoutManager, ALetterTypedAtOnceAfterADialogClosesReachesTheWindowInFront) {
+    checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(*windowInstance<FieldWindow>());
+}
+
+TEST_F(WindowSystemWithoutManager, KeysGoBackWhereTheyWereAfterAMenuWalk) {
+    checkKeysGoBackWhereTheyWereAfterAMenuWalk(*windowInstance<FieldWindow>());
+}
 
 // A message at start-up, before any window has opened (the display window waits for the start
 // to end, and a start that ends early never opens it), shows in the middle of the screen.

@@ -404,13 +404,19 @@ xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
 }  // namespace
 
 void typeKey(unsigned keysym, bool control) {
+    typeKeyWith(keysym, control ? std::vector<unsigned>{0xffe3} : std::vector<unsigned>{});  // XK_Control_L
+}
+
+void typeKeyWith(unsigned keysym, const std::vector<unsigned>& modifiers) {
     xcb_connection_t* c = connection();
-    const xcb_keycode_t key = keycodeOf(keysym), controlKey = keycodeOf(0xffe3);  // XK_Control_L
+    const xcb_keycode_t key = keycodeOf(keysym);
     if (!c || !key) return;
-    if (control) xcb_test_fake_input(c, XCB_KEY_PRESS, controlKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (const unsigned modifier : modifiers)
+        xcb_test_fake_input(c, XCB_KEY_PRESS, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    if (control) xcb_test_fake_input(c, XCB_KEY_RELEASE, controlKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, keycodeOf(*it), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
 }
 
