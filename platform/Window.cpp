@@ -983,8 +983,8 @@ bool Window::Close() {
     // the window takes the keys with it (KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront).
     // Closing all windows deletes it also when that has not come yet.
     const int level = QThread::currentThread()->loopLevel();
-    auto* loopBack = new QObject(this);
-    connect(loopBack, &QObject::destroyed, this, [this, level] { cameBackToItsLoop(level); });
+    auto* loopBack = new QObject;
+    connect(loopBack, &QObject::destroyed, this, [this, level] { cameBackToItsLoop(level, true); });
     loopBack->deleteLater();
     std::erase_if(list.closing, [](const QPointer<Window>& window) { return !window; });
     list.closing.push_back(this);
@@ -1007,22 +1007,25 @@ void Window::whenOffScreen() {
 // Qt deletes an object given to deleteLater outside any event loop in the first loop that runs, a
 // modal dialog's among them (a test drives the program so, and the program does as it starts): there
 // the window waits for the end of that loop's wait for the user.
-void Window::cameBackToItsLoop(int level) {
+// From Qt's deletion of the token posted when it closed, a window free by then is deleted at once,
+// as Qt deletes there.
+void Window::cameBackToItsLoop(int level, bool fromItsLoop) {
     if (QThread::currentThread()->loopLevel() > level) {
         QPointer<Window> self(this);
         WaitForUser::afterThisWait([self, level] {
-            if (self) self->cameBackToItsLoop(level);
+            if (self) self->cameBackToItsLoop(level, false);
         });
         return;
     }
     backInItsLoop = true;
-    deleteWhenFree();
+    deleteWhenFree(fromItsLoop);
 }
 
-void Window::deleteWhenFree() {
+void Window::deleteWhenFree(bool now) {
     if (!closed || deleting || !backInItsLoop || !eventsRead || passOnHolds > 0) return;
     deleting = true;
-    deleteLater();
+    if (now) delete this;
+    else deleteLater();
 }
 
 void Window::closeEvent(QCloseEvent* event) {

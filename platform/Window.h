@@ -164,8 +164,8 @@ private:
     void changeFlags(Qt::WindowFlags flags);
     // A closed window is deleted once all holds on it are gone (see Close).
     void whenOffScreen();
-    void cameBackToItsLoop(int level);
-    void deleteWhenFree();
+    void cameBackToItsLoop(int level, bool fromItsLoop);
+    void deleteWhenFree(bool now = false);
     void raiseOnScreen();
     // A shown window that is lost from the screen (see WindowManager.h) is shown again; true when
     // it was lost. One still on its way, not yet on screen since the program mapped it, is not lost.

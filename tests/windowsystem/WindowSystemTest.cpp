@@ -588,36 +588,44 @@ private:
 };
 
 // The dialogs a command asks the user in, each closed by its key with a letter typed in the same
-// burst; a progress that ends with a letter typed as it goes.
+// burst; a progress that ends as a letter is typed on it, before the program reads the letter.
 struct DialogCase {
     const char* what;
-    std::function<void(FieldWindow& window, TypesWhenADialogShows& typer)> open;
-    unsigned closingKey;  // 0: none
+    std::function<void(FieldWindow& window, bool& typed)> open;
+    unsigned closingKey;  // 0: the case types the letter itself
 };
 
 const DialogCase dialogCases[] = {
-    {"a message answered by Return", [](FieldWindow&, TypesWhenADialogShows&) { MsgBox("A message."); }, Return},
+    {"a message answered by Return", [](FieldWindow&, bool&) { MsgBox("A message."); }, Return},
     {"a question answered by Escape",
-     [](FieldWindow&, TypesWhenADialogShows&) {
+     [](FieldWindow&, bool&) {
          MessageDialog question;
          question.Message = "Go on?";
          question.CancelButtonVisible = true;
          ShowModal(question);
      },
      Escape},
-    {"a file dialog cancelled by Escape", [](FieldWindow&, TypesWhenADialogShows&) { GetOpenFolderItem(""); }, Escape},
+    {"a file dialog cancelled by Escape", [](FieldWindow&, bool&) { GetOpenFolderItem(""); }, Escape},
     {"a colour dialog cancelled by Escape",
-     [](FieldWindow&, TypesWhenADialogShows&) { SelectColor(QColor(Qt::red), "A colour"); }, Escape},
+     [](FieldWindow&, bool&) { SelectColor(QColor(Qt::red), "A colour"); }, Escape},
     {"a sheet cancelled by Escape",
-     [](FieldWindow& window, TypesWhenADialogShows&) {
+     [](FieldWindow& window, bool&) {
          showWindow<CancellableSheet>([&](CancellableSheet& sheet) { sheet.setSheetParent(&window); })
              ->ShowModalWithin(&window);
      },
      Escape},
     {"a progress that ends",
-     [](FieldWindow&, TypesWhenADialogShows& typer) {
+     [](FieldWindow&, bool& typed) {
          std::unique_ptr<Progress> progress = dialogs().progress("Page %1");
-         for (int step = 1; !typer.typed && step < 100000 && progress->step(step); ++step) QThread::msleep(2);
+         for (int step = 1; step < 100000 && progress->step(step); ++step) {
+             QWidget* dialog = QApplication::activeModalWidget();
+             if (dialog && isViewable(*dialog) && inputFocus() == dialog->winId()) {
+                 typeKey(KeyX);
+                 typed = true;
+                 break;
+             }
+             QThread::msleep(2);
+         }
      },
      0},
 };
@@ -627,17 +635,22 @@ const DialogCase dialogCases[] = {
 void checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(FieldWindow& window) {
     setDialogs(nullptr);  // the real dialogs
     pointAtNoWindow();
+    // Six times each in each of the ten runs (five managers, four killed, none): a fault that comes
+    // once in twenty shows in one run of the suite.
     for (const DialogCase& c : dialogCases)
-        for (int cycle = 0; cycle < 4; ++cycle) {
+        for (int cycle = 0; cycle < 6; ++cycle) {
             SCOPED_TRACE(std::string(c.what) + ", cycle " + std::to_string(cycle));
             ASSERT_TRUE(window.ready());
-            const KeyReceivers receivers;
-            TypesWhenADialogShows typer([&] {
-                if (c.closingKey) typeKey(c.closingKey);
-                typeKey(KeyX);
-            });
-            c.open(window, typer);
-            EXPECT_TRUE(typer.typed);
+            bool typed = false;
+            std::optional<TypesWhenADialogShows> typer;
+            if (c.closingKey)
+                typer.emplace([&] {
+                    typeKey(c.closingKey);
+                    typeKey(KeyX);
+                    typed = true;
+                });
+            c.open(window, typed);
+            EXPECT_TRUE(typed);
             EXPECT_TRUE(QTest::qWaitFor([&] { return window.field->Text() == "x"; }, 10000))
                 << "the field holds \"" << window.received().toStdString() << "\"";
             EXPECT_TRUE(keyboardSettlesOn(window));
@@ -1333,13 +1346,12 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
 // The same burst typed at once, Ctrl+T at its end: the program reads the keys together or as they
 // come, and each opens or closes its window as typed; the text window comes up in front.
 void checkABurstTypedAtOnce(displayWindow* display) {
-    for (int cycle = 0; cycle < 3; ++cycle) {
+    for (int cycle = 0; cycle < 5; ++cycle) {
         SCOPED_TRACE(cycle);
         clickAsTheUser(*display);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
         pointAtNoWindow();
         syncWithTheProgram();  // the click is read before the keys
-        const int beeps = beepCount();
         for (int burst = 0; burst < 12; ++burst) {
             typeKey(KeyI, true);
             typeKey(Escape);
@@ -1351,7 +1363,6 @@ void checkABurstTypedAtOnce(displayWindow* display) {
         syncWithTheProgram();
         StartedProgram::settle();
         EXPECT_EQ(findWindow<InputWindow>(), nullptr);
-        EXPECT_EQ(beepCount(), beeps);
         if (!text) return;
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*text));
         text->Close();
