@@ -380,7 +380,7 @@ private:
         QCoreApplication::sendEvent(target, &copy);
     }
 
-// Keeps the event from a blocked window (accepted or not, as `accept` says); with `cue`, the
+    // Keeps the event from a blocked window (accepted or not, as `accept` says); with `cue`, the
     // window's sheet comes forward with a beep.
     static bool refuse(QObject* receiver, QEvent* event, bool cue, bool accept = true) {
         Window* window = blockedWindow(receiver);
@@ -392,7 +392,6 @@ private:
 };
 
 namespace {
-
 
 // A dialog of Qt's (a message, a question, a file or colour dialog) that goes with the keyboard
 // hands it to the window it belongs to (or, that one gone, the window in front) as a sheet does,
@@ -853,12 +852,12 @@ void Window::changeFlags(Qt::WindowFlags flags) {
 // and ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed fail; waited for in place,
 // TheProgramGoesOnWhileTheWindowManagerDoesNotAnswer fails.
 void Window::settle(bool limitPassed) {
-    const int settling = ++settlings;
+    const int request = ++settlings;
     QPointer<Window> self(this);
     const auto waitForTheManager = [&] {
-        this->settling = true;
-        watchTheManager(*this, [self, settling](bool limit) {
-            if (self && self->settlings == settling) self->settle(limit);
+        settling = true;
+        watchTheManager(*this, [self, request](bool limit) {
+            if (self && self->settlings == request) self->settle(limit);
         });
         if (sheetParent) sheetParent->showMenusBlocked();
     };
@@ -873,7 +872,11 @@ void Window::settle(bool limitPassed) {
     }
     if (flagsToApply && !isVisible()) {
         setWindowFlags(*std::exchange(flagsToApply, std::nullopt));
-        if (sheetParent) windowHandle()->setTransientParent(sheetParent->windowHandle());
+        if (sheetParent) {
+            winId();
+            sheetParent->winId();
+            windowHandle()->setTransientParent(sheetParent->windowHandle());
+        }
     }
     if (wantedOnScreen && !isVisible() && !closed) {
         if (!limitPassed && !withdrawnByTheManager(*this)) return waitForTheManager();
@@ -883,7 +886,7 @@ void Window::settle(bool limitPassed) {
         // Asked for while the window was off screen, the activation is asked for again.
         if (WindowList::get().expectedActive == this) activateWindow();
     }
-    this->settling = false;
+    settling = false;
     if (sheetParent) sheetParent->showMenusBlocked();
 }
 
