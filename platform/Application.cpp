@@ -39,7 +39,7 @@ public:
 private:
     // The window is on screen, open, and no sheet blocks it.
     static bool takesInput(const Window& window) {
-        return !window.blockingSheet() && !window.isClosed() && window.isVisible();
+        return !window.blockingSheet() && !window.isClosed() && window.isShown();
     }
 };
 

@@ -175,7 +175,15 @@ bool CommandApplication::notify(QObject* receiver, QEvent* event) {
     return handled;
 }
 
+namespace {
+
+// What is to run at the end of each wait for the user now running, innermost last.
+std::vector<std::vector<std::function<void()>>> waitEndings;
+
+}  // namespace
+
 WaitForUser::WaitForUser() : depth(commandDepth) {
+    waitEndings.emplace_back();
     if (depth > 0 && installed) installed->end();
     commandDepth = 0;
 }
@@ -183,4 +191,12 @@ WaitForUser::WaitForUser() : depth(commandDepth) {
 WaitForUser::~WaitForUser() {
     commandDepth = depth;
     if (depth > 0 && installed) installed->begin();
+    const std::vector<std::function<void()>> endings = std::move(waitEndings.back());
+    waitEndings.pop_back();
+    for (const auto& then : endings) then();
+}
+
+void WaitForUser::afterThisWait(std::function<void()> then) {
+    if (waitEndings.empty()) then();
+    else waitEndings.back().push_back(std::move(then));
 }

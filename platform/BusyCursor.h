@@ -8,6 +8,7 @@
 // waits for the user (a modal dialog), it is not busy, and what the user does there counts as
 // commands of their own.
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 class BusyWatchdog;
@@ -29,6 +30,9 @@ class WaitForUser {
 public:
     WaitForUser();
     ~WaitForUser();
+    // Runs `then` once the innermost wait for the user running now has ended (the modal loop it
+    // waits in has returned); at once when none runs.
+    static void afterThisWait(std::function<void()> then);
     WaitForUser(const WaitForUser&) = delete;
     WaitForUser& operator=(const WaitForUser&) = delete;
 

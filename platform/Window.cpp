@@ -25,18 +25,6 @@
 #include <algorithm>
 #include <limits>
 
-// A closed window is deleted from the event loop it was closed in, never from one opened on top of
-// it (a modal message, question or file dialog, a popup menu, a drag): the handler that closed it,
-// and the Qt code that called the handler (a menu, a button, a list), may still be running beneath
-// that loop and go on using the window when it returns. Qt's deleteLater, called from the answer
-// that Close waits for (inside such a loop), deletes at once there: without this,
-// AWindowClosedByACommandOfItsOwnMenuOutlivesTheMessageTheCommandShows crashes.
-static void deleteOnceBackInLoop(const QPointer<Window>& window, int level) {
-    if (!window) return;
-    if (QThread::currentThread()->loopLevel() <= level) window->deleteLater();
-    else QTimer::singleShot(50, window, [window, level] { deleteOnceBackInLoop(window, level); });
-}
-
 // The platform's bookkeeping of windows. Windows shown while another window opens are shown
 // together when the outermost opening ends, rearmost first, so that the window system ends with
 // the same window in front as the list.
@@ -111,7 +99,7 @@ public:
     // The front-most shown window other than `leaving`.
     Window* nextShown(const Window* leaving) const {
         for (Window* window : order)
-            if (window != leaving && window->isOpened() && window->isVisible()) return window;
+            if (window != leaving && window->isOpened() && window->isShown()) return window;
         return nullptr;
     }
 
@@ -139,19 +127,21 @@ public:
         if (openDepth == 0) flushShows();
     }
 
+    // Every window is deleted once the loop this runs in is back.
     void closeAll() {
-        const int level = QThread::currentThread()->loopLevel();
         for (const QPointer<Window>& window : std::vector<QPointer<Window>>(order.begin(), order.end())) {
             if (!window || window->closed) continue;
             window->closed = true;
             remove(window);
             if (window->opened) window->Event_Close();
             window->finishClosing();
-            deleteOnceBackInLoop(window, level);
+            window->deleteLater();
         }
-        for (const QPointer<Window>& window : waiting) deleteOnceBackInLoop(window, level);
+        for (const QPointer<Window>& window : waiting)
+            if (window) window->deleteLater();
         waiting.clear();
-        for (const QPointer<Window>& window : closing) deleteOnceBackInLoop(window, level);
+        for (const QPointer<Window>& window : closing)
+            if (window) window->deleteLater();
         closing.clear();
         lastActivated = nullptr;
         expectedActive = nullptr;
@@ -229,12 +219,37 @@ bool isModifierKey(int key) {
     }
 }
 
+// The sequences Qt's shortcut map tries for a key: as typed, and where Shift made the key's symbol
+// (not a letter's case), also without Shift: Ctrl+Shift+? on a US keyboard is the menu's Ctrl+?.
+// Without the second, ShortcutsOfAKeyPassedOnMatchAsQtMatchesThem fails.
+QList<QKeySequence> sequencesOf(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    QList<QKeySequence> sequences{QKeySequence(QKeyCombination(modifiers, Qt::Key(key.key())))};
+    const bool symbol = key.key() < Qt::Key_Escape && !(key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z);
+    if ((modifiers & Qt::ShiftModifier) && symbol)
+        sequences << QKeySequence(QKeyCombination(modifiers & ~Qt::ShiftModifier, Qt::Key(key.key())));
+    return sequences;
+}
+
+// The top-level widget a receiver of events belongs to: a widget's window, or the widget whose
+// native window it is.
+QWidget* topLevelOf(QObject* receiver) {
+    if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window();
+    if (auto* handle = qobject_cast<QWindow*>(receiver))
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowHandle() == handle) return window;
+    return nullptr;
+}
+
+}  // namespace
+
 // Keeps the user's input from a window that a sheet blocks, as a window-modal dialog does, and
 // answers each try: a press or a key on the blocked window brings its sheet to the front with a
 // beep (a key typed while a new sheet is on its way goes to the sheet). A key that the window system
-// gave a window the program has since closed or hidden goes on to the window in front. Events are
-// caught where they enter, at the native window, and where a test sends them, at a widget. Without
-// the passing on, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront fails; without the
+// gave a window the program has since closed or hidden, or a dialog of Qt's that has gone, goes on
+// to the window in front. Events are caught where they enter, at the native window, and where a test
+// sends them, at a widget. Without the passing on, KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront
+// and ALetterTypedAtOnceAfterADialogClosesReachesTheWindowInFront fail; without the
 // type-ahead, AKeyTypedBeforeItsSheetShowedIsTheSheetsAlsoWhenReadLate,
 // KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileTheSheetIsOnItsWay and
 // ShortcutsWorkAfterAFastBurstOfOpeningAndClosing fail.
@@ -245,6 +260,9 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::TabletPress:
         case QEvent::TouchBegin:
+            // A closed window may stay on screen until the window manager lets it go: it takes no
+            // more input.
+            if (Window* window = windowOfReceiver(watched); window && window->isClosed()) return true;
             return refuse(watched, event, true);
         case QEvent::KeyPress:
             return passOnFromAWindowGone(watched, static_cast<QKeyEvent*>(event)) ||
@@ -294,25 +312,35 @@ private:
         return window && window->blockingSheet() ? window : nullptr;
     }
 
-    // The window of the program that the receiver belongs to, when the program has closed or
-    // hidden it: the window system gave it a key the user typed before the program, busy with
+    // The window the receiver belongs to, when it has gone: a window of the program's that the
+    // program has closed or hidden, or a dialog of Qt's that has closed (or its stand-in, see
+    // DialogKeyboard). The window system gave it a key the user typed before the program, busy with
     // earlier keys, took the window away.
-    static Window* windowGone(QObject* receiver) {
-        Window* window = windowOfReceiver(receiver);
-        return window && (window->isClosed() || !window->isVisible()) ? window : nullptr;
+    static QWidget* windowGone(QObject* receiver) {
+        QWidget* window = topLevelOf(receiver);
+        if (auto* own = qobject_cast<Window*>(window)) return own->isClosed() || !own->isShown() ? own : nullptr;
+        return window && !window->isVisible() ? window : nullptr;
     }
 
     // A key for a window gone is typed on the window now in front, as the user typed on into the
-    // program (Escape closed a window, and the next key was meant for the one under it). Where a sheet
-    // is in front, it goes to the sheet when the sheet has the keyboard; otherwise it is typed on the
-    // window the sheet blocks, and goes to the sheet only while the sheet is on its way.
+    // program (Escape closed a window, and the next key was meant for the one under it): a dialog of
+    // Qt's that has come up meanwhile, or the front window. Where a sheet is in front, it goes to the
+    // sheet when the sheet has the keyboard; otherwise it is typed on the window the sheet blocks, and
+    // goes to the sheet only while the sheet is on its way. A closed window of the program's is not
+    // deleted meanwhile.
     static bool passOnFromAWindowGone(QObject* receiver, QKeyEvent* key) {
-        if (!key->spontaneous() || !windowGone(receiver)) return false;
+        QWidget* gone = key->spontaneous() ? windowGone(receiver) : nullptr;
+        if (!gone) return false;
+        QPointer<Window> held = qobject_cast<Window*>(gone);
+        if (held) ++held->passOnHolds;
         Window* front = WindowList::get().frontTypedOn();
         Window* sheet = front ? front->blockingSheet() : nullptr;
-        if (sheet && sheet->isActiveWindow()) deliver(*sheet, *key);
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog && dialog != gone && dialog->isVisible() && !qobject_cast<Window*>(dialog)) deliver(*dialog, *key);
+        else if (sheet && sheet->isActiveWindow()) deliver(*sheet, *key);
         else if (front && !typeAhead(front, key) && !refuse(front, key, !isModifierKey(key->key())))
             deliver(*front, *key);
+        if (held && --held->passOnHolds == 0) held->deleteWhenFree();
         return true;
     }
 
@@ -332,19 +360,22 @@ private:
     // The key goes to the window as Qt takes a key typed on its active window: to its focused
     // control's claim, else to the window's shortcut, else to the control. Qt looks for shortcuts
     // only in its active window, which the window in front is not yet (Qt has none while the window
-    // system moves the keyboard): the shortcut is found in the window's own bar. Without the claim
-    // or the bar, AShortcutReadAfterItsWindowClosedIsTheFocusedFieldsWhileItHasAUseForIt fails.
-    static void deliver(Window& window, const QKeyEvent& key) {
+    // system moves the keyboard): the shortcut is found in the window's own bar, by the sequences
+    // Qt's shortcut map tries. Without the claim or the bar,
+    // AShortcutReadAfterItsWindowClosedIsTheFocusedFieldsWhileItHasAUseForIt fails.
+    static void deliver(QWidget& window, const QKeyEvent& key) {
         QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
         QKeyEvent claim(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
         QCoreApplication::sendEvent(target, &claim);
-        const QKeySequence keys(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-        QWidget* bar = claim.isAccepted() ? nullptr : window.menuWidget();
-        for (QAction* action : bar ? bar->findChildren<QAction*>() : QList<QAction*>())
-            if (action->isEnabled() && action->isVisible() && action->shortcuts().contains(keys)) {
-                action->trigger();
-                return;
-            }
+        auto* own = qobject_cast<Window*>(&window);
+        QWidget* bar = claim.isAccepted() || !own ? nullptr : own->menuWidget();
+        const QList<QAction*> actions = bar ? bar->findChildren<QAction*>() : QList<QAction*>();
+        for (const QKeySequence& keys : sequencesOf(key))
+            for (QAction* action : actions)
+                if (action->isEnabled() && action->isVisible() && action->shortcuts().contains(keys)) {
+                    action->trigger();
+                    return;
+                }
         QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
         QCoreApplication::sendEvent(target, &copy);
     }
@@ -360,6 +391,7 @@ private:
     }
 };
 
+namespace {
 
 // A dialog of Qt's (a message, a question, a file or colour dialog) that goes with the keyboard
 // hands it to the window it belongs to (or, that one gone, the window in front) as a sheet does,
@@ -381,15 +413,31 @@ public:
         watching.insert(handle);
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
-            if (!visible) unmapKeepingTheKeyboard(*dialog, owner(*dialog), [] {});
+            if (visible) return;
+            unmapKeepingTheKeyboard(*dialog, owner(*dialog), [] {});
+            readKeysOfAGoneWindowAs(*dialog, standIn());
         });
         return false;
+    }
+
+    // Never shown: keys of a dialog gone, once its native window may be destroyed, are read as its
+    // (see SheetGuard); without it, ALetterTypedAtOnceAfterADialogClosesReachesTheWindowInFront fails.
+    // Kept for the process's life, as the application's own windows are: Qt destroys its native
+    // window with the application.
+    static QWidget& standIn() {
+        static QWidget* keysOfDialogsGone = nullptr;
+        if (!keysOfDialogsGone) {
+            keysOfDialogsGone = new QWidget;
+            keysOfDialogsGone->setObjectName("keysOfDialogsGone");
+            keysOfDialogsGone->winId();
+        }
+        return *keysOfDialogsGone;
     }
 
 private:
     static const Window* owner(const QDialog& dialog) {
         Window* owner = dialog.parentWidget() ? qobject_cast<Window*>(dialog.parentWidget()->window()) : nullptr;
-        if (!owner || owner->isClosed() || !owner->isVisible()) owner = WindowList::get().nextShown(nullptr);
+        if (!owner || owner->isClosed() || !owner->isShown()) owner = WindowList::get().nextShown(nullptr);
         if (owner)
             if (Window* sheet = owner->blockingSheet()) return sheet;
         return owner;
@@ -418,7 +466,13 @@ Window::Window() {
     area->setObjectName("content");
     setCentralWidget(area);
     if (Application* application = Application::instance())
-        if (application->menuBar()) populateMenuBar(menuBar(), application->menuBar(), this);
+        if (application->menuBar()) {
+            populateMenuBar(menuBar(), application->menuBar(), this);
+            menuBar()->installEventFilter(this);
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+                if (now && now == menuWidget()) focusBeforeMenus = old && old->window() == this ? old : nullptr;
+            });
+        }
     setAttribute(Qt::WA_DeleteOnClose, false);
     applyFlags();
     resize(300, 300 + menuBarHeight(300));
@@ -548,16 +602,13 @@ void Window::setMaximizeButton(bool value) {
 }
 
 void Window::applyFlags() {
-    // Changing the flags hides the window: it is hidden and shown as the window manager allows.
-    const bool shown = isVisible();
-    if (shown) unmapFromScreen();
-    Qt::WindowFlags flags = (windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags = ((flagsToApply ? *flagsToApply : windowFlags()) & Qt::WindowType_Mask) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (closeBox) flags |= Qt::WindowCloseButtonHint;
     if (minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     // A window of fixed size cannot be maximised: it shows no maximise box.
     if (maximizeBox && resizeable) flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
-    if (shown) mapOnScreen();
+    changeFlags(flags);
 }
 
 void Window::setBackColor(const Color& colour) {
@@ -582,12 +633,10 @@ void Window::setSheetParent(Window* parent) {
     sheetParent = parent;
     // A window becomes a dialog best before it comes on screen (see showWindow). Changing the kind of
     // a window on screen hides it, and it is shown again as the window manager allows.
-    if (windowType() != Qt::Dialog) {
-        const bool shown = isVisible();
-        if (shown) unmapFromScreen();
-        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    const Qt::WindowFlags flags = flagsToApply ? *flagsToApply : windowFlags();
+    if ((flags & Qt::WindowType_Mask) != Qt::Dialog) {
+        changeFlags((flags & ~Qt::WindowType_Mask) | Qt::Dialog);
         applyFlags();
-        if (shown) mapOnScreen();
     }
     winId();
     parent->winId();
@@ -600,7 +649,7 @@ void Window::setSheetParent(Window* parent) {
 
 Window* Window::blockingSheet() const {
     for (Window* other : WindowList::get().order)
-        if (other->sheetParent == this && other->isOpened() && other->isVisible()) {
+        if (other->sheetParent == this && other->isOpened() && other->isShown()) {
             // A sheet over the sheet is the one that takes the input.
             Window* inner = other->blockingSheet();
             return inner ? inner : other;
@@ -639,15 +688,13 @@ bool Window::focusNextPrevChild(bool next) {
 
 bool Window::isJustShownFor(const QInputEvent& key) const {
     constexpr qint64 limit = 500;  // milliseconds
+    if (settling && wantedOnScreen) return true;  // still on its way to the screen
     if (!mapped.isValid()) return false;
     if (mapped.elapsed() <= limit) return true;
-    // Before the server's answer to the stamp the window was shown with, the last server time the
-    // program knew then (the user's event that brought the window up among them) stands for it.
-    const quint32 shownAt = serverTimeWhenMapped.value_or(serverTimeKnownWhenMapped);
     // The window system's times are milliseconds that wrap at 32 bits; 0 is no time.
     const auto typed = static_cast<quint32>(key.timestamp());
-    if (typed == 0 || shownAt == 0) return false;
-    return static_cast<qint32>(typed - shownAt) <= limit;
+    if (typed == 0 || serverTimeWhenMapped == 0) return false;
+    return static_cast<qint32>(typed - serverTimeWhenMapped) <= limit;
 }
 
 void Window::ShowModalWithin(Window* parent) {
@@ -669,13 +716,13 @@ void Window::endModal() {
 // and was given no position over the window it was opened from (in front of it); then wholly on
 // the screen. A window already on screen stays where the user left it.
 void Window::placeForShowing() {
-    if (isVisible()) return;
-    if (sheetParent && sheetParent->isVisible()) {
+    if (isVisible() || isShown()) return;
+    if (sheetParent && sheetParent->isShown()) {
         centreOver(sheetParent);
     } else if (!placed && !testAttribute(Qt::WA_Moved)) {
         const Window* opener = nullptr;
         for (const Window* other : WindowList::get().order)
-            if (other != this && other->isOpened() && other->isVisible()) {
+            if (other != this && other->isOpened() && other->isShown()) {
                 opener = other;
                 break;
             }
@@ -768,34 +815,100 @@ void Window::putOnScreen() {
 // Hidden, the window is mapped again only once the window manager has let go of it; otherwise the
 // manager may take the map for the window it still holds, then withdraw it.
 void Window::mapOnScreen() {
-    if (isVisible()) return;
-    awaitWithdrawal(*this);
-    QMainWindow::setVisible(true);
-    startMapped();
+    if (isShown()) return;
+    wantedOnScreen = true;
+    settle();
 }
 
 void Window::startMapped() {
     mapped.start();
     exposedSinceMapped = false;
     if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
-    serverTimeWhenMapped.reset();
-    serverTimeKnownWhenMapped = lastServerTime();
-    const int stamp = ++mapStamps;
-    QPointer<Window> self(this);
-    afterEventsSoFar(*this, [self, stamp](quint32 time) {
-        if (self && self->mapStamps == stamp) self->serverTimeWhenMapped = time;
-    });
+    serverTimeWhenMapped = serverTimeNow();
 }
 
-void Window::unmapFromScreen(const Window* next) {
-    if (!isVisible()) return;
-    awaitManagement(*this);
-    unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
+void Window::unmapFromScreen() {
+    if (!isShown()) return;
+    wantedOnScreen = false;
+    settle();
+}
+
+void Window::changeFlags(Qt::WindowFlags flags) {
+    if (flags == (flagsToApply ? *flagsToApply : windowFlags())) return;
+    if (!isVisible() && !settling) {
+        setWindowFlags(flags);
+        return;
+    }
+    // Changing the flags hides the window: it is hidden and shown again as the window manager allows.
+    if (!settling) wantedOnScreen = isVisible();
+    flagsToApply = flags;
+    settle();
+}
+
+// Each step that the window manager must allow first waits for the program to read a change of the
+// window's management, or for the wait's limit; the program goes on meanwhile. A later request
+// takes over from an earlier one still waiting. Without the waits
+// ASheetHiddenAndShownAgainAtOnceIsOnScreenEveryTime, ANewWindowMadeASheetAsItOpensIsOnScreenEveryTime
+// and ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed fail; waited for in place,
+// TheProgramGoesOnWhileTheWindowManagerDoesNotAnswer fails.
+void Window::settle(bool limitPassed) {
+    const int request = ++settlings;
+    QPointer<Window> self(this);
+    const auto waitForTheManager = [&] {
+        settling = true;
+        watchTheManager(*this, [self, request](bool limit) {
+            if (self && self->settlings == request) self->settle(limit);
+        });
+        if (sheetParent) sheetParent->showMenusBlocked();
+    };
+    if (isVisible() && (!wantedOnScreen || flagsToApply)) {
+        if (!limitPassed && !takenOnByTheManager(*this)) return waitForTheManager();
+        limitPassed = false;
+        // Hidden, the window hands the keyboard to the window in front; its flags changed, it comes
+        // back itself.
+        const Window* next = wantedOnScreen ? nullptr : WindowList::get().nextShown(this);
+        unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
+        if (closed) whenOffScreen();
+    }
+    if (flagsToApply && !isVisible()) {
+        setWindowFlags(*std::exchange(flagsToApply, std::nullopt));
+        if (sheetParent) {
+            winId();
+            sheetParent->winId();
+            windowHandle()->setTransientParent(sheetParent->windowHandle());
+        }
+    }
+    if (wantedOnScreen && !isVisible() && !closed) {
+        if (!limitPassed && !withdrawnByTheManager(*this)) return waitForTheManager();
+        QMainWindow::setVisible(true);
+        startMapped();
+        raiseOnScreen();
+        // Asked for while the window was off screen, the activation is asked for again.
+        if (WindowList::get().expectedActive == this) activateWindow();
+    }
+    settling = false;
+    if (sheetParent) sheetParent->showMenusBlocked();
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
         exposedSinceMapped = true;
+    // Qt's menu bar, walked by the keyboard (Alt+F), gives the keyboard back when the walk ends only
+    // to a control that had it before: where the window itself had it, the bar keeps it, and takes
+    // the window's next letters for its menus' (f opens the File menu). A key the bar gets while no
+    // menu of it is walked goes back to where keys went before the walk. Without it,
+    // KeysGoBackWhereTheyWereAfterAMenuWalk fails.
+    if (event->type() == QEvent::KeyPress && watched == menuWidget())
+        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->activeAction()) {
+            if (focusBeforeMenus && focusBeforeMenus->window() == this && focusBeforeMenus->isVisible())
+                focusBeforeMenus->setFocus(Qt::MenuBarFocusReason);
+            else
+                bar->clearFocus();
+            auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(focusWidget() ? focusWidget() : this, &copy);
+            return true;
+        }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -804,7 +917,7 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
 // window manager would take the second request after the first, and map the window once more after
 // the program closed it (ASheetOnItsWayIsMappedOnceWhenItsParentIsActivated).
 bool Window::bringBackIfLost() {
-    if (!opened || closed || !isVisible() || !exposedSinceMapped || !lostFromScreen(*this)) return false;
+    if (!opened || closed || settling || !isVisible() || !exposedSinceMapped || !lostFromScreen(*this)) return false;
     // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
     // activation to come, when it had the keyboard a moment ago.
     mapAgain(*this);
@@ -830,7 +943,7 @@ void Window::Show() {
     showNow();
     list.makeActive(this);
     // Its sheet, if it has one, stays in front and keeps the keyboard.
-    if (Window* front = frontWindow(); front && front != this && front->isOpened() && front->isVisible())
+    if (Window* front = frontWindow(); front && front != this && front->isOpened() && front->isShown())
         list.makeActive(front);
 }
 
@@ -841,16 +954,16 @@ void Window::Hide() {
     const bool wasFront = list.position(this) == 0;
     if (list.position(this) >= 0) list.moveToBack(this);
     if (!opened) return;
-    unmapFromScreen(list.nextShown(this));
+    unmapFromScreen();
     endModal();
     if (list.lastActivated == this) list.lastActivated = nullptr;
     if (wasFront) list.activateNext();
 }
 
-// The window leaves the screen now, once the window manager holds it.
-void Window::finishClosing(const Window* next) {
+// The window leaves the screen once the window manager has taken it on.
+void Window::finishClosing() {
     closingByProgram = true;
-    unmapFromScreen(next);
+    unmapFromScreen();
     endModal();
 }
 
@@ -859,23 +972,63 @@ bool Window::Close() {
     if (opened && Event_CancelClose()) return false;
     WindowList& list = WindowList::get();
     const bool wasFront = list.position(this) == 0;
-    // Closed inside its own modal loop, the window outlives that loop too: whoever showed it goes on
-    // once the loop returns.
-    const int level = QThread::currentThread()->loopLevel() - (modalLoop ? 1 : 0);
     closed = true;
     list.remove(this);
     if (opened) Event_Close();
     if (list.lastActivated == this) list.lastActivated = nullptr;
-    finishClosing(list.nextShown(this));
-    // Memory once the event loop is back and the program has read the keys the user typed on the
-    // window before it went: they go on to the window in front (see SheetGuard). Deleted at once,
-    // the window takes them with it (KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront).
+    // Memory once the handler that closed the window, and the Qt code that called it (a menu, a
+    // button, a list), have returned to the event loop the window was closed in: not from a loop
+    // opened on top of it (a modal message, question or file dialog) by that handler, where they
+    // still run beneath it; and once the program has read the keys the user typed on the window
+    // before it went: they go on to the window in front (see SheetGuard). Qt's deleteLater, called
+    // when the events are read (inside such a loop), deleted at once there: without the first,
+    // AWindowClosedByACommandOfItsOwnMenuOutlivesTheMessageTheCommandShows crashes; deleted at once,
+    // the window takes the keys with it (KeysTheProgramReadsAfterItClosedTheirWindowGoToTheWindowInFront).
     // Closing all windows deletes it also when that has not come yet.
+    const int level = QThread::currentThread()->loopLevel();
+    auto* loopBack = new QObject;
+    connect(loopBack, &QObject::destroyed, this, [this, level] { cameBackToItsLoop(level, true); });
+    loopBack->deleteLater();
     std::erase_if(list.closing, [](const QPointer<Window>& window) { return !window; });
     list.closing.push_back(this);
-    afterEventsSoFar(*this, [this, level](quint32) { deleteOnceBackInLoop(this, level); });
+    finishClosing();
+    if (!settling) whenOffScreen();
     if (wasFront) list.activateNext();
     return true;
+}
+
+void Window::whenOffScreen() {
+    if (std::exchange(offScreen, true)) return;
+    QPointer<Window> self(this);
+    afterEventsSoFar(*this, [self] {
+        if (!self) return;
+        self->eventsRead = true;
+        self->deleteWhenFree();
+    });
+}
+
+// Qt deletes an object given to deleteLater outside any event loop in the first loop that runs, a
+// modal dialog's among them (a test drives the program so, and the program does as it starts): there
+// the window waits for the end of that loop's wait for the user.
+// From Qt's deletion of the token posted when it closed, a window free by then is deleted at once,
+// as Qt deletes there.
+void Window::cameBackToItsLoop(int level, bool fromItsLoop) {
+    if (QThread::currentThread()->loopLevel() > level) {
+        QPointer<Window> self(this);
+        WaitForUser::afterThisWait([self, level] {
+            if (self) self->cameBackToItsLoop(level, false);
+        });
+        return;
+    }
+    backInItsLoop = true;
+    deleteWhenFree(fromItsLoop);
+}
+
+void Window::deleteWhenFree(bool now) {
+    if (!closed || deleting || !backInItsLoop || !eventsRead || passOnHolds > 0) return;
+    deleting = true;
+    if (now) delete this;
+    else deleteLater();
 }
 
 void Window::closeEvent(QCloseEvent* event) {

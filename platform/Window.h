@@ -89,6 +89,9 @@ public:
 
     bool isOpened() const { return opened; }
     bool isClosed() const { return closed; }
+    // On screen as the program counts it: shown and not hidden since, also while the window manager
+    // has not yet let the window come or go (see WindowManager.h).
+    bool isShown() const { return settling ? wantedOnScreen : isVisible(); }
 
     // The area the controls sit in, below the menu bar.
     QWidget* content() const { return area; }
@@ -145,15 +148,24 @@ protected:
 private:
     friend class WindowContent;
     friend class WindowList;
+    friend class SheetGuard;
     friend Window* dialogOwner();
     void open();
     void showNow();
     void putOnScreen();
     void mapOnScreen();
     void startMapped();
-    // Hides the window once the window manager holds it; the keyboard, if the window has it, goes
-    // to `next`.
-    void unmapFromScreen(const Window* next = nullptr);
+    // Hides the window once the window manager has taken it on; the keyboard, if the window has it,
+    // goes to the window then in front.
+    void unmapFromScreen();
+    // Brings the window on the X server to what the program asked (on screen or off, with the flags
+    // asked for), each step once the window manager allows it or the wait's limit passed.
+    void settle(bool limitPassed = false);
+    void changeFlags(Qt::WindowFlags flags);
+    // A closed window is deleted once all holds on it are gone (see Close).
+    void whenOffScreen();
+    void cameBackToItsLoop(int level, bool fromItsLoop);
+    void deleteWhenFree(bool now = false);
     void raiseOnScreen();
     // A shown window that is lost from the screen (see WindowManager.h) is shown again; true when
     // it was lost. One still on its way, not yet on screen since the program mapped it, is not lost.
@@ -164,7 +176,7 @@ private:
     void applySizeLimits();
     void releaseSizeLimits();
     void endModal();
-    void finishClosing(const Window* next = nullptr);
+    void finishClosing();
     PushButton* buttonWithRole(bool defaultRole) const;
     void placeForShowing();
     void centreOver(const Window* other);
@@ -179,16 +191,20 @@ private:
     bool placed = false;  // has had its place on screen
     QElapsedTimer mapped;  // since the program last put the window on screen
     bool exposedSinceMapped = false;  // the window system has shown it since then
-    // The window system's time then: none until the server has answered the stamp made then (or,
-    // with no answer within the wait's limit, the last time the program knew then); 0 where there
-    // is no server's clock. Meanwhile the last server time the program knew then stands for it.
-    std::optional<quint32> serverTimeWhenMapped;
-    quint32 serverTimeKnownWhenMapped = 0;
-    int mapStamps = 0;
+    quint32 serverTimeWhenMapped = 0;  // the window system's time then; 0 where there is none
+    // What the program asked of the window while the window manager has not yet let it be done.
+    bool settling = false, wantedOnScreen = false;
+    std::optional<Qt::WindowFlags> flagsToApply;
+    int settlings = 0;  // the last settling asked for; an earlier one's answer is passed over
+    // What keeps a closed window from deletion: the loop it was closed in not yet back, its unmap and
+    // the events read before it, and keys of its being passed on.
+    bool offScreen = false, backInItsLoop = false, eventsRead = false, deleting = false;
+    int passOnHolds = 0;
     Placement placement = Placement::OverItsWindow;
     QSize minimumContent{64, 64}, maximumContent{32000, 32000};
     QSize reportedSize;
     QPointer<Window> sheetParent;
+    QPointer<QWidget> focusBeforeMenus;  // the control that had the keyboard before the menu bar took it
     class QEventLoop* modalLoop = nullptr;
 };
 

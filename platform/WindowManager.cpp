@@ -2,13 +2,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/private/qtx11extras_p.h>
-#include <poll.h>
+#include <xcb/sync.h>
 #include <xcb/xcb.h>
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +35,9 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// The root window of the connection's first screen, the one Qt's windows are on.
+xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
 template <class T>
 std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
     return {reply, &std::free};
@@ -64,53 +65,56 @@ std::optional<uint32_t> property(xcb_window_t window, const char* name) {
     return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-// A window of the program's own, never mapped, whose property changes read the server's clock; made
-// once for each of Qt's connections.
-xcb_window_t clockWindow(xcb_connection_t* c) {
-    static std::pair<xcb_connection_t*, xcb_window_t> clock{nullptr, XCB_NONE};
-    if (clock.first != c) {
-        clock = {c, xcb_generate_id(c)};
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, clock.second, QX11Info::appRootWindow(), -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+// The server's clock, read as the SYNC extension's system counter SERVERTIME: its value is the time
+// the server stamps events with (the low 32 bits), read by a request whose reply comes to its
+// cookie, so that no event of Qt's need be looked for. Qt's own clock (a property change whose event
+// it takes from its queue) answers a second call made before Qt has handled its events with the
+// first call's time: with it, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked
+// fails. Found once for each of Qt's connections; none where the server has no SYNC extension.
+class ServerClock {
+public:
+    explicit ServerClock(xcb_connection_t* c) : c(c) {
+        const xcb_query_extension_reply_t* sync = xcb_get_extension_data(c, &xcb_sync_id);
+        if (!sync || !sync->present) return;
+        // A client states the version of the extension it knows before its first request.
+        owned(xcb_sync_initialize_reply(c, xcb_sync_initialize(c, 3, 1), nullptr));
+        const auto counters = owned(xcb_sync_list_system_counters_reply(c, xcb_sync_list_system_counters(c), nullptr));
+        if (!counters) return;
+        // Each counter as the protocol lays it out: 14 bytes (its id, resolution and name's length),
+        // its name, padding to 4 bytes. (libxcb's iterator steps by the C structure's 16 bytes.)
+        const auto* at = reinterpret_cast<const uint8_t*>(counters.get() + 1);
+        const auto* end = at + counters->length * 4;
+        for (uint32_t i = 0; i < counters->counters_len && at + 14 <= end; ++i) {
+            xcb_sync_counter_t id;
+            uint16_t nameLength;
+            std::memcpy(&id, at, 4);
+            std::memcpy(&nameLength, at + 12, 2);
+            if (at + 14 + nameLength > end) break;
+            if (nameLength == 10 && std::memcmp(at + 14, "SERVERTIME", 10) == 0) counter = id;
+            at += (14 + nameLength + 3) & ~3u;
+        }
     }
-    return clock.second;
-}
-
-// Stamps the server's clock: the server answers a property change of the clock window, requested
-// now, with an event that carries its time and the request's number. Requests sent after it are
-// dealt with after it. Returns the request's number.
-uint16_t stampTheClock(xcb_connection_t* c) {
-    return static_cast<uint16_t>(
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, clockWindow(c), XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr).sequence);
-}
-
-// The server's time of the stamp of request `sequence`, read from the event that answered it among
-// those Qt's reader has taken, without taking it from Qt; where it is not there yet, after a round
-// trip. 0 when none came within the limit. Qt's own clock (QX11Info::getTimestamp) answers a second
-// call made before Qt has handled its events with the time of the first call's (it takes the first
-// change of its property that it finds): with it,
-// TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked fails.
-quint32 stampTime(xcb_connection_t* c, uint16_t sequence) {
-    struct Stamp {
-        xcb_window_t window;
-        uint16_t sequence;
-        quint32 time = 0;
-    } stamp{clockWindow(c), sequence};
-    const auto answered = [](xcb_generic_event_t* event, void* data) {
-        auto* stamp = static_cast<Stamp*>(data);
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (kindOf(*event) != XCB_PROPERTY_NOTIFY || change->window != stamp->window || change->sequence != stamp->sequence)
-            return false;
-        stamp->time = change->time;
-        return true;
-    };
-    const QDeadlineTimer deadline(WaitLimit);
-    while (!QX11Info::peekEventQueue(answered, &stamp)) {
-        if (deadline.hasExpired() || xcb_connection_has_error(c)) return 0;
-        owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    // Asks for the time now: requests sent after it are dealt with after it.
+    std::optional<xcb_sync_query_counter_cookie_t> ask() const {
+        if (!counter) return std::nullopt;
+        return xcb_sync_query_counter(c, counter);
     }
-    return stamp.time;
+    // The answer to `asked`; 0 when there is none.
+    quint32 answer(std::optional<xcb_sync_query_counter_cookie_t> asked) const {
+        if (!asked) return 0;
+        const auto reply = owned(xcb_sync_query_counter_reply(c, *asked, nullptr));
+        return reply ? reply->counter_value.lo : 0;
+    }
+
+private:
+    xcb_connection_t* c;
+    xcb_sync_counter_t counter = 0;
+};
+
+const ServerClock& serverClock(xcb_connection_t* c) {
+    static std::pair<xcb_connection_t*, std::unique_ptr<ServerClock>> clock;
+    if (clock.first != c) clock = {c, std::make_unique<ServerClock>(c)};
+    return *clock.second;
 }
 
 // The window's native window, when it has one on an X server.
@@ -140,41 +144,23 @@ bool takenOn(xcb_window_t window) {
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-// Asks the server until `settled` holds, at most `limit` milliseconds; false when the limit ran out
-// first. Qt's events are not handled meanwhile. Between two questions it waits until the server
-// sends the program something (the window manager's change of the window among them) or a few
-// milliseconds pass: Qt's reader of the connection may have read that already.
-bool awaitSettled(qint64 limit, const std::function<bool()>& settled) {
-    constexpr int Glance = 5;  // milliseconds
-    xcb_connection_t* c = connection();
-    const QDeadlineTimer deadline(limit);
-    pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
-    while (!settled()) {
-        if (deadline.hasExpired() || xcb_connection_has_error(c)) return false;
-        ::poll(&socket, 1, static_cast<int>(std::min<qint64>(deadline.remainingTime(), Glance)));
-    }
-    return true;
-}
-
-// Waits, at most WaitLimit milliseconds, until `settled` holds of the window; returns at once where
-// there is nothing to wait for: no X server, no native window, or no window manager.
-void awaitManager(xcb_window_t native, bool (*settled)(xcb_window_t)) {
-    if (!connection() || !native || !windowManagerRuns()) return;
-    awaitSettled(WaitLimit, [&] { return settled(native); });
-}
-
 }  // namespace
 
 bool windowManagerRuns() {
-    if (!connection()) return false;
-    const std::optional<uint32_t> check = property(QX11Info::appRootWindow(), "_NET_SUPPORTING_WM_CHECK");
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    const std::optional<uint32_t> check = property(rootWindow(c), "_NET_SUPPORTING_WM_CHECK");
     return check && property(*check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
-void awaitManagement(const QWidget& window) { awaitManager(nativeWindow(window), takenOn); }
+bool takenOnByTheManager(const QWidget& window) {
+    const xcb_window_t native = nativeWindow(window);
+    return !connection() || !native || !windowManagerRuns() || takenOn(native);
+}
 
-void awaitWithdrawal(const QWidget& window) {
-    awaitManager(nativeWindow(window), [](xcb_window_t native) { return !managed(native); });
+bool withdrawnByTheManager(const QWidget& window) {
+    const xcb_window_t native = nativeWindow(window);
+    return !connection() || !native || !windowManagerRuns() || !managed(native);
 }
 
 bool lostFromScreen(const QWidget& window) {
@@ -190,7 +176,12 @@ void mapAgain(const QWidget& window) {
     xcb_flush(c);
 }
 
-quint32 lastServerTime() { return QX11Info::isPlatformX11() ? QX11Info::appTime() : 0; }
+quint32 serverTimeNow() {
+    xcb_connection_t* c = connection();
+    if (!c) return 0;
+    const ServerClock& clock = serverClock(c);
+    return clock.answer(clock.ask());
+}
 
 namespace {
 
@@ -204,7 +195,8 @@ struct KeyboardLook {
 };
 
 KeyboardLook lookAtTheKeyboard(xcb_connection_t* c, xcb_window_t leaving, xcb_window_t next) {
-    const uint16_t clock = stampTheClock(c);
+    const ServerClock& clock = serverClock(c);
+    const auto timeCookie = clock.ask();
     const auto focusCookie = xcb_get_input_focus(c);
     const auto attributesCookie = xcb_get_window_attributes(c, next);
     const auto treeCookie = xcb_query_tree(c, leaving);
@@ -212,12 +204,22 @@ KeyboardLook lookAtTheKeyboard(xcb_connection_t* c, xcb_window_t leaving, xcb_wi
     const auto attributes = owned(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
     const auto tree = owned(xcb_query_tree_reply(c, treeCookie, nullptr));
     KeyboardLook look;
-    look.time = stampTime(c, clock);
+    look.time = clock.answer(timeCookie);
     if (focus) look.focus = focus->focus;
     look.nextViewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     look.holder = tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
     return look;
 }
+
+}  // namespace
+
+// Runs between the keyboard's first look and its hand-over; does nothing in the program. The
+// window-system tests link a definition of their own (a link-time seam) to move the keyboard there,
+// as a window manager may: no client of theirs can do it there every time, since its change would
+// mostly come in the look's millisecond, which the program's hand-over outranks.
+[[gnu::weak]] void afterTheKeyboardLook(quint32 lookTime) { Q_UNUSED(lookTime) }
+
+namespace {
 
 // Gives the window the keyboard at the server's `time`; the error for a window gone meanwhile is
 // dropped, not left to Qt to report.
@@ -225,11 +227,7 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
     xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
 }
 
-std::function<void(quint32)> keyboardLookHook;
-
 }  // namespace
-
-void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook) { keyboardLookHook = std::move(hook); }
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
     xcb_connection_t* c = connection();
@@ -249,7 +247,7 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
         // fails; without the second look, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked
         // fails, and TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked most times.
         if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
-            if (keyboardLookHook) keyboardLookHook(look.time);
+            afterTheKeyboardLook(look.time);
             giveTheKeyboard(c, to, look.time);
             xcb_unmap_window(c, from);
             // A manager may give `leaving` the keyboard between the look and the unmap, dated then
@@ -260,7 +258,7 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
             // before the program goes on: keys typed from then on come after it. A window of another
             // program that took the keyboard keeps it.
             const KeyboardLook after = lookAtTheKeyboard(c, from, to);
-            const xcb_window_t fallen[] = {XCB_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, QX11Info::appRootWindow(), look.holder};
+            const xcb_window_t fallen[] = {XCB_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, rootWindow(c), look.holder};
             if (after.focus && std::find(std::begin(fallen), std::end(fallen), *after.focus) != std::end(fallen) &&
                 after.nextViewable && after.time != 0) {
                 giveTheKeyboard(c, to, after.time);
@@ -313,19 +311,18 @@ private:
 
 // The property changes that afterEventsSoFar makes, each answered by the server with a
 // PropertyNotify once every event before it was sent; the marks of each window in order. A mark
-// not answered within the limit runs its callback all the same, with the server time the program
-// knew when it was made, and is passed over when its answer comes late.
+// not answered within the limit runs its callback all the same, and is passed over when its answer
+// comes late.
 class EventMarks : public QAbstractNativeEventFilter {
 public:
     struct Mark {
         QPointer<QWidget> window;
-        std::function<void(quint32)> then;
-        quint32 knownTime = 0;
+        std::function<void()> then;
         bool done = false;
-        void run(quint32 time) {
+        void run() {
             if (done) return;
             done = true;
-            if (window) then(time);
+            if (window) then();
         }
     };
     std::map<xcb_window_t, std::deque<std::shared_ptr<Mark>>> waiting;
@@ -340,15 +337,15 @@ public:
         const std::shared_ptr<Mark> mark = std::move(found->second.front());
         found->second.pop_front();
         if (found->second.empty()) waiting.erase(found);
-        mark->run(change->time);
+        mark->run();
         return true;
     }
 
-    void add(QWidget& window, xcb_window_t native, std::function<void(quint32)> then) {
+    void add(QWidget& window, xcb_window_t native, std::function<void()> then) {
         watch(window);
-        auto mark = std::make_shared<Mark>(Mark{&window, std::move(then), lastServerTime()});
+        auto mark = std::make_shared<Mark>(Mark{&window, std::move(then)});
         waiting[native].push_back(mark);
-        QTimer::singleShot(WaitLimit, &window, [mark] { mark->run(mark->knownTime); });
+        QTimer::singleShot(WaitLimit, &window, [mark] { mark->run(); });
     }
 
     static constexpr const char* MarkName = "_YARROWEN_EVENTS_READ";
@@ -369,10 +366,86 @@ private:
     std::set<const QObject*> watched;
 };
 
+// The waits of watchTheManager: each ends at the first change of its window's management that the
+// program reads, or at the limit. The change is passed on from the event loop, once Qt has handled
+// the event too.
+class ManagerWatches : public QAbstractNativeEventFilter {
+public:
+    struct Watch {
+        QPointer<QWidget> window;
+        xcb_window_t native;
+        std::function<void(bool)> then;
+        bool done = false;
+        void end(bool limitPassed) {
+            if (done) return;
+            done = true;
+            if (window) then(limitPassed);
+        }
+    };
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || watches.empty()) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t window = XCB_NONE;
+        switch (kindOf(*event)) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (change->atom == atom("WM_STATE")) window = change->window;
+            break;
+        }
+        case XCB_MAP_NOTIFY: window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window; break;
+        case XCB_UNMAP_NOTIFY: window = reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window; break;
+        case XCB_REPARENT_NOTIFY: window = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window; break;
+        default: break;
+        }
+        if (window == XCB_NONE) return false;
+        std::vector<std::shared_ptr<Watch>> ended;
+        std::erase_if(watches, [&](const std::shared_ptr<Watch>& watch) {
+            if (watch->done || !watch->window) return true;
+            if (watch->native != window) return false;
+            ended.push_back(watch);
+            return true;
+        });
+        for (const std::shared_ptr<Watch>& watch : ended)
+            QMetaObject::invokeMethod(watch->window, [watch] { watch->end(false); }, Qt::QueuedConnection);
+        return false;
+    }
+
+    void add(QWidget& window, xcb_window_t native, std::function<void(bool)> then) {
+        auto watch = std::make_shared<Watch>(Watch{&window, native, std::move(then)});
+        watches.push_back(watch);
+        QTimer::singleShot(WaitLimit, &window, [watch] { watch->end(true); });
+    }
+
+private:
+    std::vector<std::shared_ptr<Watch>> watches;
+};
+
+// The keys of windows gone, read as keys of a stand-in (see readKeysOfAGoneWindowAs): the event is
+// changed before Qt reads which window it is for.
+class GoneWindowsKeys : public QAbstractNativeEventFilter {
+public:
+    std::map<xcb_window_t, xcb_window_t> standIns;  // a window gone: its stand-in
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || standIns.empty()) return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if (kindOf(*event) != XCB_KEY_PRESS && kindOf(*event) != XCB_KEY_RELEASE) return false;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (const auto found = standIns.find(key->event); found != standIns.end()) {
+            key->event = found->second;
+            key->child = XCB_NONE;
+        }
+        return false;
+    }
+};
+
 // The program's own filters of the events Qt reads, installed once the application exists.
 struct Filters {
     ActivationRequestInterceptor activations;
     EventMarks marks;
+    ManagerWatches managerWatches;
+    GoneWindowsKeys goneWindowsKeys;
 };
 
 Filters* filters() {
@@ -381,24 +454,48 @@ Filters* filters() {
         installed = new Filters;
         qApp->installNativeEventFilter(&installed->activations);
         qApp->installNativeEventFilter(&installed->marks);
+        qApp->installNativeEventFilter(&installed->managerWatches);
+        qApp->installNativeEventFilter(&installed->goneWindowsKeys);
     }
     return installed;
 }
 
 }  // namespace
 
-void afterEventsSoFar(QWidget& window, std::function<void(quint32)> then) {
+void watchTheManager(QWidget& window, std::function<void(bool)> then) {
+    const xcb_window_t native = nativeWindow(window);
+    Filters* installed = filters();
+    if (!native || !installed) {
+        QMetaObject::invokeMethod(&window, [then] { then(true); }, Qt::QueuedConnection);
+        return;
+    }
+    installed->managerWatches.add(window, native, std::move(then));
+}
+
+void afterEventsSoFar(QWidget& window, std::function<void()> then) {
     xcb_connection_t* c = connection();
     const xcb_window_t native = nativeWindow(window);
     Filters* installed = filters();
     if (!c || !native || !installed) {
-        then(0);
+        then();
         return;
     }
     installed->marks.add(window, native, std::move(then));
     const uint32_t value = 1;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, atom(EventMarks::MarkName), XCB_ATOM_CARDINAL, 32, 1, &value);
     xcb_flush(c);
+}
+
+void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn) {
+    const xcb_window_t from = nativeWindow(gone), to = nativeWindow(standIn);
+    Filters* installed = filters();
+    if (!from || !to || !installed) return;
+    installed->goneWindowsKeys.standIns[from] = to;
+    afterEventsSoFar(standIn, [installed, from, to] {
+        if (const auto found = installed->goneWindowsKeys.standIns.find(from);
+            found != installed->goneWindowsKeys.standIns.end() && found->second == to)
+            installed->goneWindowsKeys.standIns.erase(found);
+    });
 }
 
 void interceptActivationRequests() { filters(); }

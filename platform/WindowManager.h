@@ -6,9 +6,10 @@
 // window manager, still busy with the one change, takes the next for one it has done already, and
 // the window stays off screen while the program counts it as shown. So a window is hidden only
 // once the manager has taken it on, and shown again only once the manager has withdrawn it (the
-// rule for clients, ICCCM 4.1.4). Each wait has a generous limit, for a manager that never answers:
-// the program asks the server on Qt's connection, again each time the server sends it something,
-// and handles none of Qt's events meanwhile. The program never grabs the server.
+// rule for clients, ICCCM 4.1.4). The program never waits for the manager: it asks the server
+// whether the manager is done, and otherwise goes on, and is called back when the events it reads
+// tell of a change of the window (or a generous limit passes, for a manager that never answers).
+// The program asks the server on Qt's connection and never grabs it.
 #include <QWidget>
 #include <functional>
 
@@ -16,13 +17,17 @@
 // and names itself the same way. A manager that crashed leaves the root's property naming a window
 // that is gone; nothing then waits for it.
 bool windowManagerRuns();
-// Without these waits ASheetHiddenAndShownAgainAtOnceIsOnScreenEveryTime,
-// ANewWindowMadeASheetAsItOpensIsOnScreenEveryTime and ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed
-// fail. Before hiding a shown window: waits until the window manager has taken it on (holds it and
-// has mapped it).
-void awaitManagement(const QWidget& window);
-// Before showing a hidden window again: waits until the window manager has withdrawn it.
-void awaitWithdrawal(const QWidget& window);
+// The window manager has taken the window on (holds it and, unless it keeps it iconic, has mapped
+// it): a shown window may be hidden. True where there is nothing to wait for: no X server, no
+// native window, or no window manager.
+bool takenOnByTheManager(const QWidget& window);
+// The window manager has withdrawn the window: a hidden window may be shown again. True where there
+// is nothing to wait for.
+bool withdrawnByTheManager(const QWidget& window);
+// Runs `then` once, from the event loop, when the program reads a change of the window's management
+// (its WM_STATE, a map, an unmap or a reparenting), with false; or with true when none came within
+// the wait's limit. Not at all once `window` is gone.
+void watchTheManager(QWidget& window, std::function<void(bool limitPassed)> then);
 // Qt has heard from the X server that the window is off the screen although the program counts it
 // as shown: another program (or a window manager) unmapped it, or it is still on its way, not yet
 // mapped by the window manager, which only the caller can tell (whether it was on screen since the
@@ -42,19 +47,18 @@ void mapAgain(const QWidget& window);
 // change gave `leaving` the keyboard and the unmap then dropped it to no window, `next` takes it
 // back, dated by a second look that the server answers after the unmap, before this returns.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
-// Called, where tests set it, between that look and the hand-over, with the server's time of the
-// look. An empty function removes it.
-void setKeyboardLookHook(std::function<void(quint32 lookTime)> hook);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
-// the user typed on `window` among them, with the server's time of the call; at once, with time 0,
-// where there is no X server or no native window, and not at all once `window` is gone. The server
-// answers a property change on the window, made now, after all those events, and stamps it with its
-// time. When no answer has come within the wait's limit, `then` runs all the same, with the last
-// server time the program knew at the call (0 when it knew none).
-void afterEventsSoFar(QWidget& window, std::function<void(quint32 serverTime)> then);
-// The server's time of the latest event Qt has read and noted (the user's keys and clicks, and the
-// changes of the program's windows' properties); 0 before the first.
-quint32 lastServerTime();
+// the user typed on `window` among them; at once where there is no X server or no native window, and
+// not at all once `window` is gone. The server answers a property change on the window, made now,
+// after all those events. When no answer has come within the wait's limit, `then` runs all the same.
+void afterEventsSoFar(QWidget& window, std::function<void()> then);
+// From now on the keys the X server gave `gone` (a window going away, whose native window may be
+// destroyed before the program reads them, and Qt then drops them) are read as keys of `standIn`,
+// until the program has read every event the server sent before the call.
+void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn);
+// The X server's clock now (the time it stamps events with), read by one request; 0 where there is
+// no X server or it keeps no such clock.
+quint32 serverTimeNow();
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

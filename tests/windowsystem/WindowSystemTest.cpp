@@ -142,6 +142,14 @@ bool killTheWindowManager() {
     return QTest::qWaitFor([] { return !windowManagerRuns() && qtAgreesWhereTheKeyboardIs(); }, 10000);
 }
 
+// Once the window manager has acted, the program acts on what it read of that (a closed sheet the
+// manager has just taken on now goes, with the keyboard): the keyboard ends on `window`.
+bool keyboardSettlesOn(const QWidget& window) {
+    const bool settled = QTest::qWaitFor([&] { return inputFocus() == window.winId(); }, 10000);
+    if (!settled) std::fprintf(stderr, "the keyboard is on 0x%x, not on 0x%llx\n", inputFocus(), window.winId());
+    return settled;
+}
+
 // The test's own window manager, that can answer late (see TestWindowManager): a manager busy
 // elsewhere, that holds no server meanwhile.
 #define REQUIRE_OWN_WINDOW_MANAGER()                                                                  \
@@ -508,6 +516,266 @@ TEST_F(WindowSystemFixture, AShortcutReadAfterItsWindowClosedIsTheFocusedFieldsW
     }
 }
 
+namespace {
+
+constexpr unsigned KeyF = 0x66, KeyX = 0x78, Slash = 0x2f, Right = 0xff53, Down = 0xff54, ShiftKey = 0xffe1,
+                   ControlKey = 0xffe3, AltKey = 0xffe9;
+
+// A window whose text field holds the keyboard, whose File > DataBase > Open... asks for a file and
+// whose Window Help (Ctrl+?) counts its runs.
+class FieldWindow : public Window {
+public:
+    FieldWindow() { field = new EditField(this, "field", 10, 10, 200, 22, false); }
+    void AddMenuHandlers() override {
+        AddMenuHandler("DataBaseOpen", [this] {
+            ++opened;
+            GetOpenFolderItem("");
+            return true;
+        });
+        AddMenuHandler("FileHelp", [this] {
+            ++helped;
+            return true;
+        });
+    }
+    // Letters that reach the window itself, with no control holding the keyboard.
+    bool Event_KeyDown(const QString& key) override {
+        if (!key[0].isLetter() || (QGuiApplication::keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return false;
+        typed += key;
+        return true;
+    }
+    // The field (or, without `inField`, the window itself, the field hidden, as in a window that
+    // holds no control) has the keyboard, nothing typed yet, in the window in front with the keyboard.
+    bool ready(bool inField = true) {
+        field->setText("");
+        typed.clear();
+        field->setHidden(!inField);
+        if (inField) field->focusProxy()->setFocus(Qt::TabFocusReason);
+        else if (QWidget* focused = focusWidget()) focused->clearFocus();
+        return waitUntilShownWithTheKeyboard(*this);
+    }
+    // What the field or the window took.
+    QString received() const { return field->Text() + typed; }
+    EditField* field = nullptr;
+    QString typed;
+    int opened = 0, helped = 0;
+};
+
+// Once a dialog of Qt's or a sheet of the program's comes on screen and has the keyboard, types
+// `keys` on it through the X server, one burst with no event read in between.
+class TypesWhenADialogShows : public QObject {
+public:
+    explicit TypesWhenADialogShows(std::function<void()> keys) : keys(std::move(keys)) { qApp->installEventFilter(this); }
+    ~TypesWhenADialogShows() override { qApp->removeEventFilter(this); }
+    bool typed = false;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* dialog = qobject_cast<QWidget*>(receiver);
+        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || !keys ||
+            !(qobject_cast<QDialog*>(dialog) || dynamic_cast<CancellableSheet*>(dialog)))
+            return false;
+        QTimer::singleShot(0, dialog, [this, shown = QPointer<QWidget>(dialog), keys = std::exchange(keys, nullptr)] {
+            if (!shown || !waitUntilShownWithTheKeyboard(*shown)) return;
+            keys();
+            typed = true;
+        });
+        return false;
+    }
+
+private:
+    std::function<void()> keys;
+};
+
+// The dialogs a command asks the user in, each closed by its key with a letter typed in the same
+// burst; a progress that ends as a letter is typed on it, before the program reads the letter.
+struct DialogCase {
+    const char* what;
+    std::function<void(FieldWindow& window, bool& typed)> open;
+    unsigned closingKey;  // 0: the case types the letter itself
+};
+
+const DialogCase dialogCases[] = {
+    {"a message answered by Return", [](FieldWindow&, bool&) { MsgBox("A message."); }, Return},
+    {"a question answered by Escape",
+     [](FieldWindow&, bool&) {
+         MessageDialog question;
+         question.Message = "Go on?";
+         question.CancelButtonVisible = true;
+         ShowModal(question);
+     },
+     Escape},
+    {"a file dialog cancelled by Escape", [](FieldWindow&, bool&) { GetOpenFolderItem(""); }, Escape},
+    {"a colour dialog cancelled by Escape",
+     [](FieldWindow&, bool&) { SelectColor(QColor(Qt::red), "A colour"); }, Escape},
+    {"a sheet cancelled by Escape",
+     [](FieldWindow& window, bool&) {
+         showWindow<CancellableSheet>([&](CancellableSheet& sheet) { sheet.setSheetParent(&window); })
+             ->ShowModalWithin(&window);
+     },
+     Escape},
+    {"a progress that ends",
+     [](FieldWindow&, bool& typed) {
+         std::unique_ptr<Progress> progress = dialogs().progress("Page %1");
+         for (int step = 1; step < 100000 && progress->step(step); ++step) {
+             QWidget* dialog = QApplication::activeModalWidget();
+             if (dialog && isViewable(*dialog) && inputFocus() == dialog->winId()) {
+                 typeKey(KeyX);
+                 typed = true;
+                 break;
+             }
+             QThread::msleep(2);
+         }
+     },
+     0},
+};
+
+// For each kind of dialog, the user closes it and types a letter at once, in one burst; the letter
+// reaches the field of the window in front, as often as a fault that comes once in twenty shows.
+void checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(FieldWindow& window) {
+    setDialogs(nullptr);  // the real dialogs
+    pointAtNoWindow();
+    // Six times each in each of the ten runs (five managers, four killed, none): a fault that comes
+    // once in twenty shows in one run of the suite.
+    for (const DialogCase& c : dialogCases)
+        for (int cycle = 0; cycle < 6; ++cycle) {
+            SCOPED_TRACE(std::string(c.what) + ", cycle " + std::to_string(cycle));
+            ASSERT_TRUE(window.ready());
+            bool typed = false;
+            std::optional<TypesWhenADialogShows> typer;
+            if (c.closingKey)
+                typer.emplace([&] {
+                    typeKey(c.closingKey);
+                    typeKey(KeyX);
+                    typed = true;
+                });
+            c.open(window, typed);
+            EXPECT_TRUE(typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.field->Text() == "x"; }, 10000))
+                << "the field holds \"" << window.received().toStdString() << "\"";
+            EXPECT_TRUE(keyboardSettlesOn(window));
+            StartedProgram::settle();
+        }
+}
+
+// The Down keys that walk an open menu, which starts at its first enabled item, to the item.
+int downsTo(const MenuItem& menu, const QString& itemName) {
+    int downs = 0;
+    for (int i = 0; i < menu.Count() && menu.Item(i)->Name() != itemName; ++i)
+        if (menu.Item(i)->Enabled() && menu.Item(i)->Visible() && !menu.Item(i)->isSeparator()) ++downs;
+    return downs;
+}
+
+// Alt+F, arrows to File > DataBase > Open..., Return: the file dialog, closed by Escape with a letter
+// typed at once; then the letter that is the File menu's mnemonic. Both reach where the keys went
+// before the menus (the field, or the window itself where no control had them), and no menu opens.
+void checkKeysGoBackWhereTheyWereAfterAMenuWalk(FieldWindow& window) {
+    setDialogs(nullptr);
+    pointAtNoWindow();
+    runEnablingPass(&window);
+    const MenuItem* file = Application::instance()->menuBar()->Lookup("FileMenu");
+    const MenuItem* database = Application::instance()->menuBar()->Lookup("FileDatabase");
+    ASSERT_TRUE(file && database);
+    const int toDatabase = downsTo(*file, "FileDatabase"), toOpen = downsTo(*database, "DataBaseOpen");
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        const bool inField = cycle % 2 == 0;
+        SCOPED_TRACE(std::string(inField ? "the field had the keys" : "the window had the keys") + ", cycle " +
+                     std::to_string(cycle));
+        ASSERT_TRUE(window.ready(inField));
+        const int opened = window.opened;
+        TypesWhenADialogShows typer([] {
+            typeKey(Escape);
+            typeKey(KeyX);
+        });
+        typeKeyWith(KeyF, {AltKey});
+        for (int down = 0; down < toDatabase; ++down) typeKey(Down);
+        typeKey(Right);
+        for (int down = 0; down < toOpen; ++down) typeKey(Down);
+        typeKey(Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typer.typed && window.opened == opened + 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.received() == "x"; }, 10000))
+            << "received \"" << window.received().toStdString() << "\"";
+        syncWithTheProgram();
+        typeKey(KeyF);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.received() == "xf"; }, 10000))
+            << "received \"" << window.received().toStdString() << "\", the popup " << QApplication::activePopupWidget();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(window.field->Text(), inField ? "xf" : "");
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        StartedProgram::settle();
+    }
+}
+
+}  // namespace
+
+TEST_F(WindowSystemFixture, ALetterTypedAtOnceAfterADialogClosesReachesTheWindowInFront) {
+    checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(*windowInstance<FieldWindow>());
+}
+
+TEST_F(WindowSystemFixture, KeysGoBackWhereTheyWereAfterAMenuWalk) {
+    checkKeysGoBackWhereTheyWereAfterAMenuWalk(*windowInstance<FieldWindow>());
+}
+
+// Ctrl+Shift+/ (Ctrl+? on a US keyboard) typed on a sheet, read once Escape typed before it has closed
+// the sheet, is the window in front's Window Help (Ctrl+?), as Qt matches a typed shortcut.
+TEST_F(WindowSystemFixture, ShortcutsOfAKeyPassedOnMatchAsQtMatchesThem) {
+    FieldWindow* window = windowInstance<FieldWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(window->ready());
+        actAsTheUser();
+        window->helped = 0;
+        QPointer<CancellableSheet> sheet =
+            showWindow<CancellableSheet>([&](CancellableSheet& s) { s.setSheetParent(window); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        typeKey(Escape);
+        typeKeyWith(Slash, {ControlKey, ShiftKey});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet && window->helped > 0; }, 10000));
+        EXPECT_EQ(window->helped, 1);
+        EXPECT_EQ(window->field->Text(), QString());
+        settle();
+    }
+}
+
+// The window manager does not answer (it is busy elsewhere, hung or slow): a sheet closed before the
+// manager took it on waits for it, and the program goes on meanwhile: the window under the sheet
+// draws and takes the user's keys.
+TEST_F(WindowSystemFixture, TheProgramGoesOnWhileTheWindowManagerDoesNotAnswer) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    FieldWindow* window = windowInstance<FieldWindow>();
+    class Paints : public QObject {
+    public:
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    window->content()->installEventFilter(&paints);
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "a sheet hidden" : "a sheet closed");
+        ASSERT_TRUE(window->ready());
+        actAsTheUser();
+        QPointer<SheetWindow> sheet;
+        {
+            const TestWindowManager::Late late(*ownManager);
+            sheet = showWindow<SheetWindow>([&](SheetWindow& s) { s.setSheetParent(window); });
+            if (hidden) sheet->Hide();
+            else sheet->Close();
+            // The sheet is still where the program left it for the manager: the program waits, and
+            // goes on.
+            ASSERT_TRUE(sheet && sheet->isVisible()) << "the program let the sheet go without the manager";
+            const int painted = paints.count;
+            window->Refresh();
+            typeKey(KeyX);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->field->Text() == "x" && paints.count > painted; }, 10000));
+            EXPECT_TRUE(sheet && sheet->isVisible()) << "the program stopped until the wait's limit";
+        }
+        EXPECT_TRUE(keyboardSettlesOn(*window));
+        if (sheet) sheet->Close();
+        settle();
+    }
+    window->content()->removeEventFilter(&paints);
+}
+
 // The window manager gives a window it maps the keyboard, dated by its clock, which may come as the
 // program closes the window: the keyboard goes to the window the sheet blocked, never to no window,
 // and a key typed as the sheet goes reaches that window. Sheets are closed at once, once managed, and
@@ -565,7 +833,7 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
             EXPECT_FALSE(keyboard.fellToNoWindow()) << "the root window heard: " << keyboard.heard();
         }
         ASSERT_TRUE(syncWithTheWindowManager());
-        EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+        EXPECT_TRUE(keyboardSettlesOn(*parent));
         settle();
     }
 }
@@ -577,7 +845,7 @@ void expectTheNextKeyAndTheKeyboardToGoTo(QWidget* window) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.windows.empty(); }, 10000)) << "the key reached no window";
     EXPECT_EQ(keys.windows.front(), window);
     ASSERT_TRUE(syncWithTheWindowManager());
-    EXPECT_EQ(inputFocus(), static_cast<unsigned>(window->winId()));
+    EXPECT_TRUE(keyboardSettlesOn(*window));
     settle();
 }
 
@@ -609,6 +877,18 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWi
     }
 }
 
+namespace {
+
+// What the window layer runs between its look at the keyboard and the hand-over, where a test sets it.
+std::function<void(quint32 lookTime)> keyboardLooked;
+
+}  // namespace
+
+// The window layer's link-time seam (WindowManager.cpp), defined here for the tests.
+void afterTheKeyboardLook(quint32 lookTime) {
+    if (keyboardLooked) keyboardLooked(lookTime);
+}
+
 // The same, made to happen every time: the manager gives the sheet the keyboard just after the
 // program's look, dated later than the look.
 TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked) {
@@ -623,12 +903,12 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgram
         SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         int looks = 0;
-        setKeyboardLookHook([&](quint32 lookTime) {
+        keyboardLooked = [&](quint32 lookTime) {
             ++looks;
             focusAsFluxboxDoesAfter(*sheet, lookTime);
-        });
+        };
         sheet->Close();
-        setKeyboardLookHook(nullptr);
+        keyboardLooked = nullptr;
         EXPECT_EQ(looks, 1);
         expectTheNextKeyAndTheKeyboardToGoTo(parent);
     }
@@ -730,9 +1010,10 @@ TEST_F(WindowSystemFixture, AKeyTypedBeforeItsSheetShowedIsTheSheetsAlsoWhenRead
 
 // A sheet closed before the window manager took it on, as when the manager is busy: it answers late
 // (and goes on while the sheet closes), or it marks the sheet as held at once and maps it late, as
-// fluxbox does. The program lets the sheet go only once the manager holds it and has mapped it.
-// Otherwise the manager would map the closed sheet later and give it the keyboard, then take the
-// keyboard away to no window as it withdraws the sheet.
+// fluxbox does. The program lets the sheet go only once the manager holds it and has mapped it, and
+// the sheet stays off the screen from then on. Otherwise the manager would map the closed sheet
+// later and give it the keyboard, then take the keyboard away to no window as it withdraws the
+// sheet.
 TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed) {
     REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* parent = windowInstance<ParentWindow>();
@@ -759,7 +1040,9 @@ TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceC
             goOn.join();
         }
         ASSERT_TRUE(syncWithTheWindowManager());
-        EXPECT_EQ(counter.mapsAfter(sheet, closedAt), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.offScreenSince(sheet, closedAt); }, 10000));
+        ASSERT_TRUE(syncWithTheWindowManager());
+        EXPECT_TRUE(counter.offScreenSince(sheet, closedAt)) << counter.mapsAfter(sheet, closedAt) << " maps";
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         settle();
     }
@@ -1058,6 +1341,40 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
     }
 }
 
+// The same burst typed at once, Ctrl+T at its end: the program reads the keys together or as they
+// come, and each opens or closes its window as typed; the text window comes up in front.
+void checkABurstTypedAtOnce(displayWindow* display) {
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        SCOPED_TRACE(cycle);
+        clickAsTheUser(*display);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+        pointAtNoWindow();
+        syncWithTheProgram();  // the click is read before the keys
+        for (int burst = 0; burst < 12; ++burst) {
+            typeKey(KeyI, true);
+            typeKey(Escape);
+        }
+        typeKey(KeyT, true);
+        Wtext* text = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (text = findWindow<Wtext>()) != nullptr; }, 10000))
+            << "the input focus is on " << std::hex << inputFocus() << ", the display window is " << display->winId();
+        syncWithTheProgram();
+        StartedProgram::settle();
+        EXPECT_EQ(findWindow<InputWindow>(), nullptr);
+        if (!text) return;
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*text));
+        text->Close();
+        StartedProgram::settle();
+    }
+}
+
+TEST(WindowSystemProgram, ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens) {
+    REQUIRE_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    ASSERT_TRUE(program.started);
+    checkABurstTypedAtOnce(displayWithAChain());
+}
+
 // Command-C typed on the chain page, whose text area holds the keyboard with nothing selected,
 // copies the page, as its Edit menu shows.
 TEST(WindowSystemProgram, CommandCOnTheChainPageCopiesThePageWhileItsTextAreaHasTheKeyboard) {
@@ -1330,6 +1647,18 @@ TEST_F(WindowSystemWithoutManager, AWithdrawnSheetComesBackWithTheKeyboard) {
 }
 
 TEST_F(WindowSystemWithoutManager, TheKeyboardComesBackAfterAMessage) { checkTheKeyboardComesBackAfterAMessage(display); }
+
+TEST_F(WindowSystemWithoutManager, ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens) {
+    checkABurstTypedAtOnce(display);
+}
+
+TEST_F(WindowSystemWithoutManager, ALetterTypedAtOnceAfterADialogClosesReachesTheWindowInFront) {
+    checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(*windowInstance<FieldWindow>());
+}
+
+TEST_F(WindowSystemWithoutManager, KeysGoBackWhereTheyWereAfterAMenuWalk) {
+    checkKeysGoBackWhereTheyWereAfterAMenuWalk(*windowInstance<FieldWindow>());
+}
 
 // A message at start-up, before any window has opened (the display window waits for the start
 // to end, and a start that ends early never opens it), shows in the middle of the screen.

@@ -404,13 +404,19 @@ xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
 }  // namespace
 
 void typeKey(unsigned keysym, bool control) {
+    typeKeyWith(keysym, control ? std::vector<unsigned>{0xffe3} : std::vector<unsigned>{});  // XK_Control_L
+}
+
+void typeKeyWith(unsigned keysym, const std::vector<unsigned>& modifiers) {
     xcb_connection_t* c = connection();
-    const xcb_keycode_t key = keycodeOf(keysym), controlKey = keycodeOf(0xffe3);  // XK_Control_L
+    const xcb_keycode_t key = keycodeOf(keysym);
     if (!c || !key) return;
-    if (control) xcb_test_fake_input(c, XCB_KEY_PRESS, controlKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (const unsigned modifier : modifiers)
+        xcb_test_fake_input(c, XCB_KEY_PRESS, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    if (control) xcb_test_fake_input(c, XCB_KEY_RELEASE, controlKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, keycodeOf(*it), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
 }
 
@@ -523,13 +529,22 @@ MarksNeverAnswered::~MarksNeverAnswered() { qApp->removeNativeEventFilter(filter
 struct MapCounter::Filter : QAbstractNativeEventFilter {
     std::map<xcb_window_t, std::vector<uint16_t>> maps;  // the sequence number each map came with
     std::map<xcb_window_t, int> unmaps;
+    // Each map (true) and unmap (false), in order, with the sequence number it came with.
+    std::map<xcb_window_t, std::vector<std::pair<bool, uint16_t>>> changes;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<xcb_generic_event_t*>(message);
         const int kind = event->response_type & ~0x80;
-        if (kind == XCB_MAP_NOTIFY)
-            maps[reinterpret_cast<const xcb_map_notify_event_t*>(event)->window].push_back(event->sequence);
-        if (kind == XCB_UNMAP_NOTIFY) ++unmaps[reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window];
+        if (kind == XCB_MAP_NOTIFY) {
+            const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+            maps[window].push_back(event->sequence);
+            changes[window].emplace_back(true, event->sequence);
+        }
+        if (kind == XCB_UNMAP_NOTIFY && !(event->response_type & 0x80)) {
+            const xcb_window_t window = reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
+            ++unmaps[window];
+            changes[window].emplace_back(false, event->sequence);
+        }
         return false;
     }
 };
@@ -549,6 +564,14 @@ int MapCounter::mapsAfter(unsigned window, unsigned mark) const {
     return static_cast<int>(std::count_if(sequences.begin(), sequences.end(), [mark](uint16_t sequence) {
         return static_cast<uint16_t>(sequence - static_cast<uint16_t>(mark)) < 0x8000;
     }));
+}
+
+bool MapCounter::offScreenSince(unsigned window, unsigned mark) const {
+    syncWithTheProgram();
+    const auto& changes = filter->changes[window];
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+        if (static_cast<uint16_t>(it->second - static_cast<uint16_t>(mark)) < 0x8000) return !it->first;
+    return true;
 }
 
 int MapCounter::unmaps(const QWidget& window) const {

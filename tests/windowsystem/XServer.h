@@ -54,6 +54,8 @@ void actAsTheUser();
 // Presses and lets go of a key (an X keysym), with Control held when `control` is true, through the
 // server's test extension, as the user's keyboard does.
 void typeKey(unsigned keysym, bool control = false);
+// The same with these modifier keys (X keysyms: 0xffe1 Shift, 0xffe3 Control, 0xffe9 Alt) held.
+void typeKeyWith(unsigned keysym, const std::vector<unsigned>& modifiers);
 // Asks the window manager to make the window active, as a taskbar or a pager does.
 void activateAsATaskbarDoes(const QWidget& window);
 // The window the root window's _NET_SUPPORTING_WM_CHECK names (0 when none), and a new value for it.
@@ -125,6 +127,9 @@ public:
     int maps(const QWidget& window) const;
     // Maps of the native window that came after the request of `mark` (see requestMark).
     int mapsAfter(unsigned window, unsigned mark) const;
+    // The native window was mapped after the request of `mark` only to be unmapped again: its last
+    // map or unmap since then was an unmap, or there was none.
+    bool offScreenSince(unsigned window, unsigned mark) const;
     int unmaps(const QWidget& window) const;
 
 private:
