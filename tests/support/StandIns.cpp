@@ -22,6 +22,9 @@ DialogSeam& dialogs() { return scriptedDialogs ? *scriptedDialogs : qtDialogs();
 ScriptedDialogs::ScriptedDialogs() : previous(std::exchange(scriptedDialogs, this)) {}
 ScriptedDialogs::~ScriptedDialogs() { scriptedDialogs = previous; }
 
+QtDialogsAsk::QtDialogsAsk() : previous(std::exchange(scriptedDialogs, nullptr)) {}
+QtDialogsAsk::~QtDialogsAsk() { scriptedDialogs = previous; }
+
 void ScriptedDialogs::noteOwner() {
     Window* owner = dialogOwner();
     owners.push_back(owner);

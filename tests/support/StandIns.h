@@ -67,6 +67,18 @@ private:
     ScriptedDialogs* previous;
 };
 
+// While it lives, the dialogs of Qt ask, whatever ScriptedDialogs live.
+class QtDialogsAsk {
+public:
+    QtDialogsAsk();
+    ~QtDialogsAsk();
+    QtDialogsAsk(const QtDialogsAsk&) = delete;
+    QtDialogsAsk& operator=(const QtDialogsAsk&) = delete;
+
+private:
+    ScriptedDialogs* previous;
+};
+
 // While it lives, InRange answers from `draws` (front first, kept within the range asked) and
 // records the range of every draw. An empty queue falls back to the generator.
 class ScriptedRandom {

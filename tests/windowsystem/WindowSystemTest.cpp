@@ -631,7 +631,7 @@ const DialogCase dialogCases[] = {
 // For each kind of dialog, the user closes it and types a letter at once, in one burst; the letter
 // reaches the field of the window in front, as often as a fault that comes once in twenty shows.
 void checkALetterTypedAtOnceAfterEachDialogReachesTheWindowInFront(FieldWindow& window) {
-    setDialogs(nullptr);  // the real dialogs
+    const QtDialogsAsk realDialogs;
     pointAtNoWindow();
     // Six times each in each of the ten runs (five managers, four killed, none): a fault that comes
     // once in twenty shows in one run of the suite.
@@ -668,7 +668,7 @@ int downsTo(const MenuItem& menu, const QString& itemName) {
 // typed at once; then the letter that is the File menu's mnemonic. Both reach where the keys went
 // before the menus (the field, or the window itself where no control had them), and no menu opens.
 void checkKeysGoBackWhereTheyWereAfterAMenuWalk(FieldWindow& window) {
-    setDialogs(nullptr);
+    const QtDialogsAsk realDialogs;
     pointAtNoWindow();
     runEnablingPass(&window);
     const MenuItem* file = Application::instance()->menuBar()->Lookup("FileMenu");
