@@ -68,7 +68,7 @@ Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>&
     auto prefs = db->SQLSelect("SELECT rowid AS rowid, * FROM ProgramPrefs");
     if (!prefs) return databaseFailed(notDone, prefs.failure());
     prefs->MoveFirst();
-    if (prefs->isEOF()) return Failure{"The table ProgramPrefs has no row to store the settings in.", {}};
+    if (prefs->isEOF()) return Failure{notDone, "The table ProgramPrefs has no row to store the settings in."};
     prefs->Edit();
     for (const auto& [column, value] : values) prefs->Field(column).setStringValue(value);
     Outcome<void> written = prefs->Update();

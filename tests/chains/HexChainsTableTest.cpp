@@ -110,7 +110,8 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
 TEST(HexChainsTable, AnInsertTheDatabaseRefusesStoresNothingAndSaysWhy) {
     ProgramDatabase database;
     database.exec("CREATE TRIGGER refuse BEFORE INSERT ON HexChains BEGIN SELECT RAISE(ABORT, 'chains are frozen'); END;");
-    EXPECT_EQ(failureOf(HexChainsTable::add("name", "comment", "700,500;1,0")), "chains are frozen");
+    EXPECT_EQ(failureOf(HexChainsTable::add("name", "comment", "700,500;1,0")),
+              "The chain \"name\" was not saved: chains are frozen");
     EXPECT_TRUE(readRows(database.file(), "SELECT * FROM HexChains").isEmpty());
 }
 

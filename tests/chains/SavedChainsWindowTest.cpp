@@ -221,7 +221,7 @@ TEST_F(SavedChains, AFailedSaveShowsTheEnginesMessageAndKeepsWhatWasTyped) {
     typeInto(window->ef1[0], "name");
     typeInto(window->ef1[1], "comment");
     clickOn(window->PBsave);
-    EXPECT_EQ(chains.program.dialogs.messages, QStringList({"chains are frozen"}));
+    EXPECT_EQ(chains.program.dialogs.messages, QStringList({"The chain \"name\" was not saved: chains are frozen"}));
     ASSERT_TRUE(isOpen());
     EXPECT_EQ(window->ef1[0]->Text(), "name");
     EXPECT_EQ(window->ef1[1]->Text(), "comment");

@@ -46,6 +46,7 @@ struct Editor {
     const char* storedSql;  // the first field's column in the first row
     const char* original;
     const char* question;
+    const char* notSaved;  // what a failed save says first
 };
 
 WdbEditText* hexEditor(Window* window) { return static_cast<WdbEditText*>(window); }
@@ -66,6 +67,7 @@ const Editor HexEditor{
     "SELECT NAME FROM MY_HEX WHERE NUMBER_BOOLEAN=0",
     "mine0",
     "Do you want to save the changes to book number 1 of the table MY_HEX?",
+    "The changes to book number 1 of the table MY_HEX were not saved",
 };
 
 const Editor TrigramEditor{
@@ -83,6 +85,7 @@ const Editor TrigramEditor{
     "SELECT NAME FROM MY_TRI WHERE NUMBER_BOOLEAN=0",
     "tri0",
     "Do you want to save the changes to trigram number 0 of the table MY_TRI?",
+    "The changes to trigram number 0 of the table MY_TRI were not saved",
 };
 
 // A way off the row or out of the window, and what shows that it was taken.
@@ -211,7 +214,8 @@ TEST(EditorUnsavedChanges, EveryWayOffADirtyRowAsksAndDoesWhatWasChosen) {
                     EXPECT_FALSE(program.app().hasShutDown());
                 }
                 EXPECT_EQ(program.dialogs.messages,
-                          choice.answer == Answer::SaveFails ? QStringList{KeptMessage} : QStringList{});
+                          choice.answer == Answer::SaveFails ? QStringList{QString(editor->notSaved) + ": " + KeptMessage}
+                                                             : QStringList{});
                 program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops the text
             }
         }
@@ -278,7 +282,7 @@ TEST(EditorSaving, AColumnTheTableLacksIsNamedAndNothingIsSaid) {
              clickOn(editor->PBrecord);
              return editor;
          },
-         "The table NO_SHORT has no column ShortName."},
+         "The changes to book number 1 of the table NO_SHORT were not saved: The table NO_SHORT has no column ShortName."},
         {"trigram table without verb", "NO_VERB",
          [] {
              TRIGRAMINPUT* editor = TRIGRAMINPUT::instance();
@@ -288,7 +292,7 @@ TEST(EditorSaving, AColumnTheTableLacksIsNamedAndNothingIsSaid) {
              clickOn(editor->PushButton1);
              return editor;
          },
-         "The table NO_VERB has no column verb."},
+         "The changes to trigram number 0 of the table NO_VERB were not saved: The table NO_VERB has no column verb."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -303,7 +303,8 @@ TEST(ListsWindowCommands, ABoundsWriteTheEngineRefusesShowsItsMessage) {
     QTest::keyClick(lists, Qt::Key_W, Qt::ControlModifier);
     StartedProgram::settle();
     EXPECT_EQ(findWindow<ListsWindow>(), nullptr);  // the window still closes
-    EXPECT_EQ(program.dialogs.messages, QStringList{"the preferences are kept"});
+    EXPECT_EQ(program.dialogs.messages,
+              QStringList{"The place of the window \"Schema\" was not saved: the preferences are kept"});
     EXPECT_EQ(readValue(program.databasePath(), "SELECT ListsW FROM ProgramPrefs"), stored);
 }
 

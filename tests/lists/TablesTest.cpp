@@ -151,7 +151,7 @@ TEST_F(TablesTest, UseRefusesAnIncompleteTableWithAMessageAndChangesNothing) {
     ASSERT_TRUE(M_globals::db->SQLExecute("DROP TABLE TwoTri"));
     program.dialogs.messages.clear();
     EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
-    EXPECT_EQ(program.dialogs.messages, QStringList{"no such table: TwoTri"});
+    EXPECT_EQ(program.dialogs.messages, QStringList{"The table TwoTri was not put in use: no such table: TwoTri"});
     EXPECT_EQ(M_globals::TableTri, "TRIGRAMS_DEFAULT");
 }
 
@@ -387,7 +387,7 @@ TEST_F(TablesTest, ACopyTheEngineRefusesShowsItsMessageKeepsTheDialogAndLeavesNo
         ASSERT_NE(dialog, nullptr);
         QTest::mouseClick(dialog->PB_default, Qt::LeftButton);
         StartedProgram::settle();
-        EXPECT_EQ(program.dialogs.messages, QStringList{c.message});
+        EXPECT_EQ(program.dialogs.messages, QStringList{"The table \"MyTri\" was not copied: " + QString(c.message)});
         EXPECT_EQ(findWindow<TableInputWindow>(), dialog);
         EXPECT_EQ(dialog->EFinput->Text(), c.name);
         EXPECT_EQ(dialog->EFcreator->Text(), "me");
