@@ -349,6 +349,7 @@ Outcome<RowKey> SQLDatabase::rowKeyOf(const std::shared_ptr<SQLiteHandle>& handl
     }
     for (const char* name : {"rowid", "_rowid_", "oid"}) {
         bool taken = false;
+        // The engine tells column names apart as it tells table names apart.
         for (columns->MoveFirst(); !columns->isEOF() && !taken; columns->MoveNext())
             taken = sameTableName(columns->IdxField(1).StringValue(), name);
         if (!taken) {

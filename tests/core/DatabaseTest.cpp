@@ -351,6 +351,7 @@ TEST_F(Database, EachShapeOfTableHasItsRowsChangedAndDeletedOneByOne) {
 
     // Where the rows can not be told apart, a row read otherwise is not changed either.
     auto any = db.SQLSelect("SELECT * FROM t WHERE name = 'a'");
+    ASSERT_TRUE(any);
     ASSERT_TRUE(createDatabase(path, "ALTER TABLE t ADD COLUMN rowid; ALTER TABLE t ADD COLUMN _rowid_; ALTER TABLE t ADD COLUMN oid"));
     any->Edit();
     any->Field("note").setStringValue("changed");
