@@ -29,11 +29,17 @@ QString wholeRowCondition(const RowKey& key) {
            QString(" AND %1 IS ?%2 AND %3 IS ?%4 AND %5 IS ?%6").arg(Name, mark(1), Comment, mark(2), Chain, mark(3));
 }
 
-QVariantList wholeValues(const Row& whole) { return whole.key + whole.stored; }
+// The key's values, one a column.
+QVariantList keyValues(const Key& key) {
+    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{key};
+}
 
-// The values of the key, which the select put first, in the current row.
+QVariantList wholeValues(const Row& whole) { return keyValues(whole.key) + whole.stored; }
+
+// The key of the current row, which the select put first.
 Key keyOf(RecordSet& rows, const RowKey& key) {
-    Key values;
+    if (key.columns.size() == 1) return rows.IdxField(1).StoredValue();
+    QVariantList values;
     for (int c = 1; c <= key.columns.size(); ++c) values << rows.IdxField(c).StoredValue();
     return values;
 }
@@ -67,7 +73,7 @@ Outcome<std::optional<Row>> readRow(const Key& key, QString (*condition)(const R
     if (!db) return noConnection();
     const Outcome<RowKey> tableKey = rowKey(*db, "The saved chain could not be read");
     if (!tableKey) return tableKey.failure();
-    if (key.size() != tableKey->columns.size()) return std::optional<Row>();
+    if (keyValues(key).size() != tableKey->columns.size()) return std::optional<Row>();
     return readWhere(*db, *tableKey, condition(*tableKey), values);
 }
 
@@ -109,7 +115,7 @@ Outcome<std::optional<Row>> choose(const Key& key, qint64 version) {
         return tableKey.condition(1) + QString(" AND (SELECT data_version FROM pragma_data_version()) = ?%1")
                                            .arg(tableKey.columns.size() + 1);
     };
-    return readRow(key, listedRow, key + QVariantList{version});
+    return readRow(key, listedRow, keyValues(key) + QVariantList{version});
 }
 
 Outcome<std::optional<Row>> read(const Row& whole) { return readRow(whole.key, wholeRowCondition, wholeValues(whole)); }
@@ -136,7 +142,7 @@ Outcome<Removal> remove(const Row& whole) {
     if (!db) return noConnection();
     const Outcome<RowKey> key = rowKey(*db, notDeleted(whole.name));
     if (!key) return key.failure();
-    if (whole.key.size() != key->columns.size()) return Removal::Missing;
+    if (keyValues(whole.key).size() != key->columns.size()) return Removal::Missing;
     // The match and the delete are one statement: no other program can change the row between.
     auto deleted = db->SQLSelect(QString("DELETE FROM %1 WHERE %2 RETURNING 1").arg(Table, wholeRowCondition(*key)),
                                  wholeValues(whole));

@@ -17,8 +17,9 @@
 
 namespace HexChainsTable {
 
-// What finds one row: the values of its key (RowKey), as read.
-using Key = QVariantList;
+// What finds one row: the value of its key (RowKey) as read, or the list of its values where the
+// key has several columns. A list of many rows holds one value each, with nothing to allocate.
+using Key = QVariant;
 
 // A row read whole: its key, its name, comment and stored form as text, and the three exactly as
 // the table holds them.

@@ -226,7 +226,7 @@ void Whexchains::Timer1_Action() {
     Timer1->setEnabled(false);
 }
 
-HexChainsTable::Key Whexchains::listedKey(int r) const { return ListBox1->CellTag(r, 0).toList(); }
+HexChainsTable::Key Whexchains::listedKey(int r) const { return ListBox1->CellTag(r, 0); }
 
 std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
     if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
