@@ -18,27 +18,63 @@ SQLDatabase* connection() {
     return db && db->isConnected() ? db : nullptr;
 }
 
+const char* const Table = "HexChains";
+
 // The condition that finds a row read whole before, its values bound by wholeValues: the engine
-// compares the values as they were read, type and bytes. Its rowid alone could name a chain saved
+// compares the values as they were read, type and bytes. Its key alone could name a chain saved
 // since in place of one deleted.
-QString wholeRowCondition() {
-    return QString("rowid = ?1 AND %1 IS ?2 AND %2 IS ?3 AND %3 IS ?4").arg(Name, Comment, Chain);
+QString wholeRowCondition(const RowKey& key) {
+    const auto mark = [&key](int n) { return QString::number(key.columns.size() + n); };
+    return key.condition(1) +
+           QString(" AND %1 IS ?%2 AND %3 IS ?%4 AND %5 IS ?%6").arg(Name, mark(1), Comment, mark(2), Chain, mark(3));
 }
 
-QVariantList wholeValues(const Row& whole) { return QVariantList{whole.id} + whole.stored; }
+// The key's values, one a column.
+QVariantList keyValues(const Key& key) {
+    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{key};
+}
 
-// The whole row that `condition` finds first.
-Outcome<std::optional<Row>> readWhere(const QString& condition, const QVariantList& values) {
-    SQLDatabase* db = connection();
-    if (!db) return noConnection();
-    auto rows = db->SQLSelect(
-        QString("SELECT rowid AS rowid, %1, %2, %3 FROM HexChains WHERE ").arg(Name, Comment, Chain) + condition, values);
+QVariantList wholeValues(const Row& whole) { return keyValues(whole.key) + whole.stored; }
+
+// The key of the current row, which the select put first.
+Key keyOf(RecordSet& rows, const RowKey& key) {
+    if (key.columns.size() == 1) return rows.IdxField(1).StoredValue();
+    QVariantList values;
+    for (int c = 1; c <= key.columns.size(); ++c) values << rows.IdxField(c).StoredValue();
+    return values;
+}
+
+// The whole row that `condition` finds first; its values bound from ?1 on.
+Outcome<std::optional<Row>> readWhere(SQLDatabase& db, const RowKey& key, const QString& condition,
+                                      const QVariantList& values) {
+    auto rows = db.SQLSelect(
+        QString("SELECT %1, %2, %3, %4 FROM %5 WHERE ").arg(key.selectList(), Name, Comment, Chain, Table) + condition, values);
     if (!rows) return databaseFailed("The saved chain could not be read", rows.failure());
     rows->MoveFirst();
     if (rows->isEOF()) return std::optional<Row>();
-    const DatabaseField name = rows->Field(Name), comment = rows->Field(Comment), chain = rows->Field(Chain);
-    return std::optional<Row>(Row{rows->Field("rowid").IntegerValue(), name.StringValue(), comment.StringValue(), chain.StringValue(),
-               {name.StoredValue(), comment.StoredValue(), chain.StoredValue()}});
+    // By position: a key column may have the name of another column asked for.
+    const int first = static_cast<int>(key.columns.size()) + 1;
+    const DatabaseField name = rows->IdxField(first), comment = rows->IdxField(first + 1), chain = rows->IdxField(first + 2);
+    return std::optional<Row>(Row{keyOf(*rows, key), name.StringValue(), comment.StringValue(), chain.StringValue(),
+                                  {name.StoredValue(), comment.StoredValue(), chain.StoredValue()}});
+}
+
+// The key of the table's rows, as its schema tells it now.
+Outcome<RowKey> rowKey(SQLDatabase& db, const QString& notDone) {
+    Outcome<RowKey> key = db.RowKeyOf(Table);
+    if (!key) return databaseFailed(notDone, key.failure());
+    return key;
+}
+
+// The row of `key`, found by the condition made for the table's key, read whole: nothing when the
+// table's key has changed its shape since `key` was read.
+Outcome<std::optional<Row>> readRow(const Key& key, QString (*condition)(const RowKey&), const QVariantList& values) {
+    SQLDatabase* db = connection();
+    if (!db) return noConnection();
+    const Outcome<RowKey> tableKey = rowKey(*db, "The saved chain could not be read");
+    if (!tableKey) return tableKey.failure();
+    if (keyValues(key).size() != tableKey->columns.size()) return std::optional<Row>();
+    return readWhere(*db, *tableKey, condition(*tableKey), values);
 }
 
 }  // namespace
@@ -55,28 +91,34 @@ Outcome<Listing> list(const QString& done) {
     const QString notRead = "The list of saved chains could not be read";
     SQLTransaction reading(*db);
     if (!reading.begun()) return readFailed(notRead, reading.begun().failure(), done);
+    const Outcome<RowKey> key = db->RowKeyOf(Table);
+    if (!key) return readFailed(notRead, key.failure(), done);
     const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength);
-    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid, %1 AS shown FROM HexChains").arg(beginning));
+    auto rows = db->SQLSelect(QString("SELECT %1, %2 FROM %3").arg(key->selectList(), beginning, Table));
     if (!rows) return readFailed(notRead, rows.failure(), done);
     auto version = db->SQLSelect("PRAGMA data_version");
     if (!version) return readFailed(notRead, version.failure(), done);
     Listing listing;
     version->MoveFirst();
     listing.version = version->IdxField(1).IntegerValue();
-    // A field reads the current row: each is looked up by its name once.
-    const DatabaseField id = rows->Field("rowid"), shown = rows->Field("shown");
+    // A field reads the current row: each is looked up once.
+    const DatabaseField shown = rows->IdxField(static_cast<int>(key->columns.size()) + 1);
     listing.rows.reserve(static_cast<size_t>(rows->RecordCount()));
-    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) listing.rows.push_back({id.IntegerValue(), shown.StringValue()});
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) listing.rows.push_back({keyOf(*rows, *key), shown.StringValue()});
     rows->Close();
     return listing;
 }
 
-Outcome<std::optional<Row>> choose(qint64 id, qint64 version) {
+Outcome<std::optional<Row>> choose(const Key& key, qint64 version) {
     // The version is read by the same statement, so in the same read as the row.
-    return readWhere("rowid = ?1 AND (SELECT data_version FROM pragma_data_version()) = ?2", {id, version});
+    const auto listedRow = [](const RowKey& tableKey) {
+        return tableKey.condition(1) + QString(" AND (SELECT data_version FROM pragma_data_version()) = ?%1")
+                                           .arg(tableKey.columns.size() + 1);
+    };
+    return readRow(key, listedRow, keyValues(key) + QVariantList{version});
 }
 
-Outcome<std::optional<Row>> read(const Row& whole) { return readWhere(wholeRowCondition(), wholeValues(whole)); }
+Outcome<std::optional<Row>> read(const Row& whole) { return readRow(whole.key, wholeRowCondition, wholeValues(whole)); }
 
 Outcome<void> add(const QString& name, const QString& comment, const QString& chain) {
     SQLDatabase* db = connection();
@@ -98,8 +140,11 @@ Outcome<void> add(const QString& name, const QString& comment, const QString& ch
 Outcome<Removal> remove(const Row& whole) {
     SQLDatabase* db = connection();
     if (!db) return noConnection();
+    const Outcome<RowKey> key = rowKey(*db, notDeleted(whole.name));
+    if (!key) return key.failure();
+    if (keyValues(whole.key).size() != key->columns.size()) return Removal::Missing;
     // The match and the delete are one statement: no other program can change the row between.
-    auto deleted = db->SQLSelect("DELETE FROM HexChains WHERE " + wholeRowCondition() + " RETURNING rowid",
+    auto deleted = db->SQLSelect(QString("DELETE FROM %1 WHERE %2 RETURNING 1").arg(Table, wholeRowCondition(*key)),
                                  wholeValues(whole));
     if (!deleted) return databaseFailed(notDeleted(whole.name), deleted.failure());
     if (const Outcome<void> committed = db->Commit(); !committed)
@@ -107,15 +152,17 @@ Outcome<Removal> remove(const Row& whole) {
     return deleted->RecordCount() > 0 ? Removal::Deleted : Removal::Missing;
 }
 
-Outcome<std::vector<qint64>> rowsWhere(const char* column, const QString& text) {
+Outcome<std::vector<Key>> rowsWhere(const char* column, const QString& text) {
     SQLDatabase* db = connection();
     if (!db) return noConnection();
-    auto rows = db->SQLSelect(QString("SELECT rowid AS rowid FROM HexChains WHERE %1 = ?1 COLLATE BINARY").arg(column), {text});
+    const Outcome<RowKey> key = db->RowKeyOf(Table);
+    if (!key) return key.failure();
+    auto rows = db->SQLSelect(QString("SELECT %1 FROM %2 WHERE %3 = ?1 COLLATE BINARY").arg(key->selectList(), Table, column), {text});
     if (!rows) return rows.failure();
-    std::vector<qint64> ids;
-    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) ids.push_back(rows->Field("rowid").IntegerValue());
+    std::vector<Key> keys;
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) keys.push_back(keyOf(*rows, *key));
     rows->Close();
-    return ids;
+    return keys;
 }
 
 }  // namespace HexChainsTable

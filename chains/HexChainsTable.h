@@ -1,12 +1,13 @@
 #pragma once
 // The saved chains in the table HexChains: one row per chain, its name, an optional comment and its
-// stored form ("width,height;" and the chain string). A list holds the rowid and the beginning of
+// stored form ("width,height;" and the chain string). A list holds the key and the beginning of
 // each name, and the file's data version when it was read; a row is read whole when it is chosen,
 // and only while no other program has changed the file since the list was read. It is read again
 // and deleted only while it holds exactly the values read: the table has no AUTOINCREMENT key, so
-// another program's new chain may take the rowid of one it deleted. Rows of any bytes (text not
-// valid UTF-8, a blob, a NUL inside) are found so like any other. The names and comments that the
-// user types go in as bound values.
+// another program's new chain may take the rowid of one it deleted. A row's key is its rowid under
+// a name the table's columns leave free, or the primary key of a table made WITHOUT ROWID
+// (RowKey). Rows of any bytes (text not valid UTF-8, a blob, a NUL inside) are found so like any
+// other. The names and comments that the user types go in as bound values.
 #include "platform/Outcome.h"
 
 #include <QString>
@@ -16,19 +17,23 @@
 
 namespace HexChainsTable {
 
-// A row read whole: its rowid, its name, comment and stored form as text, and the three exactly as
+// What finds one row: the value of its key (RowKey) as read, or the list of its values where the
+// key has several columns. A list of many rows holds one value each, with nothing to allocate.
+using Key = QVariant;
+
+// A row read whole: its key, its name, comment and stored form as text, and the three exactly as
 // the table holds them.
 struct Row {
-    qint64 id = 0;
+    Key key;
     QString name, comment, chain;
     QVariantList stored;
 };
 
-// A row as the list holds it: its rowid and the beginning of its name (at most ShownNameLength
+// A row as the list holds it: its key and the beginning of its name (at most ShownNameLength
 // characters, whatever the name's length).
 inline constexpr int ShownNameLength = 256;
 struct Listed {
-    qint64 id = 0;
+    Key key;
     QString shown;
 };
 
@@ -46,9 +51,9 @@ struct Listing {
 };
 Outcome<Listing> list(const QString& done = {});
 
-// The row of rowid `id`, listed at the data version `version`, read whole; nothing when it is gone
-// or another program has changed the file since the list was read. A select that fails fails.
-Outcome<std::optional<Row>> choose(qint64 id, qint64 version);
+// The row of `key`, listed at the data version `version`, read whole; nothing when it is gone or
+// another program has changed the file since the list was read. A select that fails fails.
+Outcome<std::optional<Row>> choose(const Key& key, qint64 version);
 // The row read whole before, read again; nothing when it no longer holds exactly what was read.
 Outcome<std::optional<Row>> read(const Row& whole);
 
@@ -61,8 +66,8 @@ Outcome<void> add(const QString& name, const QString& comment, const QString& ch
 enum class Removal { Deleted, Missing };
 Outcome<Removal> remove(const Row& whole);
 
-// The rowids of the rows whose name (column Name) or stored form (column Chain) is exactly `text`.
+// The keys of the rows whose name (column Name) or stored form (column Chain) is exactly `text`.
 // A table that can not be read fails: it tells nothing of what is there.
-Outcome<std::vector<qint64>> rowsWhere(const char* column, const QString& text);
+Outcome<std::vector<Key>> rowsWhere(const char* column, const QString& text);
 
 }  // namespace HexChainsTable

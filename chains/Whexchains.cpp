@@ -158,7 +158,7 @@ void Whexchains::fillList(const QString& done) {
         ids.reserve(listing.rows.size());
         for (const HexChainsTable::Listed& row : listing.rows) {
             rows.push_back({row.shown});
-            ids.push_back(row.id);
+            ids.push_back(row.key);
         }
         ListBox1->AddRows(rows, ids);
         listed = !listing.rows.empty();
@@ -179,7 +179,7 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         ListBox1->setSelected(row, false);
         PBsave->setEnabled(false);
     } else {
-        const auto entry = HexChainsTable::choose(listedId(row), listVersion);
+        const auto entry = HexChainsTable::choose(listedKey(row), listVersion);
         if (entry && !*entry) {
             // The list is made anew once it has had the press, which would otherwise select the
             // row that comes under the mouse.
@@ -226,22 +226,22 @@ void Whexchains::Timer1_Action() {
     Timer1->setEnabled(false);
 }
 
-qint64 Whexchains::listedId(int r) const { return ListBox1->CellTag(r, 0).toLongLong(); }
+HexChainsTable::Key Whexchains::listedKey(int r) const { return ListBox1->CellTag(r, 0); }
 
 std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
     if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
-    const qint64 id = listedId(r);
-    if (chosen && chosenRow == r && chosen->id == id) return chosen;
-    const auto entry = HexChainsTable::choose(id, listVersion);
+    const HexChainsTable::Key key = listedKey(r);
+    if (chosen && chosenRow == r && chosen->key == key) return chosen;
+    const auto entry = HexChainsTable::choose(key, listVersion);
     if (!entry) showFailure(entry.failure());
     else if (*entry) return *entry;
     else listedRowGone();
     return std::nullopt;
 }
 
-int Whexchains::firstListed(const std::vector<qint64>& ids) const {
+int Whexchains::firstListed(const std::vector<HexChainsTable::Key>& keys) const {
     for (int r = 0; r < ListBox1->ListCount(); ++r)
-        if (std::find(ids.begin(), ids.end(), listedId(r)) != ids.end()) return r;
+        if (std::find(keys.begin(), keys.end(), listedKey(r)) != keys.end()) return r;
     return -1;
 }
 
@@ -294,12 +294,12 @@ void Whexchains::saveHexChain() {
     }
     if (!doneOrShown(databaseWriteAllowed(HexChainsTable::notSaved(name)))) return;
     // What is saved already is known before anything is saved.
-    const auto saved = [&name](const char* column, const QString& text) -> Outcome<std::vector<qint64>> {
-        Outcome<std::vector<qint64>> rows = HexChainsTable::rowsWhere(column, text);
+    const auto saved = [&name](const char* column, const QString& text) -> Outcome<std::vector<HexChainsTable::Key>> {
+        Outcome<std::vector<HexChainsTable::Key>> rows = HexChainsTable::rowsWhere(column, text);
         if (!rows) return databaseFailed(HexChainsTable::notSaved(name), rows.failure());
         return rows;
     };
-    const Outcome<std::vector<qint64>> sameName = saved(ChainColumn::Name, name);
+    const auto sameName = saved(ChainColumn::Name, name);
     if (!doneOrShown(sameName)) return;
     if (const int r = firstListed(*sameName); r >= 0) {
         warn(r, headingNameExists);
@@ -309,7 +309,7 @@ void Whexchains::saveHexChain() {
     }
     // A second Save while the question shows answers it.
     if (StaticText1[0]->Text() != headingChainExists) {
-        const Outcome<std::vector<qint64>> sameChain = saved(ChainColumn::Chain, chain);
+        const auto sameChain = saved(ChainColumn::Chain, chain);
         if (!doneOrShown(sameChain)) return;
         if (const int r = firstListed(*sameChain); r >= 0) {
             warn(r, headingChainExists);

@@ -22,7 +22,7 @@ public:
     Whexchains();
     ~Whexchains() override;
 
-    // One row per saved chain: the beginning of its name, its rowid as the row's tag; the whole row
+    // One row per saved chain: the beginning of its name, its key as the row's tag; the whole row
     // is read when it is chosen.
     Listbox* ListBox1;
     PushButton* PBsave;
@@ -61,13 +61,13 @@ public:
 private:
     // Hands the chain of list row `row` to the display window, while the table still holds it.
     void loadRow(int row);
-    // The rowid of list row r.
-    qint64 listedId(int r) const;
+    // The key of list row r.
+    HexChainsTable::Key listedKey(int r) const;
     // List row r read whole: the row chosen last when it is r, else read now. Nothing when it
     // is gone (the list is then made anew) or can not be read (after a message).
     std::optional<HexChainsTable::Row> wholeRow(int r);
-    // The first list row whose rowid is one of `ids`, -1 when none is.
-    int firstListed(const std::vector<qint64>& ids) const;
+    // The first list row whose key is one of `keys`, -1 when none is.
+    int firstListed(const std::vector<HexChainsTable::Key>& keys) const;
     // The row chosen is no longer in the table as listed: says so and lists the chains anew.
     void listedRowGone();
     // Beeps, selects and shows row r, and puts a red warning in the heading.

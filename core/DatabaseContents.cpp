@@ -51,12 +51,22 @@ Outcome<void> checkCatalogue(SQLDatabase& db, RecordSet& tables) {
     Catalogue catalogue;
     if (const Outcome<void> read = readCatalogue(db, catalogue); !read) return fails(CatalogueError, read.failure().why);
     for (tables.MoveFirst(); !tables.isEOF(); tables.MoveNext()) {
-        const QString name = tables.IdxField(1).StringValue();
-        if (!catalogue.find(name))
-            return fails("Missing table from TheTables, aborting operation." + CR + "The table " + name +
-                         " has no row there.");
+        const DatabaseField name = tables.IdxField(1);
+        if (!catalogue.find(textBytes(name.StoredValue())))
+            return fails("Missing table from TheTables, aborting operation." + CR + "The table " +
+                         name.StringValue() + " has no row there.");
     }
     return {};
+}
+
+// The required table `name` in the table list; one the file holds as a view is said as a view.
+Outcome<void> checkRequiredTableIn(SQLDatabase& db, RecordSet& tables, const QString& name) {
+    Outcome<void> found = checkRequiredTable(tables, name);
+    if (found) return found;
+    auto view = db.SQLSelect("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE", {name});
+    if (!view) return fails(CatalogueError, view.failure().why, true);
+    if (view->isEOF()) return found;
+    return fails("Required Table " + name + " is a view, not a table. " + CR + "Connection to this database is being stopped.");
 }
 
 // The columns read in the fixed and default tables, and the settings row.
@@ -93,7 +103,7 @@ Outcome<void> checkInTransaction(SQLDatabase& db) {
     auto tables = db.TableSchema();
     if (!tables) return fails(CatalogueError, tables.failure().why, true);
     for (const QString& name : requiredTables())
-        if (Outcome<void> found = checkRequiredTable(*tables, name); !found) return found;
+        if (Outcome<void> found = checkRequiredTableIn(db, *tables, name); !found) return found;
     if (Outcome<void> catalogued = checkCatalogue(db, *tables); !catalogued) return catalogued;
     return checkTableColumns(db);
 }

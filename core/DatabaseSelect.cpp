@@ -7,7 +7,10 @@ namespace M_globals {
 
 Outcome<std::shared_ptr<RecordSet>> selectRows(const QString& notRead, const QString& sql, const QVariantList& values) {
     if (!db) return std::shared_ptr<RecordSet>();
-    Outcome<RecordSet> rows = db->SQLSelect(sql, values);
+    return sharedRows(notRead, db->SQLSelect(sql, values));
+}
+
+Outcome<std::shared_ptr<RecordSet>> sharedRows(const QString& notRead, Outcome<RecordSet> rows) {
     if (!rows) return readFailed(notRead, rows.failure());
     return std::make_shared<RecordSet>(std::move(*rows));
 }

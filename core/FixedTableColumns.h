@@ -39,8 +39,9 @@ inline constexpr char DisplayW[] = "DisplayW", ListsW[] = "ListsW", ChainW[] = "
 
 }  // namespace PrefsColumn
 
-// The condition that finds the catalogue row of the table whose name is bound to ?1, the name's
-// letter case ignored, as the engine ignores it in table names.
+// The condition that finds the catalogue rows of the table whose name is bound to ?1: by the bytes
+// of the name as the row stores it, whether as text (valid UTF-8 or not), a blob or a number, its
+// letter case ignored as the engine ignores it in table names.
 QString catalogueRowCondition();
 
 // What a catalogue row tells of its table: its kind (0 hexagram texts, 1 trigrams, 5 the program's
@@ -50,15 +51,17 @@ struct CatalogueRow {
     bool editable = false;
     QString creator;
 };
-// TheTables by table name, as the engine compares names: the first row where several name one table.
+// TheTables by table name, as the engine compares names, the bytes of each: the first row where
+// several name one table.
 class Catalogue {
 public:
-    void add(const QString& name, CatalogueRow row) { rows.emplace(name.toUtf8(), std::move(row)); }
-    // The row of the table `name`, in any letter case; null when it has none.
-    const CatalogueRow* find(const QString& name) const {
-        const auto it = rows.find(name.toUtf8());
+    void add(const QByteArray& name, CatalogueRow row) { rows.emplace(name, std::move(row)); }
+    // The row of the table named by these bytes, in any letter case; null when it has none.
+    const CatalogueRow* find(const QByteArray& name) const {
+        const auto it = rows.find(name);
         return it == rows.end() ? nullptr : &it->second;
     }
+    const CatalogueRow* find(const QString& name) const { return find(name.toUtf8()); }
 
 private:
     std::map<QByteArray, CatalogueRow, TableNameOrder> rows;

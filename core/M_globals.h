@@ -119,16 +119,18 @@ bool takeLine(int& remainder, int weight);
 // an object once made is never replaced.
 void makeTrigramObjects();
 void LoadPrefs();
-// Writes the texts (column, value) into the first ProgramPrefs row and commits. A failed select,
-// update or commit (a column the table lacks among them) fails with the engine's message, or says
-// that `notDone` was not done when another program holds the file; so does a table without a row.
-// Without a connection nothing is written and nothing fails.
+// Writes the texts (column, value) into the first ProgramPrefs row, found by its key, and commits.
+// A failed select, update or commit (a column the table lacks, a trigger's refusal, a table whose
+// rows can not be told apart among them), and a table without a row, fail saying that `notDone`
+// was not done, and why. Without a connection nothing is written and nothing fails.
 Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone);
 bool fontavailable(const QString& name);
 // The rows a select on db finds; nullptr without a connection. A select that fails says that
 // `notRead` could not be read ("The table X could not be read").
 Outcome<std::shared_ptr<RecordSet>> selectRows(const QString& notRead, const QString& sql,
                                                const QVariantList& values = {});
+// The rows of a select made otherwise (SelectRows), or its failure told as selectRows tells it.
+Outcome<std::shared_ptr<RecordSet>> sharedRows(const QString& notRead, Outcome<RecordSet> rows);
 void loadtritable(const QString& table);
 
 // Applies the menu profile of a window kind to the shared menu bar: 0 the display window, 1 the

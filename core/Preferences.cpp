@@ -65,10 +65,11 @@ void LoadPrefs() {
 
 Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone) {
     if (!db || !db->isConnected()) return {};
-    auto prefs = db->SQLSelect("SELECT rowid AS rowid, * FROM ProgramPrefs");
+    // The first row, as LoadPrefs reads it, with its key.
+    auto prefs = db->SelectRows("ProgramPrefs", "LIMIT 1");
     if (!prefs) return databaseFailed(notDone, prefs.failure());
     prefs->MoveFirst();
-    if (prefs->isEOF()) return Failure{"The table ProgramPrefs has no row to store the settings in.", {}};
+    if (prefs->isEOF()) return Failure{notDone, "The table ProgramPrefs has no row to store the settings in."};
     prefs->Edit();
     for (const auto& [column, value] : values) prefs->Field(column).setStringValue(value);
     Outcome<void> written = prefs->Update();

@@ -16,17 +16,17 @@ Failure notDoneWithFile(const QString& notDone, const QString& why) {
 Failure noConnection() { return {{}, "No database connection!"}; }
 
 Failure databaseFailed(const QString& notDone, const Failure& engine) {
-    if (engine.kind != Failure::Kind::Busy) return {{}, engine.why};
+    if (engine.kind != Failure::Kind::Busy) return {notDone, engine.why};
     Failure locked = notDoneWithFile(notDone, "is locked by another program");
     locked.why += CR + "Try again when that program has finished with it.";
     return locked;
 }
 
 Failure readFailed(const QString& notRead, const Failure& engine, const QString& done) {
-    if (done.isEmpty()) return databaseFailed(notRead, engine);
-    const QString both = done + ", but " + notRead.left(1).toLower() + notRead.mid(1);
-    if (engine.kind != Failure::Kind::Busy) return {both, engine.why};
-    return databaseFailed(both, engine);
+    const QString both = done.isEmpty() ? notRead : done + ", but " + notRead.left(1).toLower() + notRead.mid(1);
+    if (engine.kind == Failure::Kind::Busy) return databaseFailed(both, engine);
+    // A read that fails for many rows says the engine's words once for them all.
+    return {done.isEmpty() ? QString() : both, engine.why};
 }
 
 QString tableNotRead(const QString& table) { return "The table " + table + " could not be read"; }

@@ -29,14 +29,16 @@ Failure notDoneWithFile(const QString& notDone, const QString& why);
 
 // "No database connection!"
 Failure noConnection();
-// The `engine`'s failure on the shared connection that left `notDone` undone. When another program
-// held the file locked, it names the file and that program and says to try again; otherwise it is
-// the engine's message.
+// The `engine`'s failure on the shared connection that left `notDone` undone: what was not done,
+// then why. When another program held the file locked, it names the file and that program and says
+// to try again; otherwise the why is the engine's message (or a trigger's).
 Failure databaseFailed(const QString& notDone, const Failure& engine);
 // The `engine`'s failure of a read of the shared connection: `notRead` says what could not be read
-// ("The list of chains could not be read"). After a change that was written, `done` says it ("The
-// chain "x" was deleted"), so that a list that could not be read again does not make the change
-// look failed: "<done>, but <notRead>" with the reason, the engine's message included.
+// ("The list of chains could not be read") where another program held the file locked; otherwise
+// the engine's message says it, the same for every row a read of many rows could not read. After
+// a change that was written, `done` says it ("The chain "x" was deleted"), so that a list that
+// could not be read again does not make the change look failed: "<done>, but <notRead>" with the
+// reason, the engine's message included.
 Failure readFailed(const QString& notRead, const Failure& engine, const QString& done = {});
 // "The table <table> could not be read".
 QString tableNotRead(const QString& table);

@@ -15,34 +15,50 @@ QString notSaved(const QString& row, const QString& table) {
     return "The changes to " + row + " of the table " + table + " were not saved";
 }
 
-std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& shown, const QString& notRead) {
-    QString where = "rowid=?1";
-    QVariantList values = {shown.rowid};
+// The row on show, while it is still that row: no row when it is not.
+Outcome<RecordSet> shownRowAgain(SQLDatabase& db, const QString& table, const ShownRow& shown) {
+    const Outcome<RowKey> key = db.RowKeyOf(table);
+    if (!key) return key.failure();
+    // A key of another shape than the one read finds no row.
+    if (key->columns.size() != shown.key.size()) return RecordSet();
+    QString where = key->condition(1);
+    QVariantList values = shown.key;
     for (const auto& [column, number] : shown.numbers) {
         values << number;
         where += QString(" AND %1=?%2").arg(quoteIdentifier(column)).arg(values.size());
     }
-    return valueOrShown(M_globals::selectRows(
-        notRead, "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + where, values));
+    return db.SelectRows(table, "WHERE " + where, values);
 }
 
 }  // namespace
 
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number) {
-    return valueOrShown(M_globals::selectRows(
-        tableNotRead(table),
-        "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=?1",
-        {number}));
+    if (!M_globals::db) return nullptr;
+    SQLDatabase& db = *M_globals::db;
+    const QString where = "WHERE " + quoteIdentifier(column) + "=?1";
+    Outcome<RecordSet> rows = db.SelectRows(table, where, {number});
+    // A table whose rows can not be told apart is shown all the same, without keys: it is never
+    // edited (rowsCanBeToldApart).
+    if (!rows && !db.RowKeyOf(table)) rows = db.SQLSelect("SELECT * FROM " + quoteIdentifier(table) + " " + where, {number});
+    return valueOrShown(M_globals::sharedRows(tableNotRead(table), std::move(rows)));
+}
+
+bool rowsCanBeToldApart(const QString& table) {
+    if (!M_globals::db) return false;
+    const Outcome<RowKey> key = M_globals::db->RowKeyOf(table);
+    if (!key) showFailure({"The table " + table + " can be shown but not edited", key.failure().why});
+    return bool(key);
 }
 
 ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColumns) {
-    ShownRow shown{rows.Field("rowid").IntegerValue(), {}};
+    ShownRow shown{rows.Key(), {}};
     for (const char* column : numberColumns) shown.numbers.emplace_back(column, rows.Field(column).IntegerValue());
     return shown;
 }
 
 std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& shown) {
-    return selectShownRow(table, shown, tableNotRead(table));
+    if (!M_globals::db) return nullptr;
+    return valueOrShown(M_globals::sharedRows(tableNotRead(table), shownRowAgain(*M_globals::db, table, shown)));
 }
 
 bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
@@ -56,7 +72,10 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
         return false;
     }
     bool written = false;
-    if (std::shared_ptr<RecordSet> rows = selectShownRow(table, shown, notSaved(row, table))) {
+    Outcome<RecordSet> rows = shownRowAgain(db, table, shown);
+    if (!rows) {
+        showFailure(databaseFailed(notSaved(row, table), rows.failure()));
+    } else {
         rows->MoveFirst();
         if (rows->isEOF()) {
             showRecordGone();

@@ -14,18 +14,23 @@ class Graphics;
 
 namespace EditorRows {
 
-// The rows of `table` whose `column` equals `number`, with their rowid (column "rowid"); nullptr
-// when the select fails, after its message was shown.
+// The rows of `table` whose `column` equals `number`, with their keys (SQLDatabase::SelectRows);
+// without keys where the table's rows can not be told apart. nullptr when the select fails, after
+// its message was shown.
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number);
+// Whether the rows of `table` can be told apart, so that an editor may change them; if not, says
+// once that the table can only be shown, and why.
+bool rowsCanBeToldApart(const QString& table);
 
-// The row on show in an editor: its rowid and the numbers it was shown with (column and value). A
-// save or a new read acts on it only while both still match: the table need not have an
-// AUTOINCREMENT key, so another program's new row may take the rowid of one it deleted.
+// The row on show in an editor: its key (its rowid, or the primary key of a table WITHOUT ROWID)
+// and the numbers it was shown with (column and value). A save or a new read acts on it only
+// while both still match: the table need not have an AUTOINCREMENT key, so another program's new
+// row may take the rowid of one it deleted.
 struct ShownRow {
-    qint64 rowid = -1;  // -1: no row on show
+    QVariantList key;  // empty: no row on show, or one that can not be told apart
     std::vector<std::pair<const char*, qint64>> numbers;
 };
-// The current row of rows, known by its rowid and the columns numberColumns.
+// The current row of rows, known by its key and the columns numberColumns.
 ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColumns);
 // The row on show while it is still that row, as selectByNumber gives rows.
 std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& shown);

@@ -78,8 +78,9 @@ bool TRIGRAMINPUT::Event_KeyDown(const QString& key) {
 
 void TRIGRAMINPUT::wakeup(const QString& table, bool edit) {
     if (!mayLeaveRow()) return;
-    // A table the catalogue keeps from editing is shown, never changed.
-    isanedit = edit && EditorRows::catalogueAllowsEditing(table);
+    // A table the catalogue keeps from editing, or whose rows can not be told apart, is shown, never
+    // changed.
+    isanedit = edit && EditorRows::catalogueAllowsEditing(table) && EditorRows::rowsCanBeToldApart(table);
     PushButton1->setEnabled(isanedit);
     PushButton1->setVisible(isanedit);
     my_table = table;
@@ -118,7 +119,7 @@ void TRIGRAMINPUT::takeSnapshot() {
 }
 
 bool TRIGRAMINPUT::hasUnsavedChange() const {
-    if (!isanedit || shown.rowid < 0) return false;
+    if (!isanedit || shown.key.isEmpty()) return false;
     for (int i = 0; i < 9; ++i)
         if (EFtri[i]->Text() != shownTexts[static_cast<size_t>(i)]) return true;
     return false;
@@ -148,7 +149,7 @@ bool TRIGRAMINPUT::saveRow() {
         EditorRows::showBlankFieldRefusal();
         return false;
     }
-    if (shown.rowid < 0) {
+    if (shown.key.isEmpty()) {
         EditorRows::showRecordGone();
         return false;
     }

@@ -194,8 +194,9 @@ void WdbEditText::wakeup(const QString& table, bool readOnly) {
     UseNumberBook()->setChecked(true);
     UseNumberBoolean()->setChecked(false);
     UsingbooleanNumber = false;
-    // A table the catalogue keeps from editing is shown, never changed.
-    readOnlyMode = readOnly || !EditorRows::catalogueAllowsEditing(table);
+    // A table the catalogue keeps from editing, or whose rows can not be told apart, is shown, never
+    // changed.
+    readOnlyMode = readOnly || !EditorRows::catalogueAllowsEditing(table) || !EditorRows::rowsCanBeToldApart(table);
     for (EditField* field : {ef1st, ef2nd, ef3rd, ef4th, ef5th, ef6th, efdescription, efjudgement, EFname, efshort, efall})
         field->setReadOnly(readOnlyMode);
     PBrecord->setEnabled(!readOnlyMode);
@@ -313,7 +314,7 @@ void WdbEditText::gotorecord(int n, bool isBoolean) {
 }
 
 bool WdbEditText::hasUnsavedChange() {
-    if (readOnlyMode || shown.rowid < 0) return false;
+    if (readOnlyMode || shown.key.isEmpty()) return false;
     for (const EditedField& edited : editedFields())
         if (edited.field->Text() != *edited.snapshot) return true;
     return false;
@@ -328,7 +329,7 @@ bool WdbEditText::mayLeaveRow() {
 }
 
 bool WdbEditText::SaveRecordEdit() {
-    if (readOnlyMode || shown.rowid < 0) return false;
+    if (readOnlyMode || shown.key.isEmpty()) return false;
     if (!EditorRows::mayWriteRow(shownRowName(), my_table)) return false;
     std::vector<std::pair<const char*, QString>> changes;
     bool blank = false;

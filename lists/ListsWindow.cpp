@@ -290,10 +290,10 @@ void ListsWindow::LoadSchema(const QString& done) {
     }
     std::vector<QStringList> rows;
     for (schema->MoveFirst(); !schema->isEOF(); schema->MoveNext()) {
-        const QString name = schema->IdxField(1).StringValue();
+        const DatabaseField name = schema->IdxField(1);
         // A table without a catalogue row is not listed.
-        const CatalogueRow* entry = catalogue.find(name);
-        if (entry && (entry->type == 0 || entry->type == 1)) rows.push_back(schemaRow(name, *entry));
+        const CatalogueRow* entry = catalogue.find(textBytes(name.StoredValue()));
+        if (entry && (entry->type == 0 || entry->type == 1)) rows.push_back(schemaRow(name.StringValue(), *entry));
     }
     schema->Close();
     Lschema->AddRows(rows);

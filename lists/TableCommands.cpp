@@ -19,8 +19,6 @@ Outcome<void> copyTextTable(int kind, const QString& source, const QString& name
                             const std::function<void(int key)>& progress) {
     if (!M_globals::db) return noConnection();
     SQLDatabase& db = *M_globals::db;
-    const QStringList& integers = textTableIntegerColumns(kind);
-    const QStringList& texts = textTableTextColumns(kind);
     const int lastKey = textTableLastCode(kind);
     const QString notDone = tableNotCopied(source);
 
@@ -29,19 +27,16 @@ Outcome<void> copyTextTable(int kind, const QString& source, const QString& name
     if (!transaction.begun()) return databaseFailed(notDone, transaction.begun().failure());
     if (const Outcome<void> made = db.SQLExecute("CREATE TABLE " + quoteIdentifier(name) + " " + textTableColumns(kind)); !made)
         return databaseFailed(notDone, made.failure());
+    // The engine copies each value as it is stored, its type and bytes. The column names go in
+    // unquoted: a quoted name the source lacks would be read as a text.
+    const QString columns = (textTableIntegerColumns(kind) + textTableTextColumns(kind)).join(", ");
+    const QString copyRow = QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?1 LIMIT 1 RETURNING 1")
+                                .arg(quoteIdentifier(name), columns, quoteIdentifier(source), TextColumn::NumberBoolean);
     for (int key = 0; key <= lastKey; ++key) {
         if (progress) progress(key);
-        auto row = db.SQLSelect(
-            "select * from " + quoteIdentifier(source) + " where " + TextColumn::NumberBoolean + " = ?1", {key});
-        if (!row) return databaseFailed(notDone, row.failure());
-        row->MoveFirst();
-        if (row->isEOF()) return Failure{"error in copying, no record (boolean = " + QString::number(key) + ")", {}};
-        DatabaseRecord record;
-        for (const QString& column : integers) record.IntegerColumn(column, row->Field(column).IntegerValue());
-        for (const QString& column : texts) record.Column(column, row->Field(column).StringValue());
-        row->Close();
-        if (const Outcome<void> copied = db.InsertRecord(name, record); !copied)
-            return databaseFailed(notDone, copied.failure());
+        auto copied = db.SQLSelect(copyRow, {key});
+        if (!copied) return databaseFailed(notDone, copied.failure());
+        if (copied->isEOF()) return Failure{notDone, "error in copying, no record (boolean = " + QString::number(key) + ")"};
     }
     DatabaseRecord entry;
     entry.Column(CatalogueColumn::TableName, name);

@@ -17,8 +17,8 @@ QString tableNotCopied(const QString& source);
 QString tableNotDeleted(const QString& name);
 
 // Creates `name` of `kind`, copies the rows of `source` found by NUMBER_BOOLEAN (0..63 or 0..7,
-// the first row of each key) and catalogues it with `creator`. `progress` is told each key before
-// it is copied. On failure nothing stays.
+// the first row of each key), each value as it is stored, and catalogues it with `creator`.
+// `progress` is told each key before it is copied. On failure nothing stays.
 Outcome<void> copyTextTable(int kind, const QString& source, const QString& name, const QString& creator,
                             const std::function<void(int key)>& progress = {});
 

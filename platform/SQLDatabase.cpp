@@ -34,6 +34,31 @@ bool sameTableName(const QString& a, const QString& b) {
     return true;
 }
 
+QByteArray textBytes(const QVariant& text) {
+    if (text.metaType() == QMetaType::fromType<RawText>()) return text.value<RawText>().bytes;
+    return text.toString().toUtf8();
+}
+
+// The rowid's three names go in as they are, the engine's own words; a column's name is quoted.
+QStringList RowKey::names() const {
+    QStringList list;
+    for (const QString& column : columns) list << (byPrimaryKey ? quoteIdentifier(column) : column);
+    return list;
+}
+
+// Under its own name: the engine would name the rowid "rowid" whichever name it was asked by.
+QString RowKey::selectList() const {
+    QStringList list;
+    for (const QString& name : names()) list << name + " AS " + name;
+    return list.join(", ");
+}
+
+QString RowKey::condition(int first) const {
+    QStringList tests;
+    for (const QString& name : names()) tests << QString("%1 = ?%2").arg(name, QString::number(first++));
+    return tests.join(" AND ");
+}
+
 void DatabaseRecord::set(const QString& name, const QVariant& value) {
     for (auto& column : columns) {
         if (column.first.compare(name, Qt::CaseInsensitive) == 0) {
@@ -247,6 +272,11 @@ void SQLDatabase::Close() {
 }
 
 Outcome<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVariantList& values) {
+    return select(handle, sql, values);
+}
+
+Outcome<RecordSet> SQLDatabase::select(const std::shared_ptr<SQLiteHandle>& handle, const QString& sql,
+                                       const QVariantList& values) {
     const Outcome<Statement> owned = prepare(*handle, sql, values);
     if (!owned) return owned.failure();
     sqlite3_stmt* statement = owned->get();
@@ -299,6 +329,43 @@ Outcome<RecordSet> SQLDatabase::FieldSchema(const QString& table) {
     return SQLSelect("SELECT name AS ColumnName, type AS FieldType, pk AS IsPrimary, \"notnull\" AS \"NotNull\" "
                      "FROM pragma_table_info(?1)",
                      {table});
+}
+
+Outcome<RowKey> SQLDatabase::RowKeyOf(const QString& table) { return rowKeyOf(handle, table); }
+
+Outcome<RowKey> SQLDatabase::rowKeyOf(const std::shared_ptr<SQLiteHandle>& handle, const QString& table) {
+    auto kind = select(handle, "SELECT type, wr FROM pragma_table_list(?1) WHERE schema = 'main'", {table});
+    if (!kind) return kind.failure();
+    if (kind->isEOF()) return Failure{{}, "no such table: " + table};
+    if (kind->IdxField(1).StringValue() == "view") return Failure{{}, table + " is a view, not a table."};
+    auto columns = select(handle, "SELECT name, pk FROM pragma_table_xinfo(?1, 'main') ORDER BY pk", {table});
+    if (!columns) return columns.failure();
+    RowKey key;
+    if ((key.byPrimaryKey = kind->IdxField(2).BooleanValue())) {
+        // Such a table always has a primary key, which is never NULL.
+        for (columns->MoveFirst(); !columns->isEOF(); columns->MoveNext())
+            if (columns->IdxField(2).IntegerValue() > 0) key.columns << columns->IdxField(1).StringValue();
+        return key;
+    }
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        bool taken = false;
+        // The engine tells column names apart as it tells table names apart.
+        for (columns->MoveFirst(); !columns->isEOF() && !taken; columns->MoveNext())
+            taken = sameTableName(columns->IdxField(1).StringValue(), name);
+        if (!taken) {
+            key.columns << name;
+            return key;
+        }
+    }
+    return Failure{{}, "The table " + table + " has columns named rowid, _rowid_ and oid: its rows can not be told apart."};
+}
+
+Outcome<RecordSet> SQLDatabase::SelectRows(const QString& table, const QString& rest, const QVariantList& values) {
+    Outcome<RowKey> key = RowKeyOf(table);
+    if (!key) return key.failure();
+    Outcome<RecordSet> rows = SQLSelect("SELECT " + key->selectList() + ", * FROM " + quoteIdentifier(table) + " " + rest, values);
+    if (rows) rows->key = std::move(*key);
+    return rows;
 }
 
 Outcome<void> SQLDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {
@@ -430,24 +497,42 @@ void RecordSet::Edit() {
     unknownSet.clear();
 }
 
-// The WHERE clause that names the current row: by its rowid when the statement selected it,
-// otherwise the first row whose columns all hold the values read.
-bool RecordSet::locateRow(QString& where, QVariantList& values) const {
+QVariantList RecordSet::Key() const {
+    if (!key || isEOF()) return {};
+    return rows[static_cast<size_t>(current)].mid(0, key->columns.size());
+}
+
+Outcome<QString> RecordSet::locateRow(QVariantList& values) const {
+    const int first = values.size() + 1;
+    if (key) {
+        values << Key();
+        return key->condition(first);
+    }
+    const Outcome<RowKey> found = SQLDatabase::rowKeyOf(handle, table);
+    if (!found) return found.failure();
+    const RowKey& tableKey = *found;
     const QVariantList& row = rows[static_cast<size_t>(current)];
-    if (rowidColumn >= 0) {
-        where = "rowid = ?";
+    // The rowid the statement selected: only a table without a column of that name has it so.
+    const bool rowidRead = tableKey.columns == QStringList{"rowid"} && !tableKey.byPrimaryKey && rowidColumn >= 0 &&
+                           origins[rowidColumn] == "rowid";
+    if (rowidRead) {
         values << row.value(rowidColumn);
-        return true;
+        return tableKey.condition(first);
     }
+    // Otherwise the first row holding every value read. Where a column of the table takes the name
+    // rowid, a column read from "rowid" may be that one or the rowid, and is left out of the test.
+    const bool rowidShadowed = !tableKey.byPrimaryKey && tableKey.columns.first() != "rowid";
     QStringList tests;
+    QVariantList tested;
     for (int c = 0; c < names.size(); ++c) {
-        if (origins[c].isEmpty()) continue;
-        tests << QString("%1 IS ?").arg(quoteIdentifier(origins[c]));
-        values << row.value(c);
+        if (origins[c].isEmpty() || (rowidShadowed && origins[c] == "rowid")) continue;
+        tested << row.value(c);
+        tests << QString("%1 IS ?%2").arg(quoteIdentifier(origins[c]), QString::number(first + tested.size() - 1));
     }
-    if (tests.isEmpty()) return false;
-    where = QString("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(quoteIdentifier(table), tests.join(" AND "));
-    return true;
+    if (tests.isEmpty()) return Failure{{}, "This record set cannot be changed"};
+    values << tested;
+    const QString columns = tableKey.names().join(", ");
+    return QString("(%1) = (SELECT %1 FROM %2 WHERE %3 LIMIT 1)").arg(columns, quoteIdentifier(table), tests.join(" AND "));
 }
 
 Outcome<void> RecordSet::Update() {
@@ -459,14 +544,12 @@ Outcome<void> RecordSet::Update() {
     QStringList assignments;
     QVariantList values;
     for (const auto& [column, value] : pending) {
-        assignments << quoteIdentifier(origins[column]) + " = ?";
         values << value;
+        assignments << QString("%1 = ?%2").arg(quoteIdentifier(origins[column]), QString::number(values.size()));
     }
-    QString where;
-    QVariantList whereValues;
-    if (!locateRow(where, whereValues)) return Failure{{}, "This record set cannot be changed"};
-    values << whereValues;
-    const QString sql = QString("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), assignments.join(", "), where);
+    const Outcome<QString> where = locateRow(values);
+    if (!where) return where.failure();
+    const QString sql = QString("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), assignments.join(", "), *where);
     Outcome<void> updated = execute(*handle, sql, values);
     if (updated) updated = changedARow("update");
     if (!updated) return updated;
@@ -477,11 +560,12 @@ Outcome<void> RecordSet::Update() {
 }
 
 Outcome<void> RecordSet::DeleteRecord() {
-    QString where;
-    QVariantList values;
-    if (isEOF() || table.isEmpty() || !locateRow(where, values))
+    if (isEOF() || table.isEmpty())
         return Failure{{}, isEOF() ? "No current row to delete" : "This record set cannot be changed"};
-    Outcome<void> deleted = execute(*handle, QString("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), where), values);
+    QVariantList values;
+    const Outcome<QString> where = locateRow(values);
+    if (!where) return where.failure();
+    Outcome<void> deleted = execute(*handle, QString("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), *where), values);
     if (deleted) deleted = changedARow("delete");
     if (!deleted) return deleted;
     rows.erase(rows.begin() + current);

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -29,6 +30,23 @@ bool sameTableName(const QString& a, const QString& b);
 // text so and a value bound so goes back byte for byte; StringValue shows each bad byte replaced.
 struct RawText {
     QByteArray bytes;
+    bool operator==(const RawText&) const = default;
+};
+// The bytes of a text read from a table (a QString, or RawText), exactly as the table holds them.
+QByteArray textBytes(const QVariant& text);
+
+// What tells one row of a table from every other, as the engine tells them: its rowid, asked for
+// under a name the table's own columns leave free ("rowid", "_rowid_" or "oid": a column of that
+// name takes the name for itself), or, for a table WITHOUT ROWID, its primary key.
+struct RowKey {
+    QStringList columns;  // the rowid's free name alone, or the primary key's columns in order
+    bool byPrimaryKey = false;
+    // The key's columns as a statement names them.
+    QStringList names() const;
+    // The key as a select list, each column under its own name.
+    QString selectList() const;
+    // The condition that finds the row whose key is bound from ?first on, one value a column.
+    QString condition(int first) const;
 };
 
 // Values of one new row, set by column name.
@@ -88,6 +106,14 @@ public:
     // One row per column of the table, its name in "ColumnName" (from PRAGMA table_info).
     Outcome<RecordSet> FieldSchema(const QString& table);
 
+    // How the rows of `table` are told apart, from its own schema. Fails, saying why, for a table
+    // that is not there, a view, or a table whose columns take all three names of the rowid.
+    Outcome<RowKey> RowKeyOf(const QString& table);
+    // "SELECT <key>, * FROM <table> <rest>", values bound from ?1: every column of each row found,
+    // after its key, so that Key, Edit, Update and DeleteRecord act on that row alone. Fails as
+    // RowKeyOf does.
+    Outcome<RecordSet> SelectRows(const QString& table, const QString& rest = {}, const QVariantList& values = {});
+
     Outcome<void> InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // Commit and Rollback with no open transaction succeed and do nothing. BeginTransaction while
@@ -117,6 +143,10 @@ public:
 
 private:
     friend class SQLTransaction;
+    friend class RecordSet;
+    static Outcome<RecordSet> select(const std::shared_ptr<SQLiteHandle>& handle, const QString& sql,
+                                     const QVariantList& values);
+    static Outcome<RowKey> rowKeyOf(const std::shared_ptr<SQLiteHandle>& handle, const QString& table);
     // Rolls an open transaction back, whatever the engine answers.
     void rollBackQuietly() noexcept;
 
@@ -186,9 +216,15 @@ public:
     DatabaseField Field(const QString& name);
     DatabaseField IdxField(int index);
 
-    // Edit, Update and DeleteRecord act on the current row by its table and rowid, with bound
-    // values. Update writes only the fields set since Edit. A change that reaches no row fails, and
-    // so does an Update with no field set or with a field the table does not have.
+    // The key of the current row, as SelectRows read it (RowKey's columns); empty without one.
+    QVariantList Key() const;
+
+    // Edit, Update and DeleteRecord act on the current row by its table and its key, with bound
+    // values: the key SelectRows read, or else the rowid the statement selected under a name the
+    // table leaves free, or else the first row holding every value read. Update writes only the
+    // fields set since Edit. A change that reaches no row fails, and so does an Update with no
+    // field set or with a field the table does not have, and a change of a table whose rows can
+    // not be told apart (RowKeyOf).
     void Edit();
     Outcome<void> Update();
     Outcome<void> DeleteRecord();
@@ -197,7 +233,8 @@ public:
 private:
     friend class SQLDatabase;
     friend class DatabaseField;
-    bool locateRow(QString& where, QVariantList& values) const;
+    // The condition that finds the current row, its values appended to `values`.
+    Outcome<QString> locateRow(QVariantList& values) const;
     // After an UPDATE or DELETE of the current row: a failure when it reached none.
     Outcome<void> changedARow(const char* change);
 
@@ -205,7 +242,8 @@ private:
     QString table;                 // the one table all columns come from, or empty
     QStringList names;             // result column names
     QStringList origins;           // the table column each result column reads, or empty
-    int rowidColumn = -1;          // the result column holding the rowid, or -1
+    int rowidColumn = -1;          // the result column named "rowid", or -1
+    std::optional<RowKey> key;     // the key SelectRows read, in the first columns
     std::vector<QVariantList> rows;
     int current = 0;
     std::map<int, QVariant> pending;  // fields set since Edit

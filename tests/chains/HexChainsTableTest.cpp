@@ -50,10 +50,10 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     std::vector<HexChainsTable::Row> whole;
     for (const auto& row : listing.rows) {
         SCOPED_TRACE(row.shown.toStdString());
-        const auto entry = done(HexChainsTable::choose(row.id, listing.version));
+        const auto entry = done(HexChainsTable::choose(row.key, listing.version));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->name, row.shown);
-        EXPECT_EQ(entry->id, row.id);
+        EXPECT_EQ(entry->key, row.key);
         whole.push_back(*entry);
     }
     EXPECT_EQ(whole[1].chain, "270,400;21,0");
@@ -63,7 +63,7 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     // The same id again: the row is gone.
     EXPECT_EQ(done(HexChainsTable::remove(whole[1])), HexChainsTable::Removal::Missing);
     EXPECT_FALSE(done(HexChainsTable::read(whole[1])).has_value());
-    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[1].id, listing.version)).has_value());
+    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[1].key, listing.version)).has_value());
 }
 
 TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
@@ -86,7 +86,7 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
         EXPECT_EQ(readRows(database.file(), "SELECT NAME, comment, chain FROM HexChains"),
                   QStringList({QString(c.stored) + "|700,500;1,8;9,0"}));
         const HexChainsTable::Listing listing = done(HexChainsTable::list());
-        const auto entry = done(HexChainsTable::choose(listing.rows.at(0).id, listing.version));
+        const auto entry = done(HexChainsTable::choose(listing.rows.at(0).key, listing.version));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->comment, QString(c.stored).section('|', -1) == "<null>" ? QString() : QString(c.comment));
     }
@@ -99,10 +99,10 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     ASSERT_FALSE(listing);
     EXPECT_TRUE(listing.failure().message().contains("no such table")) << listing.failure().message().toStdString();
     EXPECT_TRUE(failureOf(HexChainsTable::add("name", "", "700,500;1,0")).contains("no such table"));
-    const HexChainsTable::Row row{1, "name", "", "700,500;1,0", {"name", QVariant(), "700,500;1,0"}};
+    const HexChainsTable::Row row{{1}, "name", "", "700,500;1,0", {"name", QVariant(), "700,500;1,0"}};
     EXPECT_TRUE(failureOf(HexChainsTable::remove(row)).contains("no such table"));
     EXPECT_TRUE(failureOf(HexChainsTable::read(row)).contains("no such table"));
-    EXPECT_TRUE(failureOf(HexChainsTable::choose(1, 1)).contains("no such table"));
+    EXPECT_TRUE(failureOf(HexChainsTable::choose({1}, 1)).contains("no such table"));
     // No row of that name is found where none could be sought.
     EXPECT_TRUE(failureOf(HexChainsTable::rowsWhere(ChainColumn::Name, "name")).contains("no such table"));
 }
@@ -110,7 +110,8 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
 TEST(HexChainsTable, AnInsertTheDatabaseRefusesStoresNothingAndSaysWhy) {
     ProgramDatabase database;
     database.exec("CREATE TRIGGER refuse BEFORE INSERT ON HexChains BEGIN SELECT RAISE(ABORT, 'chains are frozen'); END;");
-    EXPECT_EQ(failureOf(HexChainsTable::add("name", "comment", "700,500;1,0")), "chains are frozen");
+    EXPECT_EQ(failureOf(HexChainsTable::add("name", "comment", "700,500;1,0")),
+              "The chain \"name\" was not saved: chains are frozen");
     EXPECT_TRUE(readRows(database.file(), "SELECT * FROM HexChains").isEmpty());
 }
 
@@ -132,14 +133,16 @@ TEST(HexChainsTable, TheStoredFormAndTheRowsOfANameOrChain) {
     struct Case {
         const char* column;
         const char* text;
-        std::vector<qint64> expected;
+        std::vector<qint64> expected;  // rowids
     } cases[] = {{"NAME", "a", {1, 4}}, {"NAME", " a", {2}}, {"NAME", "A", {}}, {"NAME", "c", {}},
                  {"chain", "700,500;1,0", {1, 3}}, {"chain", "700,500;1", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.text);
-        const Outcome<std::vector<qint64>> rows = HexChainsTable::rowsWhere(c.column, c.text);
+        const Outcome<std::vector<HexChainsTable::Key>> rows = HexChainsTable::rowsWhere(c.column, c.text);
         ASSERT_TRUE(rows);
-        EXPECT_EQ(*rows, c.expected);
+        std::vector<HexChainsTable::Key> expected;
+        for (const qint64 rowid : c.expected) expected.push_back({rowid});
+        EXPECT_EQ(*rows, expected);
     }
 }
 
@@ -174,7 +177,7 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
         HexChainsTable::Listing listing = done(HexChainsTable::list());
         ASSERT_EQ(listing.rows.size(), 2u);
         EXPECT_EQ(listing.rows[0].shown, c.shown.isNull() ? c.name : c.shown);
-        auto row = done(HexChainsTable::choose(listing.rows[0].id, listing.version));
+        auto row = done(HexChainsTable::choose(listing.rows[0].key, listing.version));
         ASSERT_TRUE(row.has_value());
         EXPECT_EQ(row->name, c.name);
         ASSERT_TRUE(done(HexChainsTable::read(*row)).has_value());
@@ -184,7 +187,7 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
         // Stored again, read, and changed by another program so that it reads as before.
         database.exec(QString("INSERT INTO HexChains (rowid, NAME, comment, chain) VALUES (1, %1);").arg(c.values));
         listing = done(HexChainsTable::list());
-        row = done(HexChainsTable::choose(listing.rows[0].id, listing.version));
+        row = done(HexChainsTable::choose(listing.rows[0].key, listing.version));
         ASSERT_TRUE(row.has_value());
         database.exec(QString("UPDATE HexChains SET %1 WHERE rowid = 1;").arg(c.change));
         ASSERT_EQ(done(HexChainsTable::list()).rows[0].shown, c.shown.isNull() ? c.name : c.shown);
@@ -202,10 +205,10 @@ TEST(HexChainsTable, ARowChangedSinceItWasListedIsNotChosen) {
     const HexChainsTable::Listing listing = done(HexChainsTable::list());
     ASSERT_EQ(listing.rows.size(), 1u);
     database.exec("UPDATE HexChains SET NAME = 'abcd' || char(1), comment = 'not mine';");
-    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[0].id, listing.version)).has_value());
+    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[0].key, listing.version)).has_value());
     // Listed again, it is the row listed.
     const HexChainsTable::Listing again = done(HexChainsTable::list());
-    const auto row = done(HexChainsTable::choose(again.rows[0].id, again.version));
+    const auto row = done(HexChainsTable::choose(again.rows[0].key, again.version));
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->comment, "not mine");
 }

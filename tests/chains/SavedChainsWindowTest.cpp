@@ -222,7 +222,7 @@ TEST_F(SavedChains, AFailedSaveShowsTheEnginesMessageAndKeepsWhatWasTyped) {
     typeInto(window->ef1[0], "name");
     typeInto(window->ef1[1], "comment");
     clickOn(window->PBsave);
-    EXPECT_EQ(chains.program.dialogs.messages, QStringList({"chains are frozen"}));
+    EXPECT_EQ(chains.program.dialogs.messages, QStringList({"The chain \"name\" was not saved: chains are frozen"}));
     ASSERT_TRUE(isOpen());
     EXPECT_EQ(window->ef1[0]->Text(), "name");
     EXPECT_EQ(window->ef1[1]->Text(), "comment");
@@ -723,4 +723,108 @@ TEST_F(SavedChains, AListTooLargeForTheMemoryLeftEndsWithOneMessage) {
                                       window->ListBox1->ListCount() == 0 && heading(window) == "No Hex Chains" &&
                                       !window->PBsave->Enabled() && chains.display->theHexChain == "42,0";
                            });
+}
+
+// HexChains of the shapes other SQLite tools make, each holding three chains: a click on "Peace
+// turns to standstill" shows it, Load loads it, Delete deletes it and no other, and Save stores a
+// new chain, each through the window's own list and buttons; a table whose rows can not be told
+// apart is said once and never acted on, and a trigger's refusal says which chain was not saved or
+// deleted, and why.
+TEST(SavedChainsShapes, EachShapeOfTheTableHasTheChosenChainShownLoadedAndDeleted) {
+    const char* const rows = "('Waxing of the light', 'w', '700,500;1,0'), ('Peace turns to standstill', 'p', "
+                             "'700,500;9,54;63,0'), ('Long chain', 'l', '700,500;21,0')";
+    struct Shape {
+        const char* what;
+        const char* columns;    // of HexChains, made again
+        const char* ones = "";  // a column taking a name of the rowid, 1 in every row
+        const char* after = "";  // run once the rows are in
+        QString listSays = {};  // the message of a list that can not be read, where it can not
+        const char* saveSays = "";
+        const char* deleteSays = "";
+    };
+    const char* const frozen = "CREATE TRIGGER frozen_in BEFORE INSERT ON HexChains BEGIN SELECT RAISE(ABORT, 'chains are "
+                               "frozen'); END; CREATE TRIGGER frozen_out BEFORE DELETE ON HexChains BEGIN SELECT "
+                               "RAISE(ABORT, 'chains are frozen'); END;";
+    const Shape shapes[] = {
+        {"a column named rowid, 1 in every row", "(rowid integer, NAME varchar, comment varchar, chain varchar)", "rowid"},
+        {"a column named _rowid_", "(NAME varchar, _rowid_ integer, comment varchar, chain varchar)", "_rowid_"},
+        {"a column named OID", "(NAME varchar, comment varchar, chain varchar, OID integer)", "OID"},
+        {"columns named rowid, _rowid_ and oid", "(rowid, _rowid_, oid, NAME varchar, comment varchar, chain varchar)", "", "",
+         "The table HexChains has columns named rowid, _rowid_ and oid: its rows can not be told apart."},
+        {"WITHOUT ROWID, keyed by the name", "(NAME varchar PRIMARY KEY, comment varchar, chain varchar) WITHOUT ROWID"},
+        {"STRICT, with a column named rowid", "(rowid INTEGER, NAME TEXT, comment TEXT, chain TEXT) STRICT", "rowid"},
+        {"a trigger that refuses every change", "(NAME varchar, comment varchar, chain varchar)", "", frozen, {},
+         "The chain \"my new chain\" was not saved: chains are frozen",
+         "The chain \"Peace turns to standstill\" was not deleted: chains are frozen"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        ChainsProgram chains(QString("DROP TABLE HexChains; CREATE TABLE HexChains %1; INSERT INTO HexChains (NAME, comment, "
+                                     "chain) VALUES %2; %3 %4")
+                                 .arg(shape.columns, rows, *shape.ones ? QString("UPDATE HexChains SET %1 = 1;").arg(shape.ones) : "",
+                                      shape.after));
+        const QString file = chains.program.databasePath();
+        const auto stored = [&] { return readRows(file, "SELECT NAME FROM HexChains ORDER BY NAME"); };
+        const QStringList before = stored();
+        QStringList& messages = chains.program.dialogs.messages;
+        const auto open = [](int mode) {
+            Whexchains* window = Whexchains::instance();
+            window->wakeup(mode);
+            StartedProgram::settle();
+            return window;
+        };
+        const auto peaceRow = [](Whexchains* window) {
+            for (int r = 0; r < window->ListBox1->ListCount(); ++r)
+                if (window->ListBox1->Cell(r, 0) == "Peace turns to standstill") return r;
+            return -1;
+        };
+
+        chains.build({42});
+        Whexchains* window = open(2);
+        if (!shape.listSays.isEmpty()) {
+            EXPECT_EQ(messages, QStringList{shape.listSays});
+            EXPECT_EQ(window->ListBox1->ListCount(), 0);
+            window->Close();
+            StartedProgram::settle();
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(integrityCheck(file), "ok");
+            continue;
+        }
+        ASSERT_EQ(window->ListBox1->ListCount(), 3);
+        clickRow(window->ListBox1, peaceRow(window));
+        EXPECT_EQ(window->ef1[0]->Text(), "Peace turns to standstill");
+        EXPECT_EQ(window->ef1[1]->Text(), "p");
+        clickOn(window->PBsave);  // Load
+        EXPECT_EQ(chains.display->theHexChain, "9,54;63,0");
+
+        window = open(0);
+        clickRow(window->ListBox1, peaceRow(window));
+        EXPECT_EQ(window->ef1[0]->Text(), "Peace turns to standstill");
+        clickOn(window->PBsave);  // Delete
+        if (*shape.deleteSays) {
+            EXPECT_EQ(messages, QStringList{shape.deleteSays});
+            EXPECT_EQ(stored(), before);
+        } else {
+            EXPECT_EQ(stored(), QStringList({"Long chain", "Waxing of the light"}));
+            EXPECT_EQ(peaceRow(window), -1);
+        }
+        window->Close();
+        StartedProgram::settle();
+        messages.clear();
+
+        window = open(1);
+        typeInto(window->ef1[0], "my new chain");
+        clickOn(window->PBsave);  // Save
+        if (*shape.saveSays) {
+            EXPECT_EQ(messages, QStringList{shape.saveSays});
+            EXPECT_EQ(stored(), before);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+            EXPECT_EQ(stored(), QStringList({"Long chain", "Waxing of the light", "my new chain"}));
+            EXPECT_EQ(readRows(file, "SELECT chain FROM HexChains WHERE NAME = 'my new chain'"),
+                      QStringList{M_globals::storedChainForm(chains.display->drawbuffer->Width(),
+                                                             chains.display->drawbuffer->Height(), "9,54;63,0")});
+        }
+        EXPECT_EQ(integrityCheck(file), "ok");
+    }
 }

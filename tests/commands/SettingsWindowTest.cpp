@@ -312,6 +312,7 @@ TEST_F(SettingsWindow, ChainPagesAreRebuiltOnlyWhenTheShortNameFontChanged) {
     second->Close();
 }
 
+// What was not done, then the engine's or a trigger's words.
 TEST_F(SettingsWindow, AFailingWriteShowsTheEnginesMessageAndWritesNothing) {
     struct Case {
         const char* name;
@@ -319,8 +320,8 @@ TEST_F(SettingsWindow, AFailingWriteShowsTheEnginesMessageAndWritesNothing) {
         const char* message;
     } cases[] = {
         {"update refused", "CREATE TRIGGER no_update BEFORE UPDATE ON ProgramPrefs "
-                           "BEGIN SELECT RAISE(ABORT, 'prefs are locked'); END;", "prefs are locked"},
-        {"no table", "ALTER TABLE ProgramPrefs RENAME TO Other;", "no such table: ProgramPrefs"},
+                           "BEGIN SELECT RAISE(ABORT, 'prefs are locked'); END;", "The fonts were not saved: prefs are locked"},
+        {"no table", "ALTER TABLE ProgramPrefs RENAME TO Other;", "The fonts were not saved: no such table: ProgramPrefs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

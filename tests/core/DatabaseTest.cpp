@@ -282,6 +282,86 @@ TEST_F(Database, AChangeThatWritesNothingFailsAndSaysWhy) {
     EXPECT_TRUE(succeeded(rs->Update()));
 }
 
+// Tables of the shapes other SQLite tools make, three rows n = 1, 2, 3, every column that takes a
+// name of the rowid holding 1: a row read with its key (SelectRows), or with the rowid asked for by
+// name as the program once asked, is changed and deleted alone, found by what the engine says
+// identifies it; a table whose rows can not be told apart, and a view, are refused, saying why.
+TEST_F(Database, EachShapeOfTableHasItsRowsChangedAndDeletedOneByOne) {
+    struct Case {
+        const char* what;
+        const char* make;  // makes "s" with columns n and note, and its three rows
+        const char* refusal;  // empty where the rows can be told apart
+        const char* byName = "SELECT rowid AS rowid, * FROM s WHERE n = 3";
+    } cases[] = {
+        {"a plain table", "CREATE TABLE s (n integer, note varchar); INSERT INTO s VALUES (1, 'a'), (2, 'b'), (3, 'c')", ""},
+        {"a column named rowid",
+         "CREATE TABLE s (rowid integer, n integer, note varchar); INSERT INTO s VALUES (1, 1, 'a'), (1, 2, 'b'), (1, 3, 'c')", ""},
+        {"a column named _rowid_ and one named RowID",
+         "CREATE TABLE s (_ROWID_ integer, n integer, RowID, note varchar); "
+         "INSERT INTO s VALUES (1, 1, 1, 'a'), (1, 2, 1, 'b'), (1, 3, 1, 'c')", ""},
+        {"a column named oid", "CREATE TABLE s (n integer, Oid integer, note varchar); INSERT INTO s VALUES (1, 1, 'a'), (2, 1, 'b'), (3, 1, 'c')", ""},
+        {"an INTEGER PRIMARY KEY named rowid",
+         "CREATE TABLE s (rowid INTEGER PRIMARY KEY, n integer, note varchar); INSERT INTO s VALUES (7, 1, 'a'), (5, 2, 'b'), (6, 3, 'c')", ""},
+        {"columns named rowid, _rowid_ and oid",
+         "CREATE TABLE s (rowid, _rowid_, oid, n integer, note varchar); "
+         "INSERT INTO s VALUES (1, 1, 1, 1, 'a'), (1, 1, 1, 2, 'b'), (1, 1, 1, 3, 'c')",
+         "The table s has columns named rowid, _rowid_ and oid: its rows can not be told apart."},
+        {"WITHOUT ROWID", "CREATE TABLE s (n integer PRIMARY KEY, note varchar) WITHOUT ROWID; INSERT INTO s VALUES (1, 'a'), (2, 'b'), (3, 'c')", "",
+         "SELECT * FROM s WHERE n = 3"},
+        {"WITHOUT ROWID with a key of two columns and all three names of the rowid",
+         "CREATE TABLE s (rowid, _rowid_, oid, note varchar, n integer, PRIMARY KEY (note, n)) WITHOUT ROWID; "
+         "INSERT INTO s VALUES (1, 1, 1, 'a', 1), (1, 1, 1, 'b', 2), (1, 1, 1, 'c', 3)", ""},
+        {"STRICT with a column named rowid",
+         "CREATE TABLE s (rowid INTEGER, n INTEGER, note TEXT) STRICT; INSERT INTO s VALUES (1, 1, 'a'), (1, 2, 'b'), (1, 3, 'c')", ""},
+        {"a view", "CREATE TABLE base (n integer, note varchar); INSERT INTO base VALUES (1, 'a'), (2, 'b'), (3, 'c'); "
+                   "CREATE VIEW s AS SELECT * FROM base", "s is a view, not a table."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* drop : {"DROP VIEW s", "DROP TABLE s", "DROP TABLE base"}) db.SQLExecute(drop);  // where there
+        ASSERT_TRUE(createDatabase(path, c.make));
+        const auto rows = [&] { return column("SELECT n || note AS r FROM s ORDER BY n", "r"); };
+
+        auto second = db.SelectRows("s", "WHERE n = 2");
+        if (*c.refusal) {
+            ASSERT_FALSE(second);
+            EXPECT_EQ(second.failure().why, c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(succeeded(second));
+        EXPECT_FALSE(second->Key().isEmpty());
+        second->Edit();
+        second->Field("note").setStringValue("B");
+        ASSERT_TRUE(succeeded(second->Update()));
+        EXPECT_EQ(rows(), QStringList({"1a", "2B", "3c"}));
+        ASSERT_TRUE(succeeded(second->DeleteRecord()));
+        EXPECT_EQ(rows(), QStringList({"1a", "3c"}));
+
+        // The rowid asked for by name, which a column of the table may hold instead.
+        auto third = db.SQLSelect(c.byName);
+        ASSERT_TRUE(third);
+        third->Edit();
+        third->Field("note").setStringValue("C");
+        ASSERT_TRUE(succeeded(third->Update()));
+        EXPECT_EQ(rows(), QStringList({"1a", "3C"}));
+        ASSERT_TRUE(succeeded(third->DeleteRecord()));
+        EXPECT_EQ(rows(), QStringList({"1a"}));
+        EXPECT_EQ(integrityCheck(path), "ok");
+    }
+
+    // Where the rows can not be told apart, a row read otherwise is not changed either.
+    auto any = db.SQLSelect("SELECT * FROM t WHERE name = 'a'");
+    ASSERT_TRUE(any);
+    ASSERT_TRUE(createDatabase(path, "ALTER TABLE t ADD COLUMN rowid; ALTER TABLE t ADD COLUMN _rowid_; ALTER TABLE t ADD COLUMN oid"));
+    any->Edit();
+    any->Field("note").setStringValue("changed");
+    const Outcome<void> refused = any->Update();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().why, "The table t has columns named rowid, _rowid_ and oid: its rows can not be told apart.");
+    EXPECT_FALSE(any->DeleteRecord());
+    EXPECT_EQ(column("SELECT * FROM t ORDER BY name", "note"), QStringList({"x", "y", "y"}));
+}
+
 TEST_F(Database, ColumnsChangedByAnotherConnectionAreNamedAsTheyNowAre) {
     ASSERT_TRUE(db.SQLSelect("SELECT * FROM t"));  // the schema as this connection first read it
     ASSERT_TRUE(createDatabase(path, "ALTER TABLE t DROP COLUMN n"));

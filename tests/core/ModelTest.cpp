@@ -48,14 +48,23 @@ TEST(Preferences, AWriteThatCannotBeMadeSaysWhyAndChangesNothing) {
         std::vector<std::pair<QString, QString>> values;
         const char* says;
     };
+    // What was not done, then why.
     const Case cases[] = {
         {"ALTER TABLE ProgramPrefs DROP COLUMN DisplayW", {{"DisplayW", "1,2,3,4"}},
-         "The table ProgramPrefs has no column DisplayW."},
+         "The settings were not saved: The table ProgramPrefs has no column DisplayW."},
         {"ALTER TABLE ProgramPrefs DROP COLUMN font_short",  // the others are not written either
          {{"font_above", "Changed"}, {"font_short", "Changed"}},
-         "The table ProgramPrefs has no column font_short."},
-        {"DELETE FROM ProgramPrefs", {{"DisplayW", "1,2,3,4"}}, "The table ProgramPrefs has no row to store the settings in."},
-        {"DROP TABLE ProgramPrefs", {{"DisplayW", "1,2,3,4"}}, "no such table: ProgramPrefs"},
+         "The settings were not saved: The table ProgramPrefs has no column font_short."},
+        {"DELETE FROM ProgramPrefs", {{"DisplayW", "1,2,3,4"}},
+         "The settings were not saved: The table ProgramPrefs has no row to store the settings in."},
+        {"DROP TABLE ProgramPrefs", {{"DisplayW", "1,2,3,4"}}, "The settings were not saved: no such table: ProgramPrefs"},
+        {"CREATE TRIGGER kept BEFORE UPDATE ON ProgramPrefs BEGIN SELECT RAISE(ABORT, 'settings are kept'); END",
+         {{"DisplayW", "1,2,3,4"}}, "The settings were not saved: settings are kept"},
+        {"ALTER TABLE ProgramPrefs ADD COLUMN rowid; ALTER TABLE ProgramPrefs ADD COLUMN _rowid_; "
+         "ALTER TABLE ProgramPrefs ADD COLUMN oid",
+         {{"DisplayW", "1,2,3,4"}},
+         "The settings were not saved: The table ProgramPrefs has columns named rowid, _rowid_ and oid: its rows can not be "
+         "told apart."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

@@ -58,6 +58,17 @@ TEST(Validation, AcceptsOrRefusesWithOneMessage) {
         {"columns missing from the default hexagram table",
          "ALTER TABLE ENGLISH_DEFAULT DROP COLUMN JUDGEMENT; ALTER TABLE ENGLISH_DEFAULT DROP COLUMN ShortName;", 0,
          "The table ENGLISH_DEFAULT is not complete and can not be used." + CR + "It has no column JUDGEMENT, ShortName."},
+        {"a required table as a view",
+         "ALTER TABLE TRIGRAMS_DEFAULT RENAME TO Trigrams; CREATE VIEW TRIGRAMS_DEFAULT AS SELECT * FROM Trigrams;"
+         "UPDATE TheTables SET table_name = 'Trigrams' WHERE table_name = 'TRIGRAMS_DEFAULT';",
+         0, "Required Table TRIGRAMS_DEFAULT is a view, not a table. " + CR + "Connection to this database is being stopped."},
+        // Catalogue names compare by their bytes, whatever they are stored as.
+        {"a catalogue row naming its table by a blob",
+         "UPDATE TheTables SET table_name = CAST(upper(table_name) AS BLOB) WHERE table_name = 'HexChains';", 0, {}},
+        {"a catalogue row not valid UTF-8 for a table whose name reads the same",
+         "CREATE TABLE \"Odd\xEF\xBF\xBD\" (v varchar); INSERT INTO TheTables VALUES (CAST(x'4F6464FF' AS TEXT), 0, 1, 1, 'x');",
+         0, "Missing table from TheTables, aborting operation." + CR + "The table Odd" + QChar(QChar::ReplacementCharacter) +
+                " has no row there."},
         {"a zeroed page", "", 1, "The file is damaged." + CR + "Page "},
         {"random bytes over a page", "", 2, "The file is damaged." + CR},
     };

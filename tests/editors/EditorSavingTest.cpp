@@ -2,6 +2,7 @@
 // out of the window, and a write that cannot be made says why and never reports success.
 #include "EditorSupport.h"
 
+#include "core/TextTableColumns.h"
 #include "editors/GotoHexWindow.h"
 #include "editors/TRIGRAMINPUT.h"
 #include "editors/WdbEditText.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,6 +48,7 @@ struct Editor {
     const char* storedSql;  // the first field's column in the first row
     const char* original;
     const char* question;
+    const char* notSaved;  // what a failed save says first
 };
 
 WdbEditText* hexEditor(Window* window) { return static_cast<WdbEditText*>(window); }
@@ -66,6 +69,7 @@ const Editor HexEditor{
     "SELECT NAME FROM MY_HEX WHERE NUMBER_BOOLEAN=0",
     "mine0",
     "Do you want to save the changes to book number 1 of the table MY_HEX?",
+    "The changes to book number 1 of the table MY_HEX were not saved",
 };
 
 const Editor TrigramEditor{
@@ -83,6 +87,7 @@ const Editor TrigramEditor{
     "SELECT NAME FROM MY_TRI WHERE NUMBER_BOOLEAN=0",
     "tri0",
     "Do you want to save the changes to trigram number 0 of the table MY_TRI?",
+    "The changes to trigram number 0 of the table MY_TRI were not saved",
 };
 
 // A way off the row or out of the window, and what shows that it was taken.
@@ -211,7 +216,8 @@ TEST(EditorUnsavedChanges, EveryWayOffADirtyRowAsksAndDoesWhatWasChosen) {
                     EXPECT_FALSE(program.app().hasShutDown());
                 }
                 EXPECT_EQ(program.dialogs.messages,
-                          choice.answer == Answer::SaveFails ? QStringList{KeptMessage} : QStringList{});
+                          choice.answer == Answer::SaveFails ? QStringList{QString(editor->notSaved) + ": " + KeptMessage}
+                                                             : QStringList{});
                 program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops the text
             }
         }
@@ -278,7 +284,7 @@ TEST(EditorSaving, AColumnTheTableLacksIsNamedAndNothingIsSaid) {
              clickOn(editor->PBrecord);
              return editor;
          },
-         "The table NO_SHORT has no column ShortName."},
+         "The changes to book number 1 of the table NO_SHORT were not saved: The table NO_SHORT has no column ShortName."},
         {"trigram table without verb", "NO_VERB",
          [] {
              TRIGRAMINPUT* editor = TRIGRAMINPUT::instance();
@@ -288,7 +294,7 @@ TEST(EditorSaving, AColumnTheTableLacksIsNamedAndNothingIsSaid) {
              clickOn(editor->PushButton1);
              return editor;
          },
-         "The table NO_VERB has no column verb."},
+         "The changes to trigram number 0 of the table NO_VERB were not saved: The table NO_VERB has no column verb."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,6 +376,107 @@ TEST(EditorSaving, ARowAnotherProgramReplacedOrRenumberedSinceItWasShownIsNeverW
             EXPECT_TRUE(succeeded(other.SQLExecute("UPDATE " + table + " SET NAME = NAME")));
             other.Close();
             program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops the text
+        }
+    }
+}
+
+// Both editors on tables of the shapes other SQLite tools make, each a copy of the editable table
+// with its rows: "record" writes the row on show and no other, found by what the engine says
+// identifies it, or says what was not saved and why; a table whose rows can not be told apart is
+// only shown.
+TEST(EditorSaving, OnEachShapeOfTableRecordWritesTheRowShownAlone) {
+    struct Editor {
+        const char* name;
+        const char* source;
+        int kind;
+        std::function<void(const QString& table)> openAndType;  // on the first row, "typed" into its name
+        std::function<QWidget*()> recordButton;
+        const char* rowName;
+        const char* names;  // the NAME column after the first row's is typed, in code order
+    };
+    const Editor editors[] = {
+        {"hexagram-text editor", "MY_HEX", 0,
+         [](const QString& table) {
+             WdbEditText* editor = WdbEditText::instance();
+             editor->wakeup(table, false);
+             StartedProgram::settle();
+             if (!editor->EFname->ReadOnly()) typeInto(editor->EFname, "typed");
+         },
+         [] { return WdbEditText::instance()->PBrecord; }, "book number 1", "typed,mine1,mine21,mine42,mine62,mine63"},
+        {"trigram editor", "MY_TRI", 1,
+         [](const QString& table) {
+             TRIGRAMINPUT* editor = TRIGRAMINPUT::instance();
+             editor->wakeup(table, true);
+             StartedProgram::settle();
+             if (!editor->EFtri[0]->ReadOnly()) typeInto(editor->EFtri[0], "typed");
+         },
+         [] { return TRIGRAMINPUT::instance()->PushButton1; }, "trigram number 0", "typed,tri1,tri2,tri3,tri4,tri5,tri6,tri7"},
+    };
+    // Each makes SHAPED from the source table %1, whose column list is %2.
+    struct Shape {
+        const char* what;
+        std::function<QString(const QString& source, QString columns)> make;
+        QString says;  // the one message; empty: "Record has been saved."
+    };
+    const auto copy = [](const char* extra) {
+        return [extra](const QString& source, const QString&) {
+            return QString("CREATE TABLE SHAPED AS SELECT %1, * FROM %2;").arg(extra, source);
+        };
+    };
+    const Shape shapes[] = {
+        {"a column named rowid, 1 in every row", copy("1 AS rowid"), {}},
+        {"a column named _rowid_", copy("1 AS _rowid_"), {}},
+        {"a column named oid", copy("1 AS oid"), {}},
+        {"columns named rowid, _rowid_ and oid", copy("1 AS rowid, 1 AS _rowid_, 1 AS oid"),
+         "The table SHAPED can be shown but not edited: The table SHAPED has columns named rowid, _rowid_ and oid: its "
+         "rows can not be told apart."},
+        {"WITHOUT ROWID, keyed by its code",
+         [](const QString& source, QString columns) {
+             columns.replace(QRegularExpression("NUMBER_BOOLEAN \\w+"), "NUMBER_BOOLEAN INTEGER PRIMARY KEY");
+             return QString("CREATE TABLE SHAPED %1 WITHOUT ROWID; INSERT INTO SHAPED SELECT * FROM %2;").arg(columns, source);
+         },
+         {}},
+        {"STRICT, with a column named rowid",
+         [](const QString& source, QString columns) {
+             columns.replace("varchar", "TEXT", Qt::CaseInsensitive).replace("integer", "INTEGER", Qt::CaseInsensitive);
+             columns.replace("(", "(rowid INTEGER, ");
+             return QString("CREATE TABLE SHAPED %1 STRICT; INSERT INTO SHAPED SELECT 1, * FROM %2;").arg(columns, source);
+         },
+         {}},
+        {"a trigger that refuses every change",
+         [](const QString& source, const QString&) {
+             return QString("CREATE TABLE SHAPED AS SELECT * FROM %1; CREATE TRIGGER keep BEFORE UPDATE ON SHAPED "
+                            "BEGIN SELECT RAISE(ABORT, 'SHAPED is kept as it is'); END;").arg(source);
+         },
+         "The changes to %1 of the table SHAPED were not saved: SHAPED is kept as it is"},
+    };
+    for (const Editor& editor : editors) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(editor.name) + ", " + shape.what);
+            StartedProgram program(editorDatabaseSql() + shape.make(editor.source, textTableColumns(editor.kind)) +
+                                   QString("INSERT INTO TheTables VALUES ('SHAPED', %1, 1, 0, 'test');").arg(editor.kind));
+            const QString before = readValue(program.databasePath(), "SELECT group_concat(NAME) FROM (SELECT NAME FROM SHAPED ORDER BY NUMBER_BOOLEAN)");
+            editor.openAndType("SHAPED");
+            QWidget* record = editor.recordButton();
+            const bool editable = record->isVisible();
+            EXPECT_EQ(editable, shape.says.isEmpty() || !shape.says.contains("can be shown"));
+            if (editable) clickOn(record);
+            StartedProgram::settle();
+            const QString names = readValue(program.databasePath(),
+                                            "SELECT group_concat(NAME) FROM (SELECT NAME FROM SHAPED ORDER BY NUMBER_BOOLEAN)");
+            if (shape.says.isEmpty()) {
+                ASSERT_EQ(program.dialogs.questions.size(), 1u);
+                EXPECT_EQ(program.dialogs.questions[0].Message, "Record has been saved.");
+                EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+                EXPECT_EQ(names, editor.names);
+            } else {
+                const QString says = shape.says.contains("%1") ? shape.says.arg(editor.rowName) : shape.says;
+                EXPECT_EQ(program.dialogs.messages, QStringList{says});
+                EXPECT_TRUE(program.dialogs.questions.empty());
+                EXPECT_EQ(names, before);
+            }
+            EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+            program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops what was typed
         }
     }
 }

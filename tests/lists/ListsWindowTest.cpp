@@ -303,8 +303,71 @@ TEST(ListsWindowCommands, ABoundsWriteTheEngineRefusesShowsItsMessage) {
     QTest::keyClick(lists, Qt::Key_W, Qt::ControlModifier);
     StartedProgram::settle();
     EXPECT_EQ(findWindow<ListsWindow>(), nullptr);  // the window still closes
-    EXPECT_EQ(program.dialogs.messages, QStringList{"the preferences are kept"});
+    EXPECT_EQ(program.dialogs.messages,
+              QStringList{"The place of the window \"Schema\" was not saved: the preferences are kept"});
     EXPECT_EQ(readValue(program.databasePath(), "SELECT ListsW FROM ProgramPrefs"), stored);
+}
+
+// ProgramPrefs of the shapes other SQLite tools make, two rows: File > Quit stores the places of the
+// display window and the lists window in the first row and no other, found by what the engine
+// says identifies it, or says, for each window, that its place was not saved and why.
+TEST(ListsWindowCommands, AtQuitEachShapeOfTheSettingsTableHasItsFirstRowWritten) {
+    const QString columns = "font_above, font_title, font_judgement, font_short, font_sixnines, font_text, DisplayW, ListsW, "
+                            "ChainW, TextW";
+    const QString rows = "SELECT font_above, font_title, font_judgement, font_short, font_sixnines, font_text, '', '', '', '' "
+                         "FROM Prefs UNION ALL SELECT font_above, font_title, font_judgement, font_short, font_sixnines, "
+                         "font_text, 'second', 'second', '', '' FROM Prefs";
+    struct Shape {
+        const char* what;
+        QString make;  // ProgramPrefs again, from the test file's row kept as Prefs
+        const char* refusal = "";  // why no place is saved; empty: they are
+    };
+    const Shape shapes[] = {
+        {"a column named rowid, NULL in every row",
+         QString("CREATE TABLE ProgramPrefs (rowid, %1); INSERT INTO ProgramPrefs (%1) %2;").arg(columns, rows)},
+        {"a column named _ROWID_", QString("CREATE TABLE ProgramPrefs (%1, _ROWID_); INSERT INTO ProgramPrefs (%1) %2;").arg(columns, rows)},
+        {"a column named oid, 1 in every row",
+         QString("CREATE TABLE ProgramPrefs (oid, %1); INSERT INTO ProgramPrefs (%1) %2; UPDATE ProgramPrefs SET oid = 1;").arg(columns, rows)},
+        {"columns named rowid, _rowid_ and oid",
+         QString("CREATE TABLE ProgramPrefs (rowid, _rowid_, oid, %1); INSERT INTO ProgramPrefs (%1) %2;").arg(columns, rows),
+         "The table ProgramPrefs has columns named rowid, _rowid_ and oid: its rows can not be told apart."},
+        {"WITHOUT ROWID",
+         QString("CREATE TABLE ProgramPrefs (id INTEGER PRIMARY KEY, %1) WITHOUT ROWID; "
+                 "INSERT INTO ProgramPrefs (id, %1) SELECT row_number() OVER (), * FROM (%2);").arg(columns, rows)},
+        {"STRICT, with a column named rowid",
+         QString("CREATE TABLE ProgramPrefs (rowid INTEGER, %1) STRICT; INSERT INTO ProgramPrefs (%2) %3;")
+             .arg(QString(columns).replace(",", " TEXT,") + " TEXT", columns, rows)},
+        {"a trigger that refuses every change",
+         QString("CREATE TABLE ProgramPrefs (%1); INSERT INTO ProgramPrefs %2; CREATE TRIGGER kept BEFORE UPDATE ON "
+                 "ProgramPrefs BEGIN SELECT RAISE(ABORT, 'the settings are kept'); END;").arg(columns, rows),
+         "the settings are kept"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        StartedProgram program(validDatabaseSql() + "ALTER TABLE ProgramPrefs RENAME TO Prefs; " + shape.make + " DROP TABLE Prefs;");
+        ASSERT_TRUE(program.started);
+        displayWindow* display = displayWindow::instance();
+        display->setBounds(50, 20, 400, 520);
+        ListsWindow* lists = openLists(2);
+        lists->setBounds(120, 140, 300, 420);
+        StartedProgram::settle();
+        const QString displayPlace = boundsString(*display), listsPlace = boundsString(*lists),
+                      displayTitle = display->Title();
+        ASSERT_TRUE(ChooseMenuItem(lists, "FileQuit"));
+        StartedProgram::settle();
+        ASSERT_TRUE(program.app().hasShutDown());
+        const QString stored = readValue(program.databasePath(), "SELECT group_concat(DisplayW || '|' || ListsW, ' ') FROM ProgramPrefs");
+        if (*shape.refusal) {
+            EXPECT_EQ(program.dialogs.messages,
+                      QStringList({"The place of the window \"Schema\" was not saved: " + QString(shape.refusal),
+                                   "The place of the window \"" + displayTitle + "\" was not saved: " + shape.refusal}));
+            EXPECT_EQ(stored, "| second|second");
+        } else {
+            EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+            EXPECT_EQ(stored, displayPlace + "|" + listsPlace + " second|second");
+        }
+        EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+    }
 }
 
 TEST(ListsWindowRows, AFailedReadOfTheTablesOrOfAFilesColumnsSaysWhatWasNotReadAndWhy) {

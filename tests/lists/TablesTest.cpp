@@ -6,6 +6,7 @@
 #include "chains/ChainPage.h"
 #include "chains/Wtext.h"
 #include "core/M_globals.h"
+#include "core/TextTableColumns.h"
 #include "core/trigramClass.h"
 #include "display/displayWindow.h"
 #include "editors/TRIGRAMINPUT.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <new>
@@ -151,7 +153,7 @@ TEST_F(TablesTest, UseRefusesAnIncompleteTableWithAMessageAndChangesNothing) {
     ASSERT_TRUE(M_globals::db->SQLExecute("DROP TABLE TwoTri"));
     program.dialogs.messages.clear();
     EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
-    EXPECT_EQ(program.dialogs.messages, QStringList{"no such table: TwoTri"});
+    EXPECT_EQ(program.dialogs.messages, QStringList{"The table TwoTri was not put in use: no such table: TwoTri"});
     EXPECT_EQ(M_globals::TableTri, "TRIGRAMS_DEFAULT");
 }
 
@@ -387,7 +389,7 @@ TEST_F(TablesTest, ACopyTheEngineRefusesShowsItsMessageKeepsTheDialogAndLeavesNo
         ASSERT_NE(dialog, nullptr);
         QTest::mouseClick(dialog->PB_default, Qt::LeftButton);
         StartedProgram::settle();
-        EXPECT_EQ(program.dialogs.messages, QStringList{c.message});
+        EXPECT_EQ(program.dialogs.messages, QStringList{"The table \"MyTri\" was not copied: " + QString(c.message)});
         EXPECT_EQ(findWindow<TableInputWindow>(), dialog);
         EXPECT_EQ(dialog->EFinput->Text(), c.name);
         EXPECT_EQ(dialog->EFcreator->Text(), "me");
@@ -425,7 +427,8 @@ TEST_F(TablesTest, ACopyFromATableWithAMissingRowLeavesNothingBehind) {
     EXPECT_EQ(dialog->STmessage->Text(), "Create New Hexagram Table from MyHex");
     QTest::mouseClick(dialog->PB_default, Qt::LeftButton);
     StartedProgram::settle();
-    EXPECT_EQ(program.dialogs.messages, QStringList{"error in copying, no record (boolean = 2)"});
+    EXPECT_EQ(program.dialogs.messages,
+              QStringList{"The table \"MyHex\" was not copied: error in copying, no record (boolean = 2)"});
     EXPECT_EQ(value(program, "SELECT count(*) FROM sqlite_master WHERE name = 'Partial'"), "0");
     EXPECT_EQ(value(program, "SELECT count(*) FROM TheTables WHERE table_name = 'Partial'"), "0");
     // The dialog stays with what was typed, for another source or name.
@@ -483,6 +486,104 @@ TEST_F(TablesTest, AFullHexagramCopyPassesTheFilesValidationAndCanBeUsed) {
     EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
     EXPECT_EQ(M_globals::TableHex, "FullCopy");
     EXPECT_TRUE(program.dialogs.messages.isEmpty());
+}
+
+// Hexagram tables of the shapes other SQLite tools make, catalogued with their names stored as text
+// or as a blob, holding values no copy may change: the copy holds each value as the source holds
+// it, type and bytes, the first row of each code as before; Use puts the table in use; delete drops
+// it with its catalogue row, so that a trigram table copied to its name afterwards is listed and
+// used as the trigram table it is.
+TEST_F(TablesTest, EachShapeOfTableIsCopiedValueForValueUsedAndDeleted) {
+    QString columns = textTableColumns(0);
+    struct Shape {
+        const char* what;
+        QString make;         // makes Shaped from FullHex
+        const char* catalogued;  // the catalogue row's name, as SQL
+    };
+    const Shape shapes[] = {
+        {"a plain copy, catalogued by a blob", "CREATE TABLE Shaped AS SELECT * FROM FullHex;", "CAST('Shaped' AS BLOB)"},
+        {"a column named rowid, catalogued by a blob in capitals",
+         "CREATE TABLE Shaped AS SELECT 1 AS rowid, * FROM FullHex;", "CAST('SHAPED' AS BLOB)"},
+        {"columns named rowid, _rowid_ and oid",
+         "CREATE TABLE Shaped AS SELECT 1 AS rowid, 1 AS _rowid_, 1 AS oid, * FROM FullHex;", "'Shaped'"},
+        {"WITHOUT ROWID, keyed by its code",
+         "CREATE TABLE Shaped " + QString(columns).replace("NUMBER_BOOLEAN Integer", "NUMBER_BOOLEAN INTEGER PRIMARY KEY") +
+             " WITHOUT ROWID; INSERT INTO Shaped SELECT * FROM FullHex;",
+         "CAST('Shaped' AS BLOB)"},
+        {"STRICT, of any values", "CREATE TABLE Shaped " +
+                                      QString(columns).replace(QRegularExpression(" (varchar|integer)"), " ANY") +
+                                      " STRICT; INSERT INTO Shaped SELECT * FROM FullHex;",
+         "'Shaped'"},
+    };
+    // Each column as its type and bytes, the codes in order.
+    QStringList typed;
+    for (const QString& column : textTableIntegerColumns(0) + textTableTextColumns(0))
+        typed << QString("typeof(%1) || ':' || hex(%1)").arg(column);
+    const QString values = "SELECT group_concat(v, ' ') FROM (SELECT " + typed.join(" || ',' || ") +
+                           " AS v FROM %1 WHERE NUMBER_BOOLEAN < 8 AND NAME IS NOT 'a second row of code 6' ORDER BY NUMBER_BOOLEAN)";
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        StartedProgram::settle();
+        ASSERT_TRUE(createDatabase(program.databasePath(),
+                                   shape.make +
+                                       "UPDATE Shaped SET NAME = x'FF00FE41' WHERE NUMBER_BOOLEAN = 0;"
+                                       "UPDATE Shaped SET NAME = CAST(x'41FF42' AS TEXT) WHERE NUMBER_BOOLEAN = 1;"
+                                       "UPDATE Shaped SET NAME = CAST(x'61EDA080' AS TEXT) WHERE NUMBER_BOOLEAN = 2;"
+                                       "UPDATE Shaped SET JUDGEMENT = NULL WHERE NUMBER_BOOLEAN = 3;"
+                                       "UPDATE Shaped SET above = 'abc', below = NULL WHERE NUMBER_BOOLEAN = 4;"
+                                       "UPDATE Shaped SET above = 2.5 WHERE NUMBER_BOOLEAN = 5;"
+                                       "INSERT OR IGNORE INTO Shaped (NUMBER_BOOLEAN, NAME) VALUES (6, 'a second row of code 6');" +
+                                       QString("INSERT INTO TheTables VALUES (%1, 0, 1, 1, 'me');").arg(shape.catalogued)));
+        program.dialogs.messages.clear();
+
+        TableInputWindow* dialog = copyDialog(program, "Shaped", "Copied", "me");
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->PB_default, Qt::LeftButton);
+        StartedProgram::settle();
+        EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join("|").toStdString();
+        EXPECT_EQ(value(program, values.arg("Copied")), value(program, values.arg("Shaped")));
+        EXPECT_EQ(value(program, "SELECT group_concat(typeof(v) || ':' || hex(v), ' ') FROM ("
+                                 "SELECT NAME AS v FROM Copied WHERE NUMBER_BOOLEAN < 3 UNION ALL SELECT JUDGEMENT FROM Copied "
+                                 "WHERE NUMBER_BOOLEAN = 3 UNION ALL SELECT above FROM Copied WHERE NUMBER_BOOLEAN IN (4, 5) "
+                                 "UNION ALL SELECT below FROM Copied WHERE NUMBER_BOOLEAN = 4 UNION ALL SELECT NAME FROM Copied "
+                                 "WHERE NUMBER_BOOLEAN = 6)"),
+                  "blob:FF00FE41 text:41FF42 text:61EDA080 null: text:616263 real:322E35 null: text:66756C6C36");
+        EXPECT_EQ(value(program, "SELECT count(*) FROM Copied"), "64");
+
+        ListsWindow* lists = catalogueWith(program, "Shaped");
+        EXPECT_EQ(lists->Lschema->Cell(lists->Lschema->ListIndex(), 1), "0 = Hex");
+        EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
+        EXPECT_EQ(M_globals::TableHex, "Shaped");
+        clickRow(lists->Lschema, rowWith(lists->Lschema, 0, "FullHex"));
+        EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
+
+        program.dialogs.buttons = {DialogButton::Action};  // "Delete"
+        lists = catalogueWith(program, "Shaped");
+        EXPECT_TRUE(ChooseMenuItem(lists, "Tablesdelete"));
+        EXPECT_EQ(value(program, "SELECT count(*) FROM sqlite_master WHERE name = 'Shaped'"), "0");
+        EXPECT_EQ(value(program, "SELECT count(*) FROM TheTables WHERE CAST(table_name AS TEXT) = 'Shaped' COLLATE NOCASE"), "0");
+
+        // A trigram table copied to the name, the catalogue listed again.
+        dialog = copyDialog(program, "MyTri", "Shaped", "me");
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->PB_default, Qt::LeftButton);
+        StartedProgram::settle();
+        lists = catalogueWith(program, "Shaped");
+        EXPECT_EQ(lists->Lschema->Cell(lists->Lschema->ListIndex(), 1), "1 = Tri");
+        EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
+        EXPECT_EQ(M_globals::TableTri, "Shaped");
+        EXPECT_EQ(M_globals::tridata[3]->name, "other3");
+        EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join("|").toStdString();
+        EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+
+        // Back as it was for the next shape.
+        clickRow(lists->Lschema, rowWith(lists->Lschema, 0, "MyTri"));
+        EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
+        for (const char* table : {"Shaped", "Copied"})
+            ASSERT_TRUE(createDatabase(program.databasePath(), QString("DROP TABLE %1; DELETE FROM TheTables WHERE "
+                                                                       "CAST(table_name AS TEXT) = '%1' COLLATE NOCASE;").arg(table)));
+        if (ListsWindow* open = findWindow<ListsWindow>()) open->Close();
+    }
 }
 
 }  // namespace

@@ -86,6 +86,23 @@ bool createDatabase(const QString& path, const QString& sql) {
     return ok;
 }
 
+QString integrityCheck(const QString& path) {
+    sqlite3* db = nullptr;
+    QString answer = "the file could not be opened";
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        answer.clear();
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                answer += (answer.isEmpty() ? "" : "\n") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        else
+            answer = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
 QString validDatabaseSql(const std::vector<int>& hexagramCodes) {
     QString sql = R"(
 CREATE TABLE ProgramPrefs (font_above varchar, font_title varchar, font_judgement varchar, font_short varchar,

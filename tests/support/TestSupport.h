@@ -72,6 +72,8 @@ QStringList folderListing(const QString& folder);
 
 // Creates an SQLite file at `path` by running `sql` (several statements allowed). False on error.
 bool createDatabase(const QString& path, const QString& sql);
+// The engine's answer to PRAGMA integrity_check on the file: "ok" for a sound one.
+QString integrityCheck(const QString& path);
 
 // A figure of the process's memory in bytes, as /proc/self/status gives it ("VmSize", "VmData");
 // 0 when it can not be read.
