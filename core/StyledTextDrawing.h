@@ -111,8 +111,11 @@ private:
     struct Pending;
     static constexpr size_t StepsPerMark = 16;
     static constexpr qsizetype LongPiece = 256;  // characters of a run up to its line end
-    FormattedText queue;  // kept whole: the lines are laid out again from it
+    static constexpr qsizetype FedCharacters = 8192;  // of the text queued at a time, at least
+    // Kept whole as far as it is laid out: the lines are laid out again from it.
+    mutable FormattedText queue;
     int layoutWidth = 0;
+    int guessedHeight = 0;  // before anything is laid out
     // Laid out a part at a time, as the text is drawn or asked to: a cache of the layout.
     mutable std::vector<Mark> marks;  // one every StepsPerMark steps, and one where each long piece starts
     mutable int laidHeight = 0;

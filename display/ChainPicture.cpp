@@ -67,11 +67,8 @@ void ChainPicture::noteUnfinished(const std::shared_ptr<const StyledTextDrawing:
         finishedBottom = std::max(finishedBottom, top + lines->Height());
         return;
     }
-    // A text shown many times is laid out once: the few texts not laid out yet are looked through.
-    const bool noted = std::any_of(unfinished.begin(), unfinished.end(), [&](const Unfinished& u) {
-        return u.lines == lines && u.top == top;
-    });
-    if (!noted) unfinished.push_back({lines, top});
+    // A text shown many times is laid out once.
+    if (noted.emplace(lines.get(), top).second) unfinished.push_back({lines, top});
 }
 
 bool ChainPicture::stripShows(int s, const StyledTextDrawing::LaidOutText* lines) const {
@@ -106,9 +103,13 @@ bool ChainPicture::layOutMore(const QRect& area) {
     next->lines->layOut(PieceLines);
     if (next->lines->Complete()) {
         finishedBottom = std::max(finishedBottom, next->top + next->lines->Height());
+        noted.erase({next->lines.get(), next->top});
         unfinished.erase(next);
     }
-    // The tiles painted before more of their lines were laid out go.
+    return forgetStaleTiles(shown);
+}
+
+bool ChainPicture::forgetStaleTiles(const QRect& shown) {
     bool changed = false;
     for (auto tile = tiles.begin(); tile != tiles.end();) {
         const auto [s, b] = tile->first;
@@ -119,12 +120,34 @@ bool ChainPicture::layOutMore(const QRect& area) {
     return changed;
 }
 
+void ChainPicture::forgetFinished() {
+    std::erase_if(unfinished, [this](const Unfinished& u) {
+        if (!u.lines->Complete()) return false;
+        finishedBottom = std::max(finishedBottom, u.top + u.lines->Height());
+        noted.erase({u.lines.get(), u.top});
+        return true;
+    });
+}
+
+void ChainPicture::layOutShown(const QRect& view) {
+    if (view.isEmpty() || unfinished.empty()) return;
+    const int last = std::min(stripOf(view.right()), static_cast<int>(segments.size()) - 1);
+    for (int s = std::max(stripOf(view.left()), 0); s <= last; ++s) {
+        const Segment& segment = segments[static_cast<size_t>(s)];
+        if (segment.column) ChainDrawing::layOutTo(*segment.column, view.bottom() + 1);
+        if (segment.transition) ChainDrawing::layOutTo(*segment.transition, view.bottom() + 1);
+    }
+    forgetFinished();
+    forgetStaleTiles(view);
+}
+
 void ChainPicture::layOutAll() {
     for (const Unfinished& u : unfinished) {
         while (!u.lines->Complete()) u.lines->layOut(PieceLines);
         finishedBottom = std::max(finishedBottom, u.top + u.lines->Height());
     }
     unfinished.clear();
+    noted.clear();
     std::erase_if(tiles, [](const auto& tile) { return tile.second.laidOutTo < INT_MAX; });
 }
 

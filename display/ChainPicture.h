@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class ChainPicture {
@@ -47,6 +48,9 @@ public:
     bool layOutMore(const QRect& area);
     // Lays every text out whole.
     void layOutAll();
+    // Lays out the lines of the texts that `view` shows, down to its bottom: what a first screen
+    // shows of the drawing, and nothing else.
+    void layOutShown(const QRect& view);
     // The lowest row the pieces reach, the texts not laid out whole at their estimated heights.
     int estimatedBottom() const;
     // The rows of the texts still to lay out, as estimated.
@@ -85,6 +89,11 @@ private:
         int top;
     };
     void noteUnfinished(const std::shared_ptr<const StyledTextDrawing::LaidOutText>& lines, int top);
+    // The texts laid out whole since they were noted leave the list.
+    void forgetFinished();
+    // The tiles painted before more of their lines were laid out go; answers whether one of them
+    // lay in `shown`.
+    bool forgetStaleTiles(const QRect& shown);
     // Whether strip s shows the text.
     bool stripShows(int s, const StyledTextDrawing::LaidOutText* lines) const;
     // The row down to which the texts that strip s shows are laid out; INT_MAX when whole.
@@ -111,5 +120,6 @@ private:
     };
     mutable std::map<std::pair<int, int>, Tile> tiles;  // by strip, then band
     std::vector<Unfinished> unfinished;  // each text once, in the order drawn
+    std::set<std::pair<const StyledTextDrawing::LaidOutText*, int>> noted;  // what `unfinished` holds
     int finishedBottom = 0;  // the lowest row of the texts laid out whole since the drawing was made
 };

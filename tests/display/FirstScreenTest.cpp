@@ -20,12 +20,6 @@ const QString longChain = "0,500;0,1;1,4;5,3;6,0";
 
 QImage canvasPixels(displayWindow* display) { return display->Canvas1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// Runs the events until the pieces of the layout are all laid out.
-void layOutTheRest(displayWindow* display) {
-    for (int events = 0; display->layingOut() && events < 1000000; ++events) QCoreApplication::processEvents();
-    ASSERT_FALSE(display->layingOut());
-}
-
 class FirstScreen : public DisplayTest {
 protected:
     FirstScreen()
@@ -58,7 +52,7 @@ TEST_F(FirstScreen, TheFirstColumnsAreDrawnWholeBeforeTheRestIsLaidOut) {
         EXPECT_TRUE(hasInk(first, ChainLogic::columnX(column) + 10, display->Canvas1->Height() - 60, 230, 50))
             << "column " << column << " has no text at the canvas's bottom";
 
-    layOutTheRest(display);
+    layOutTheRest();
     EXPECT_TRUE(canvasPixels(display) == first) << "the first screen changed when the rest was laid out";
     EXPECT_EQ(display->windowTitle(), "yarrowen");
     // The drawing and its scroll bar reach as far as the texts, laid out whole: as high as the
@@ -77,7 +71,7 @@ TEST_F(FirstScreen, WhatTheUserScrolledToStaysInPlaceAsTheRestIsLaidOut) {
     ASSERT_GT(display->ScrollBarV->Maximum(), row);
     display->ScrollBarV->setValue(row);
     canvasPixels(display);
-    layOutTheRest(display);
+    layOutTheRest();
     EXPECT_EQ(display->ScrollBarV->Value(), row);
     EXPECT_EQ(display->offsetV, -row);
     // The canvas shows the drawing from that row, every text drawn whole there.
@@ -114,7 +108,7 @@ TEST_F(FirstScreen, TheUserStopsALoadAndTheChainShownBeforeStays) {
         display->DoLoadHexChain(longChain);
         ASSERT_EQ(display->virevcount, 4);
         canvasPixels(display);
-        if (c.laidOutFirst) layOutTheRest(display);
+        if (c.laidOutFirst) layOutTheRest();
         if (c.added) display->newhex(7, true);
         const QString loaded = display->theHexChain;
         const int count = display->virevcount;
@@ -131,7 +125,7 @@ TEST_F(FirstScreen, TheUserStopsALoadAndTheChainShownBeforeStays) {
         } else {
             EXPECT_EQ(display->theHexChain, loaded);
             EXPECT_EQ(display->virevcount, count);
-            layOutTheRest(display);
+            layOutTheRest();
             EXPECT_EQ(display->theHexChain, loaded);
         }
     }
