@@ -36,9 +36,12 @@ StyledText styled(const QStringList& parts, const QString& font, int size) {
     return st;
 }
 
-// Lays out the lines of a text whose top lies at `top` down to row `bottom` of the drawing.
-void layOutTo(const StyledTextDrawing::LaidOutText* lines, int top, int bottom) {
-    while (lines && !lines->Complete() && top + lines->LaidOutHeight() < bottom) lines->layOut(TextLayouts::FirstLines);
+// Lays out the lines of a text whose top lies at `top` down to the bottom of `view`, where the text,
+// from x and `width` wide, lies in the view.
+void layOutShown(const StyledTextDrawing::LaidOutText* lines, int x, int top, int width, const QRect& view) {
+    if (x > view.right() || x + width <= view.left()) return;
+    while (lines && !lines->Complete() && top + lines->LaidOutHeight() <= view.bottom())
+        lines->layOut(TextLayouts::FirstLines);
 }
 
 // Row `row` of the drawing as a row of a text whose top lies at `origin`.
@@ -103,7 +106,9 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     return c;
 }
 
-void layOutTo(const Column& column, int bottom) { layOutTo(column.lines.get(), column.textY, bottom); }
+void layOutShown(const Column& column, const QRect& view) {
+    layOutShown(column.lines.get(), column.textX, column.textY, Column::textWidth, view);
+}
 
 void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column) {
     if (figure) g.DrawObject(*figure, column.figureX, column.figureY);
@@ -123,20 +128,29 @@ Transition transition(const Hexagram& from, int j, TextLayouts* layouts) {
                         M_globals::font_sixnines, 10, Transition::width, layouts);
     t.text = std::move(laid.text);
     t.lines = std::move(laid.lines);
-    // Where the text goes depends on its height up to the figure's bottom: so far it is laid out
-    // now, and past it the text starts at the top whatever its height.
-    while (!t.lines->Complete() && t.lines->LaidOutHeight() <= r.hexH + r.top) t.lines->layOut(TextLayouts::FirstLines);
     t.x = ChainLogic::columnX(j) + ChainLogic::ColumnWidth + Transition::margin;
-    t.y = ChainLogic::transitionTop(t.height(), r.hexH, r.top);
+    t.figuresTop = r.top;
+    t.figuresHeight = r.hexH;
     return t;
 }
 
-void layOutTo(const Transition& transition, int bottom) { layOutTo(transition.lines.get(), transition.y, bottom); }
+void place(const Transition& transition) {
+    const auto* lines = transition.lines.get();
+    while (lines && !lines->Complete() && lines->LaidOutHeight() <= transition.figuresHeight + transition.figuresTop)
+        lines->layOut(TextLayouts::FirstLines);
+}
+
+void layOutShown(const Transition& transition, const QRect& view) {
+    if (transition.x > view.right() || transition.x + Transition::width <= view.left()) return;
+    place(transition);
+    layOutShown(transition.lines.get(), transition.x, transition.y(), Transition::width, view);
+}
 
 void drawTransition(Graphics& g, const Transition& transition, int top, int bottom, int layOutAhead) {
-    if (transition.lines)
-        transition.lines->draw(g, transition.x, transition.y, rowOf(top, transition.y), rowOf(bottom, transition.y),
-                               layOutAhead);
+    if (!transition.lines) return;
+    place(transition);
+    const int y = transition.y();
+    transition.lines->draw(g, transition.x, y, rowOf(top, y), rowOf(bottom, y), layOutAhead);
 }
 
 }  // namespace ChainDrawing

@@ -40,6 +40,9 @@ public:
     void setTransition(int j, ChainDrawing::Transition transition);
     // Everything from the gap after column n - 1 on goes: transition n - 1, column n and all after.
     void clearFrom(int n);
+    // Column k, and the transition after hexagram j, as drawn; nullptr where there is none.
+    const ChainDrawing::Column* column(int k) const;
+    const ChainDrawing::Transition* transition(int j) const;
 
     // Whether every text drawn is laid out whole.
     bool laidOut() const { return unfinished.empty(); }
@@ -83,12 +86,19 @@ private:
     // far as `layOutAhead` rows below those laid out.
     void drawSegments(Graphics& g, int x, int y, const QRect& clip, int first, int last,
                       int layOutAhead = INT_MAX) const;
-    // A text not laid out whole, with its top in the drawing.
+    // A text not laid out whole, with its top in the drawing: a column's text, or a transition's,
+    // whose top follows its height until it is placed.
     struct Unfinished {
         std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
-        int top;
+        int textTop = 0;
+        std::optional<ChainDrawing::Transition> transition;
+        int top() const { return transition ? transition->y() : textTop; }
+        // A text is noted once for each place it can stand.
+        std::pair<const StyledTextDrawing::LaidOutText*, int> key() const {
+            return {lines.get(), transition ? INT_MIN : textTop};
+        }
     };
-    void noteUnfinished(const std::shared_ptr<const StyledTextDrawing::LaidOutText>& lines, int top);
+    void noteUnfinished(Unfinished text);
     // The texts laid out whole since they were noted leave the list.
     void forgetFinished();
     // The tiles painted before more of their lines were laid out go; answers whether one of them
@@ -120,6 +130,6 @@ private:
     };
     mutable std::map<std::pair<int, int>, Tile> tiles;  // by strip, then band
     std::vector<Unfinished> unfinished;  // each text once, in the order drawn
-    std::set<std::pair<const StyledTextDrawing::LaidOutText*, int>> noted;  // what `unfinished` holds
+    std::set<std::pair<const StyledTextDrawing::LaidOutText*, int>> noted;  // the keys of `unfinished`
     int finishedBottom = 0;  // the lowest row of the texts laid out whole since the drawing was made
 };

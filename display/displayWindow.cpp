@@ -199,12 +199,12 @@ std::shared_ptr<Hexagram> displayWindow::readLaidOut(int n, int before) {
             // Of its texts, what the first screen shows is laid out now, the rest in pieces.
             const QRect view = firstScreen();
             const auto column = ChainDrawing::column(*hexagram, before + 1, &layouts);
-            if (column.textX < view.right()) ChainDrawing::layOutTo(column, view.bottom() + 1);
+            ChainDrawing::layOutShown(column, view);
             if (before < 1) return;
             Hexagram from = *virev[static_cast<size_t>(before - 1)];
             from.ninesANDsixes(hexagram->N_Bool, true);
             const auto transition = ChainDrawing::transition(from, before, &layouts);
-            if (transition.x < view.right()) ChainDrawing::layOutTo(transition, view.bottom() + 1);
+            ChainDrawing::layOutShown(transition, view);
         },
         "The hexagram is not shown");
     return laidOut ? hexagram : nullptr;

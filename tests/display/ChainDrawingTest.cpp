@@ -245,18 +245,18 @@ TEST_F(TransitionPlacement, TheTextIsCentredOnTheFiguresOrDrawnFromTheTop) {
         const int expectedTop = t.height() <= hexH ? Int(hexH / 2.0 + 37 - t.height() / 2.0)
                                 : t.height() <= hexH + 37 ? Int((hexH + 37) / 2.0 - t.height() / 2.0)
                                                          : 10;
-        EXPECT_EQ(t.y, expectedTop) << "height " << t.height();
+        EXPECT_EQ(t.y(), expectedTop) << "height " << t.height();
         // Drawn there: no ink above its top, the first ink within its first line, the last within
         // its last lines, which the picture holds.
         const QImage image = drawing();
         const int first = firstInkRow(image, 250, 0, 180, image.height());
-        EXPECT_GE(first, t.y);
-        EXPECT_LT(first, t.y + 12);
+        EXPECT_GE(first, t.y());
+        EXPECT_LT(first, t.y() + 12);
         const int last = lastInkRow(image, 250, 0, 180, image.height());
         EXPECT_LE(last, t.bottom());
         EXPECT_GE(last, t.bottom() - 3 * 12);  // the text ends with an empty line or two
         EXPECT_GE(display->drawbuffer->Height(), t.bottom());
-        if (t.y == 10) {
+        if (t.y() == 10) {
             EXPECT_EQ(display->drawbuffer->Height(), t.bottom());  // grown for the text alone
         }
     }

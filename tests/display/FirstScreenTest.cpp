@@ -63,6 +63,37 @@ TEST_F(FirstScreen, TheFirstColumnsAreDrawnWholeBeforeTheRestIsLaidOut) {
     EXPECT_EQ(display->ScrollBarV->Maximum(), display->drawbuffer->Height() - display->Canvas1->Height());
 }
 
+// A load lays out at once only what its first screen shows: the lines of the three columns in view
+// down to the canvas's bottom (and at most a step of lines past it), nothing of the texts further
+// right, whatever their length.
+TEST_F(FirstScreen, ALoadLaysOutAtOnceOnlyTheLinesOfItsFirstScreen) {
+    // Hexagrams 0, 1 and 5 in view, 6 (as long) and two short ones beyond the canvas's right edge.
+    display->DoLoadHexChain("0,500;0,1;1,4;5,3;6,1;7,11;12,0");
+    ASSERT_EQ(display->virevcount, 6) << program.dialogs.messages.join("|").toStdString();
+    const ChainPicture& drawing = *display->drawbuffer;
+    const int screenBottom = display->Canvas1->Height(), step = 8 * 15;
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE("column " + std::to_string(k));
+        const ChainDrawing::Column* column = drawing.column(k);
+        ASSERT_TRUE(column && column->lines);
+        if (k <= 3) {
+            EXPECT_FALSE(column->lines->Complete());
+            EXPECT_GE(column->textY + column->lines->LaidOutHeight(), screenBottom);
+            EXPECT_LE(column->textY + column->lines->LaidOutHeight(), screenBottom + step);
+        } else {
+            EXPECT_EQ(column->lines->LineCount(), 0);
+        }
+        if (k >= 4 && k < 6) {
+            ASSERT_TRUE(drawing.transition(k) && drawing.transition(k)->lines);
+            EXPECT_EQ(drawing.transition(k)->lines->LineCount(), 0) << "transition " << k;
+        }
+    }
+    // The rest comes in the pieces, and the first screen is as it is once all is laid out.
+    const QImage first = canvasPixels(display);
+    layOutTheRest();
+    EXPECT_TRUE(canvasPixels(display) == first);
+}
+
 TEST_F(FirstScreen, WhatTheUserScrolledToStaysInPlaceAsTheRestIsLaidOut) {
     display->DoLoadHexChain(longChain);
     ASSERT_TRUE(display->layingOut());

@@ -133,6 +133,7 @@ TEST_F(InkedRows, TrimCopyLoadsAndEditsKeepEveryInkedRow) {
             SCOPED_TRACE(edit.what);
             display->DoLoadHexChain("0,500;" + chain);
             edit.run();
+            layOutTheRest(display);
             ASSERT_NE(display->theHexChain, chain);
             const QImage edited = shown();
             expectEveryInkedRow(edited, built(codesOf(display->theHexChain)));
