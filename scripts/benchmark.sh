@@ -15,7 +15,7 @@ if [ ! -x "$bench" ]; then
   exit 1
 fi
 export QT_QPA_PLATFORM=offscreen
-sections=${*:-$("$bench" --sections)}
+sections=${*:-$("$bench" --sections 2>/dev/null)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
@@ -40,7 +40,7 @@ runCase() {
 {
   echo "# Benchmark figures"
   echo
-  echo "Written by \`sh scripts/benchmark.sh\` on $(date -u '+%Y-%m-%d %H:%M') UTC, commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown):"
+  echo "Written by \`sh scripts/benchmark.sh${*:+ $*}\` on $(date -u '+%Y-%m-%d %H:%M') UTC, commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown):"
   echo "each case run alone three times on core $core of $(nproc) ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)),"
   echo "the middle run shown. Load average (1, 5, 15 minutes) when it began: $(cut -d ' ' -f 1-3 /proc/loadavg)."
   for section in $sections; do
