@@ -1,5 +1,8 @@
 // yarrowen_bench [SECTION...]: runs the named sections, or all of them, offscreen, on copies of
-// the shipped database file "i_virev_DB.shipped" beside the executable.
+// the shipped database file "i_virev_DB.shipped" beside the executable. yarrowen_bench --sections
+// lists the sections; yarrowen_bench --cases SECTION lists the section's cases, one "case: NAME"
+// line each, which ONLY=NAME runs alone (none: the section runs whole). scripts/benchmark.sh runs
+// each case so, three times on a core of its own, and writes the middle run's figures down.
 #include "Bench.h"
 
 #include "app/App.h"
@@ -75,7 +78,15 @@ void settle() {
     }
 }
 
+namespace {
+bool listingCases = false;  // --cases: the cases are named, none is run
+}  // namespace
+
 bool caseWanted(const char* name, const QStringList& names) {
+    if (listingCases) {
+        std::printf("case: %s\n", name);
+        return false;
+    }
     const QString only = qEnvironmentVariable("ONLY");
     return only.isEmpty() || (names.contains(only) ? only == name : QString(name).contains(only));
 }
@@ -141,7 +152,8 @@ void runCases(const std::vector<DescriptionCase>& cases,
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     CommandApplication application(argc, argv);
-    struct Section { const char* name; void (*run)(); } sections[] = {
+    // A section of cases picks them by caseWanted alone: listing them runs nothing else of it.
+    struct Section { const char* name; void (*run)(); bool ofCases = false; } sections[] = {
         {"chain", benchChain},
         {"text", benchTextLayout},
         {"print", benchPrinting},
@@ -153,12 +165,22 @@ int main(int argc, char** argv) {
         {"hugecomment", benchHugeComment},
         {"hugename", benchHugeName},
         {"copy", benchCopy},
-        {"longtexts", benchLongTexts},
-        {"firstscreen", benchFirstScreen},
-        {"speech", benchSpeech},
-        {"kinds", benchKinds},
+        {"longtexts", benchLongTexts, true},
+        {"firstscreen", benchFirstScreen, true},
+        {"speech", benchSpeech, true},
+        {"kinds", benchKinds, true},
         {"fonts", benchFonts},
     };
+    if (argc == 2 && std::strcmp(argv[1], "--sections") == 0) {
+        for (const Section& section : sections) std::printf("%s\n", section.name);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--cases") == 0) {
+        listingCases = true;
+        for (const Section& section : sections)
+            if (section.ofCases && std::strcmp(argv[2], section.name) == 0) section.run();
+        return 0;
+    }
     for (const Section& section : sections) {
         bool wanted = argc < 2;
         for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], section.name) == 0;

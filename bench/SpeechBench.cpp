@@ -1,8 +1,9 @@
 // Talk of a whole chain of 10,000 hexagrams in the display window, nothing selected, with the
 // recording engine taking each piece as soon as it is handed: the time from the command to the
 // first piece, and the memory the program holds above what it held before while the chain is
-// spoken to its end. ONLY=words runs the cases whose name holds them. With SPEECH_SECONDS=n, Qt's own
-// engine then speaks the chain of the shipped texts for n seconds (see qtEngine below).
+// spoken to its end. ONLY=words runs the case of that name, else the cases whose name holds them.
+// With SPEECH_SECONDS=n, Qt's own engine then speaks the chain of the shipped texts for n seconds
+// (see qtEngine below).
 #include "Bench.h"
 
 #include "core/M_globals.h"
@@ -74,8 +75,10 @@ void benchSpeech() {
         // Cut a character at a time: no sentence or word ends, each letter with its mark.
         {"300 KB descriptions of marked letters", QString::fromUtf8("e\u0301").repeated(150 << 10)},
     };
+    QStringList names;
+    for (const Case& c : cases) names << c.name;
     for (const Case& c : cases) {
-        if (!caseWanted(c.name)) continue;
+        if (!caseWanted(c.name, names)) continue;
         BenchProgram program(descriptionChanges(c.description));
         if (!program.started()) return;
         ScriptedDialogs dialogs;

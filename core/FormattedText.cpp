@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <hb-aat.h>
 #include <hb-ot.h>
 #include <hb.h>
@@ -30,6 +31,11 @@ StyleRun FormattedTextRun::ToStyleRun() const {
 }
 
 FormattedText::FormattedText(const StyledText& st, bool splitLines) {
+    if (!splitLines) {
+        QueueFeed feed(st);
+        while (!feed.atEnd()) feed.feed(*this, std::numeric_limits<qsizetype>::max());
+        return;
+    }
     const QString lineEnd = EndOfLine();
     const QChar LF(10);
     int start = 0;          // of style run i in st
@@ -45,14 +51,8 @@ FormattedText::FormattedText(const StyledText& st, bool splitLines) {
         sr.Text = ReplaceLineEndings(sr.Text, lineEnd);
         // Every piece but the last keeps its line end; a text ending with one leaves an empty last
         // piece in the run's style.
-        QStringList fields;
-        if (splitLines) {
-            fields = sr.Text.split(lineEnd);
-            for (qsizetype k = 0; k + 1 < fields.size(); ++k) fields[k] += lineEnd;
-        } else {
-            fields = {sr.Text};
-            if (sr.Text.endsWith(lineEnd)) fields.append(QString());
-        }
+        QStringList fields = sr.Text.split(lineEnd);
+        for (qsizetype k = 0; k + 1 < fields.size(); ++k) fields[k] += lineEnd;
         for (const QString& field : fields) {
             FormattedTextRun run(sr);
             run.Alignment = alignment;
@@ -60,6 +60,66 @@ FormattedText::FormattedText(const StyledText& st, bool splitLines) {
             StyleRuns.push_back(run);
         }
     }
+}
+
+QueueFeed::QueueFeed(const StyledText& st) {
+    bool afterCR = false;  // the text so far ends with a CR
+    int start = 0;         // of style run i in st
+    for (int i = 0; i < st.StyleRunCount(); ++i) {
+        const StyleRun sr = st.styleRun(i);
+        const qsizetype length = sr.Text.size();
+        // A CR LF split between two runs is one line end, the CR's: the LF is dropped.
+        const qsizetype from = afterCR && sr.Text.startsWith(QChar(10)) ? 1 : 0;
+        if (length > 0) afterCR = length > from && sr.Text.endsWith(CR);
+        FormattedTextRun run(sr);
+        run.Alignment = st.alignmentAt(start);
+        start += static_cast<int>(length);
+        runs.push_back(std::move(run));
+        starts.push_back(from);
+        characters += length;
+    }
+    if (!runs.empty()) offset = starts.front();
+}
+
+void QueueFeed::feed(FormattedText& queue, qsizetype characters, std::vector<qsizetype>* partStarts) {
+    while (!atEnd() && !feedPart(queue, characters, partStarts)) {
+    }
+}
+
+bool QueueFeed::feedPart(FormattedText& queue, qsizetype atLeast, std::vector<qsizetype>* partStarts) {
+    const FormattedTextRun& source = runs[run];
+    const QString& text = source.Text;
+    const qsizetype length = text.size(), start = offset;
+    qsizetype end = length;
+    if (atLeast < length - start) {
+        for (qsizetype i = start + std::max<qsizetype>(atLeast, 1) - 1; i < length; ++i) {
+            const QChar c = text[i];
+            if (c != QChar(13) && c != QChar(10)) continue;
+            end = i + (c == QChar(13) && i + 1 < length && text[i + 1] == QChar(10) ? 2 : 1);
+            break;
+        }
+    }
+    const QString lineEnd = EndOfLine();
+    FormattedTextRun part = source;
+    part.Text = start == 0 && end == length ? ReplaceLineEndings(text, lineEnd)
+                                            : ReplaceLineEndings(QStringView(text).sliced(start, end - start), lineEnd);
+    const bool endsLine = part.Text.endsWith(lineEnd);
+    queue.StyleRuns.push_back(std::move(part));
+    if (partStarts) partStarts->push_back(before + start);
+    offset = end;
+    if (end < length) return true;
+    // The run is fed whole: a final line end leaves an empty piece in the run's style, which the
+    // next line takes.
+    if (endsLine) {
+        FormattedTextRun empty = source;
+        empty.Text.clear();
+        queue.StyleRuns.push_back(std::move(empty));
+        if (partStarts) partStarts->push_back(before + length);
+    }
+    before += length;
+    ++run;
+    offset = atEnd() ? 0 : starts[run];
+    return false;
 }
 
 std::shared_ptr<StyledText> FormattedText::ToStyledText() const {

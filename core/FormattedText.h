@@ -50,6 +50,38 @@ public:
     std::deque<FormattedTextRun> StyleRuns;  // front first
 };
 
+// A styled text queued as FormattedText(st, false) queues it, a part at a time: a part ends at a
+// line end or at its run's end, so a layout that reads a piece up to its line end reads the same
+// lines from the parts as from the whole queue. Only the parts fed are copied, and only where their
+// line ends change; making the feed reads none of the text.
+class QueueFeed {
+public:
+    explicit QueueFeed(const StyledText& st);
+
+    bool atEnd() const { return run >= runs.size(); }
+    // Appends the next part to the queue: the run from where the last part ended to its first line
+    // end at least `characters` on (to the run's end where there is none), and the empty piece
+    // after a run's final line end; again until the queue ends with a line end or the text does, so
+    // that every line begun in the queue ends in it.
+    // Where given, `partStarts` takes the characters of the text before each run appended.
+    void feed(FormattedText& queue, qsizetype characters, std::vector<qsizetype>* partStarts = nullptr);
+    // The characters of the text before the next part, and all of them.
+    qsizetype fed() const { return before + offset; }
+    qsizetype total() const { return characters; }
+    // The style of the text's first run; nullptr for a text of no runs.
+    const FormattedTextRun* firstStyle() const { return runs.empty() ? nullptr : &runs.front(); }
+
+private:
+    // Appends the part of run `run` from `offset` on; answers whether it ends with a line end.
+    bool feedPart(FormattedText& queue, qsizetype characters, std::vector<qsizetype>* partStarts);
+    std::vector<FormattedTextRun> runs;  // the style runs, their texts as they stand
+    std::vector<qsizetype> starts;       // where each run's text is read from: 1 past an LF that ends a CR LF
+    size_t run = 0;
+    qsizetype offset = 0;      // within the run's text
+    qsizetype before = 0;      // the characters of the runs before `run`
+    qsizetype characters = 0;  // of all the runs
+};
+
 // The measures of one text style, as a picture's drawing context gives them: the width of a text
 // (its line ends neither measured nor drawn), the line height and the ascent. Measures of a style
 // are made once and shared.
@@ -58,6 +90,8 @@ public:
     static std::shared_ptr<const TextMeasure> of(const QString& font, int size, bool bold, bool italic, bool underline);
 
     double width(QStringView text) const;
+    // The font's average character width: an estimate before anything of a text is measured.
+    double averageWidth() const { return metrics.averageCharWidth(); }
     // Whether c, after `before` (null at a text's start), keeps a text of such characters exactly
     // as wide as the sum of what each character adds to the one before it: c is a letter of the
     // Latin script in the font itself, and whatever the font's tables do to the two, as HarfBuzz

@@ -910,25 +910,40 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 
 }  // namespace
 
-// Where a layout laid out in parts stands: the next step starts at the cursor.
+// Where a layout laid out in parts stands: the next step starts at the cursor. The queue is fed from
+// the text as the layout comes to its end, so a layout in parts copies only what it has laid out.
 struct LaidOutText::Pending {
+    explicit Pending(const StyledText& st) : feed(st) {}
     Cursor at;
     WordWidths words;
     size_t steps = 0;  // since the last mark
-    std::vector<qsizetype> runStarts;  // the characters before each run, and all of them last
-    qsizetype charactersLaidOut() const { return runStarts[at.run] + at.offset; }
+    QueueFeed feed;
+    std::vector<qsizetype> partStarts;  // the characters of the text before each run of the queue
+    qsizetype charactersLaidOut() const {
+        return at.run < partStarts.size() ? partStarts[at.run] + at.offset : feed.fed();
+    }
 };
+
+namespace {
+
+// The height of a text of which nothing is laid out yet, from its length and its first style's
+// average character width.
+int heightBeforeLayout(const QueueFeed& feed, int width) {
+    const FormattedTextRun* style = feed.firstStyle();
+    if (!style || feed.total() == 0) return 0;
+    const auto measure = TextMeasure::of(style->TextFont, style->TextSize, style->Bold, style->Italic, style->Underline);
+    const double perLine = std::max(1.0, width / std::max(1.0, measure->averageWidth()));
+    const double height = std::ceil(static_cast<double>(feed.total()) / perLine) * measure->height();
+    return static_cast<int>(std::clamp(height, 0.0, INT_MAX / 2.0));
+}
+
+}  // namespace
 
 LaidOutText::LaidOutText(const StyledText& st, int width) : LaidOutText(st, width, SIZE_MAX) {}
 
 LaidOutText::LaidOutText(const StyledText& st, int width, size_t steps)
-    : queue(st, false), layoutWidth(width), pending(std::make_unique<Pending>()) {
-    qsizetype characters = 0;
-    for (const FormattedTextRun& run : queue.StyleRuns) {
-        pending->runStarts.push_back(characters);
-        characters += run.Text.size();
-    }
-    pending->runStarts.push_back(characters);
+    : layoutWidth(width), pending(std::make_unique<Pending>(st)) {
+    guessedHeight = heightBeforeLayout(pending->feed, width);
     layOut(steps);
 }
 
@@ -939,7 +954,11 @@ size_t LaidOutText::layOut(size_t steps) const {
     Pending& p = *pending;
     Step step;
     size_t taken = 0;
-    for (; taken < steps && p.at.run < queue.StyleRuns.size(); ++taken, ++p.steps) {
+    for (; taken < steps; ++taken, ++p.steps) {
+        if (p.at.run >= queue.StyleRuns.size()) {
+            if (p.feed.atEnd()) break;
+            p.feed.feed(queue, FedCharacters, &p.partStarts);
+        }
         // A long piece starts at a mark of its own, so that a band drawn after its start finds its
         // end in the mark, and no band searches it again from its start.
         const bool newPiece = p.at.pieceEnd <= p.at.offset;
@@ -952,7 +971,7 @@ size_t LaidOutText::layOut(size_t steps) const {
         laidHeight += step.height * step.count;
         lineCount += step.count;
     }
-    if (p.at.run >= queue.StyleRuns.size()) {
+    if (p.at.run >= queue.StyleRuns.size() && p.feed.atEnd()) {
         pending.reset();
         marks.shrink_to_fit();
     }
@@ -962,9 +981,9 @@ size_t LaidOutText::layOut(size_t steps) const {
 int LaidOutText::Height() const {
     if (!pending) return laidHeight;
     const qsizetype done = pending->charactersLaidOut();
-    if (done <= 0) return laidHeight;
+    if (done <= 0) return std::max(laidHeight, guessedHeight);
     // The rest is taken to lay out as the part laid out did, character for character.
-    const double estimate = static_cast<double>(laidHeight) * static_cast<double>(pending->runStarts.back()) / done;
+    const double estimate = static_cast<double>(laidHeight) * static_cast<double>(pending->feed.total()) / done;
     return static_cast<int>(std::clamp(estimate, static_cast<double>(laidHeight), INT_MAX / 2.0));
 }
 

@@ -71,20 +71,20 @@ private:
     bool breakPending = false;
 };
 
-// A text laid out once at a width, its lines broken as DrawStyledText breaks them: its height is
-// known at once, and any band of it is drawn by laying out again only the lines from a mark a few
-// lines above the band. What it holds grows with the text's lines a mark at a time, not a line at
-// a time.
+// A text laid out once at a width, its lines broken as DrawStyledText breaks them: any band of it is
+// drawn by laying out again only the lines from a mark a few lines above the band. What it holds
+// grows with the part laid out: the text a part at a time, its lines a mark at a time.
 class LaidOutText {
 public:
     LaidOutText(const StyledText& st, int width);
-    // Lays out at most `steps` steps (a line, or a run of empty lines alike) now; the rest is laid
-    // out by layOut, or by draw as far as it draws.
+    // Lays out at most `steps` steps (a line, or a run of empty lines alike) now, none with 0; the
+    // rest is laid out by layOut, or by draw as far as it draws.
     LaidOutText(const StyledText& st, int width, size_t steps);
     ~LaidOutText();
 
     int Width() const { return layoutWidth; }
-    // Once the whole text is laid out, its height; before, an estimate from the part laid out.
+    // Once the whole text is laid out, its height; before, an estimate from the part laid out, or
+    // from the text's length where none is.
     int Height() const;
     int LineCount() const { return lineCount; }
     bool Complete() const { return !pending; }
@@ -111,8 +111,11 @@ private:
     struct Pending;
     static constexpr size_t StepsPerMark = 16;
     static constexpr qsizetype LongPiece = 256;  // characters of a run up to its line end
-    FormattedText queue;  // kept whole: the lines are laid out again from it
+    static constexpr qsizetype FedCharacters = 8192;  // of the text queued at a time, at least
+    // Kept whole as far as it is laid out: the lines are laid out again from it.
+    mutable FormattedText queue;
     int layoutWidth = 0;
+    int guessedHeight = 0;  // before anything is laid out
     // Laid out a part at a time, as the text is drawn or asked to: a cache of the layout.
     mutable std::vector<Mark> marks;  // one every StepsPerMark steps, and one where each long piece starts
     mutable int laidHeight = 0;

@@ -20,39 +20,53 @@ std::shared_ptr<StringShape> caption(const QString& text, const QString& font, d
     return shape;
 }
 
-StyledText styled(const QString& text, const QString& font, int size) {
+// The parts as runs of one style, each text shared, not copied: a long description is laid out
+// without being joined to the judgement. Each part but the last ends with a line end or comes
+// before one, so the runs break into the lines of their texts joined.
+StyledText styled(const QStringList& parts, const QString& font, int size) {
     StyledText st;
-    st.setText(text);
-    const int length = static_cast<int>(text.size());
-    st.setFont(0, length, font);
-    st.setSize(0, length, size);
+    for (const QString& part : parts) {
+        if (part.isEmpty()) continue;
+        StyleRun run;
+        run.Text = part;
+        run.Font = font;
+        run.Size = size;
+        st.AppendStyleRun(run);
+    }
     return st;
+}
+
+// Lays out the lines of a text whose top lies at `top` down to the bottom of `view`, where the text,
+// from x and `width` wide, lies in the view.
+void layOutShown(const StyledTextDrawing::LaidOutText* lines, int x, int top, int width, const QRect& view) {
+    if (x > view.right() || x + width <= view.left()) return;
+    while (lines && !lines->Complete() && top + lines->LaidOutHeight() <= view.bottom())
+        lines->layOut(TextLayouts::FirstLines);
 }
 
 // Row `row` of the drawing as a row of a text whose top lies at `origin`.
 int rowOf(int row, int origin) { return row == INT_MAX ? INT_MAX : row - origin; }
 
-TextLayouts::Laid laidOut(const QString& text, const QString& font, int size, int width, size_t steps = SIZE_MAX) {
+TextLayouts::Laid laidOut(const QStringList& text, const QString& font, int size, int width, size_t steps = SIZE_MAX) {
     auto styledText = std::make_shared<const StyledText>(styled(text, font, size));
     return {styledText, std::make_shared<const StyledTextDrawing::LaidOutText>(*styledText, width, steps)};
 }
 
-TextLayouts::Laid laidOut(const Hexagram& hexagram, int part, const std::function<QString()>& text, const QString& font,
-                          int size, int width, TextLayouts* layouts) {
+TextLayouts::Laid laidOut(const Hexagram& hexagram, int part, const std::function<QStringList()>& text,
+                          const QString& font, int size, int width, TextLayouts* layouts) {
     return layouts ? layouts->of(hexagram, part, text, font, size, width) : laidOut(text(), font, size, width);
 }
 
 }  // namespace
 
-TextLayouts::Laid TextLayouts::of(const Hexagram& hexagram, int part, const std::function<QString()>& text,
+TextLayouts::Laid TextLayouts::of(const Hexagram& hexagram, int part, const std::function<QStringList()>& text,
                                   const QString& font, int size, int width) {
     const Key key{hexagram.textsRead(), part, font, size, width};
     if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
     // A drawing of ever new texts keeps a bounded store.
     if (kept.size() >= 512) kept.clear();
-    const Laid laid = laidOut(text(), font, size, width, std::max(linesAtOnce, FirstLines));
-    if (linesAtOnce != SIZE_MAX) linesAtOnce -= std::min(linesAtOnce, static_cast<size_t>(laid.lines->LineCount()));
-    return *kept.insert(key, laid);
+    // Nothing is laid out yet: what is drawn is laid out as it is drawn, the rest in pieces.
+    return *kept.insert(key, laidOut(text(), font, size, width, 0));
 }
 
 QString TextLayouts::caption(const QString& text, const StringShape& shape) {
@@ -83,13 +97,17 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     c.figureX = x0 + Int((ChainLogic::ColumnWidth - M_globals::Used_yangLength) / 2.0);
     c.figureY = r.top;
     auto laid = laidOut(
-        hexagram, TextLayouts::ColumnPart, [&hexagram] { return hexagram.description + CR + CR + hexagram.judgement; },
+        hexagram, TextLayouts::ColumnPart, [&hexagram] { return QStringList{hexagram.description, CR + CR, hexagram.judgement}; },
         M_globals::font_judgement, 12, Column::textWidth, layouts);
     c.text = std::move(laid.text);
     c.lines = std::move(laid.lines);
     c.textX = x0 + 10;
     c.textY = r.top + r.hexH + r.T + 10;
     return c;
+}
+
+void layOutShown(const Column& column, const QRect& view) {
+    layOutShown(column.lines.get(), column.textX, column.textY, Column::textWidth, view);
 }
 
 void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column) {
@@ -106,22 +124,33 @@ void drawColumnText(Graphics& g, const Column& column, int top, int bottom, int 
 Transition transition(const Hexagram& from, int j, TextLayouts* layouts) {
     const Rhythm r = rhythm();
     Transition t;
-    auto laid = laidOut(from, from.changeMask(), [&from] { return ChainLogic::transitionText(from); },
+    auto laid = laidOut(from, from.changeMask(), [&from] { return QStringList{ChainLogic::transitionText(from)}; },
                         M_globals::font_sixnines, 10, Transition::width, layouts);
     t.text = std::move(laid.text);
     t.lines = std::move(laid.lines);
-    // Where the text goes depends on its height up to the figure's bottom: so far it is laid out
-    // now, and past it the text starts at the top whatever its height.
-    while (!t.lines->Complete() && t.lines->LaidOutHeight() <= r.hexH + r.top) t.lines->layOut(TextLayouts::FirstLines);
     t.x = ChainLogic::columnX(j) + ChainLogic::ColumnWidth + Transition::margin;
-    t.y = ChainLogic::transitionTop(t.height(), r.hexH, r.top);
+    t.figuresTop = r.top;
+    t.figuresHeight = r.hexH;
     return t;
 }
 
+void place(const Transition& transition) {
+    const auto* lines = transition.lines.get();
+    while (lines && !lines->Complete() && lines->LaidOutHeight() <= transition.figuresHeight + transition.figuresTop)
+        lines->layOut(TextLayouts::FirstLines);
+}
+
+void layOutShown(const Transition& transition, const QRect& view) {
+    if (transition.x > view.right() || transition.x + Transition::width <= view.left()) return;
+    place(transition);
+    layOutShown(transition.lines.get(), transition.x, transition.y(), Transition::width, view);
+}
+
 void drawTransition(Graphics& g, const Transition& transition, int top, int bottom, int layOutAhead) {
-    if (transition.lines)
-        transition.lines->draw(g, transition.x, transition.y, rowOf(top, transition.y), rowOf(bottom, transition.y),
-                               layOutAhead);
+    if (!transition.lines) return;
+    place(transition);
+    const int y = transition.y();
+    transition.lines->draw(g, transition.x, y, rowOf(top, y), rowOf(bottom, y), layOutAhead);
 }
 
 }  // namespace ChainDrawing

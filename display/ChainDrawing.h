@@ -31,24 +31,21 @@ public:
         std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     };
     // The text of `part` of the hexagram (ColumnPart, or a change mask for its transition), made
-    // by `text` only when it is not laid out yet.
+    // by `text` (its parts, one after the other) only when it is not kept yet. Nothing of it is laid
+    // out yet: LaidOutText::layOut, or a drawing of it, lays out its lines.
     static constexpr int ColumnPart = -1;
-    Laid of(const Hexagram& hexagram, int part, const std::function<QString()>& text, const QString& font, int size,
-            int width);
+    Laid of(const Hexagram& hexagram, int part, const std::function<QStringList()>& text, const QString& font,
+            int size, int width);
     // The caption's text as `shape` shows it: cut to CaptionWidth in the shape's font.
     QString caption(const QString& text, const StringShape& shape);
     void clear() {
         kept.clear();
         captions.clear();
     }
-    // The texts laid out from now on are laid out at once only as far as `lines` lines in all
-    // allow, each at least its first FirstLines; the rest of each is laid out later
-    // (LaidOutText::layOut), or as far as it is drawn. With no limit, each text is laid out whole.
+    // The lines of a text laid out at a time to place it.
     static constexpr size_t FirstLines = 8;
-    void layOutAtOnce(size_t lines) { linesAtOnce = lines; }
 
 private:
-    size_t linesAtOnce = SIZE_MAX;
     struct Key {
         quint64 read;
         int part;
@@ -102,21 +99,35 @@ void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column);
 // drawing, those not laid out yet only as far as `layOutAhead` rows below the lines laid out.
 void drawColumnText(Graphics& g, const Column& column, int top = 0, int bottom = INT_MAX, int layOutAhead = INT_MAX);
 
+// Where the column's text lies in `view` (drawing coordinates), lays out its lines down to the
+// view's bottom, as far as the text reaches.
+void layOutShown(const Column& column, const QRect& view);
+
 // The transition text after hexagram j, laid out in its gap with a margin on either side, so that
 // the frame of a selected hexagram or transition leaves it clear.
 struct Transition {
     std::shared_ptr<const StyledText> text;
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
-    int x = 0, y = 0;
+    int x = 0;
+    int figuresTop = 0, figuresHeight = 0;  // of the rhythm it was placed in
     static constexpr int margin = 6;
     static constexpr int width = ChainLogic::GapWidth - 2 * margin;
     // Estimated until the text is laid out whole.
     int height() const { return lines ? lines->Height() : 0; }
-    int bottom() const { return y + height(); }
+    // Where its top lies depends on its height up to the figures' bottom: estimated until it is
+    // laid out so far (place), and past it the text starts at the top whatever its height.
+    int y() const { return ChainLogic::transitionTop(height(), figuresHeight, figuresTop); }
+    int bottom() const { return y() + height(); }
 };
+// Nothing of its text is laid out yet (unless it is laid out whole, without layouts).
 Transition transition(const Hexagram& from, int j, TextLayouts* layouts = nullptr);
+// Lays out the text as far as its place needs.
+void place(const Transition& transition);
+// Where the transition's text lies in `view`, places it and lays out its lines down to the view's
+// bottom.
+void layOutShown(const Transition& transition, const QRect& view);
 // The lines of the transition text that reach into the rows top..bottom - 1 of the drawing, those
-// not laid out yet only as far as `layOutAhead` rows below the lines laid out.
+// not laid out yet only as far as `layOutAhead` rows below the lines laid out; placed first.
 void drawTransition(Graphics& g, const Transition& transition, int top = 0, int bottom = INT_MAX,
                     int layOutAhead = INT_MAX);
 

@@ -40,7 +40,7 @@ void ChainPicture::setColumn(int k, ChainDrawing::Column column, std::shared_ptr
     if (k < 1) return;
     if (segments.size() < static_cast<size_t>(k)) segments.resize(static_cast<size_t>(k));
     Segment& segment = segments[static_cast<size_t>(k - 1)];
-    noteUnfinished(column.lines, column.textY);
+    if (column.lines) noteUnfinished({column.lines, column.textY, std::nullopt});
     segment.column = std::move(column);
     segment.figure = std::move(figure);
     forgetStrips(k - 1 - kNeighbours, k - 1 + kNeighbours);
@@ -49,7 +49,7 @@ void ChainPicture::setColumn(int k, ChainDrawing::Column column, std::shared_ptr
 void ChainPicture::setTransition(int j, ChainDrawing::Transition transition) {
     if (j < 1) return;
     if (segments.size() < static_cast<size_t>(j)) segments.resize(static_cast<size_t>(j));
-    noteUnfinished(transition.lines, transition.y);
+    if (transition.lines) noteUnfinished({transition.lines, 0, transition});
     segments[static_cast<size_t>(j - 1)].transition = std::move(transition);
     forgetStrips(j - 1 - kNeighbours, j - 1 + kNeighbours);
 }
@@ -61,17 +61,25 @@ void ChainPicture::clearFrom(int n) {
     forgetStrips(n - 2 - kNeighbours, stripOf(width) + kNeighbours);
 }
 
-void ChainPicture::noteUnfinished(const std::shared_ptr<const StyledTextDrawing::LaidOutText>& lines, int top) {
-    if (!lines) return;
-    if (lines->Complete()) {
-        finishedBottom = std::max(finishedBottom, top + lines->Height());
+const ChainDrawing::Column* ChainPicture::column(int k) const {
+    if (k < 1 || static_cast<size_t>(k) > segments.size()) return nullptr;
+    const auto& column = segments[static_cast<size_t>(k - 1)].column;
+    return column ? &*column : nullptr;
+}
+
+const ChainDrawing::Transition* ChainPicture::transition(int j) const {
+    if (j < 1 || static_cast<size_t>(j) > segments.size()) return nullptr;
+    const auto& transition = segments[static_cast<size_t>(j - 1)].transition;
+    return transition ? &*transition : nullptr;
+}
+
+void ChainPicture::noteUnfinished(Unfinished text) {
+    if (text.lines->Complete()) {
+        finishedBottom = std::max(finishedBottom, text.top() + text.lines->Height());
         return;
     }
-    // A text shown many times is laid out once: the few texts not laid out yet are looked through.
-    const bool noted = std::any_of(unfinished.begin(), unfinished.end(), [&](const Unfinished& u) {
-        return u.lines == lines && u.top == top;
-    });
-    if (!noted) unfinished.push_back({lines, top});
+    // A text shown many times is laid out once.
+    if (noted.insert(text.key()).second) unfinished.push_back(std::move(text));
 }
 
 bool ChainPicture::stripShows(int s, const StyledTextDrawing::LaidOutText* lines) const {
@@ -87,7 +95,7 @@ bool ChainPicture::stripShows(int s, const StyledTextDrawing::LaidOutText* lines
 int ChainPicture::stripLaidOutTo(int s) const {
     int row = INT_MAX;
     for (const Unfinished& u : unfinished)
-        if (!u.lines->Complete() && stripShows(s, u.lines.get())) row = std::min(row, u.top + u.lines->LaidOutHeight());
+        if (!u.lines->Complete() && stripShows(s, u.lines.get())) row = std::min(row, u.top() + u.lines->LaidOutHeight());
     return row;
 }
 
@@ -96,7 +104,7 @@ bool ChainPicture::layOutMore(const QRect& area) {
     // A text that `area` shows without its lines there comes first; else the first one drawn.
     const QRect shown = area.intersected(QRect(0, 0, width, height));
     auto wanted = [&](const Unfinished& u) {
-        if (shown.isEmpty() || u.lines->Complete() || u.top + u.lines->LaidOutHeight() > shown.bottom()) return false;
+        if (shown.isEmpty() || u.lines->Complete() || u.top() + u.lines->LaidOutHeight() > shown.bottom()) return false;
         for (int s = stripOf(shown.left()); s <= stripOf(shown.right()); ++s)
             if (stripShows(s, u.lines.get())) return true;
         return false;
@@ -105,10 +113,14 @@ bool ChainPicture::layOutMore(const QRect& area) {
     if (next == unfinished.end()) next = unfinished.begin();
     next->lines->layOut(PieceLines);
     if (next->lines->Complete()) {
-        finishedBottom = std::max(finishedBottom, next->top + next->lines->Height());
+        finishedBottom = std::max(finishedBottom, next->top() + next->lines->Height());
+        noted.erase(next->key());
         unfinished.erase(next);
     }
-    // The tiles painted before more of their lines were laid out go.
+    return forgetStaleTiles(shown);
+}
+
+bool ChainPicture::forgetStaleTiles(const QRect& shown) {
     bool changed = false;
     for (auto tile = tiles.begin(); tile != tiles.end();) {
         const auto [s, b] = tile->first;
@@ -119,18 +131,40 @@ bool ChainPicture::layOutMore(const QRect& area) {
     return changed;
 }
 
+void ChainPicture::forgetFinished() {
+    std::erase_if(unfinished, [this](const Unfinished& u) {
+        if (!u.lines->Complete()) return false;
+        finishedBottom = std::max(finishedBottom, u.top() + u.lines->Height());
+        noted.erase(u.key());
+        return true;
+    });
+}
+
+void ChainPicture::layOutShown(const QRect& view) {
+    if (view.isEmpty() || unfinished.empty()) return;
+    const int last = std::min(stripOf(view.right()), static_cast<int>(segments.size()) - 1);
+    for (int s = std::max(stripOf(view.left()), 0); s <= last; ++s) {
+        const Segment& segment = segments[static_cast<size_t>(s)];
+        if (segment.column) ChainDrawing::layOutShown(*segment.column, view);
+        if (segment.transition) ChainDrawing::layOutShown(*segment.transition, view);
+    }
+    forgetFinished();
+    forgetStaleTiles(view);
+}
+
 void ChainPicture::layOutAll() {
     for (const Unfinished& u : unfinished) {
         while (!u.lines->Complete()) u.lines->layOut(PieceLines);
-        finishedBottom = std::max(finishedBottom, u.top + u.lines->Height());
+        finishedBottom = std::max(finishedBottom, u.top() + u.lines->Height());
     }
     unfinished.clear();
+    noted.clear();
     std::erase_if(tiles, [](const auto& tile) { return tile.second.laidOutTo < INT_MAX; });
 }
 
 int ChainPicture::estimatedBottom() const {
     int bottom = finishedBottom;
-    for (const Unfinished& u : unfinished) bottom = std::max(bottom, u.top + u.lines->Height());
+    for (const Unfinished& u : unfinished) bottom = std::max(bottom, u.top() + u.lines->Height());
     return bottom;
 }
 
@@ -314,7 +348,7 @@ int ChainPicture::inkBottom(int left, int stripWidth) const {
         }
         if (const auto& transition = segment.transition) {
             key.transition = transition->lines.get();
-            key.transitionY = transition->y;
+            key.transitionY = transition->y();
         }
         // Rows already found need not be found again, so what a segment alike left unfound stays so.
         auto found = alike.constFind(key);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class ChainPicture {
@@ -39,6 +40,9 @@ public:
     void setTransition(int j, ChainDrawing::Transition transition);
     // Everything from the gap after column n - 1 on goes: transition n - 1, column n and all after.
     void clearFrom(int n);
+    // Column k, and the transition after hexagram j, as drawn; nullptr where there is none.
+    const ChainDrawing::Column* column(int k) const;
+    const ChainDrawing::Transition* transition(int j) const;
 
     // Whether every text drawn is laid out whole.
     bool laidOut() const { return unfinished.empty(); }
@@ -47,6 +51,9 @@ public:
     bool layOutMore(const QRect& area);
     // Lays every text out whole.
     void layOutAll();
+    // Lays out the lines of the texts that `view` shows, down to its bottom: what a first screen
+    // shows of the drawing, and nothing else.
+    void layOutShown(const QRect& view);
     // The lowest row the pieces reach, the texts not laid out whole at their estimated heights.
     int estimatedBottom() const;
     // The rows of the texts still to lay out, as estimated.
@@ -79,12 +86,24 @@ private:
     // far as `layOutAhead` rows below those laid out.
     void drawSegments(Graphics& g, int x, int y, const QRect& clip, int first, int last,
                       int layOutAhead = INT_MAX) const;
-    // A text not laid out whole, with its top in the drawing.
+    // A text not laid out whole, with its top in the drawing: a column's text, or a transition's,
+    // whose top follows its height until it is placed.
     struct Unfinished {
         std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
-        int top;
+        int textTop = 0;
+        std::optional<ChainDrawing::Transition> transition;
+        int top() const { return transition ? transition->y() : textTop; }
+        // A text is noted once for each place it can stand.
+        std::pair<const StyledTextDrawing::LaidOutText*, int> key() const {
+            return {lines.get(), transition ? INT_MIN : textTop};
+        }
     };
-    void noteUnfinished(const std::shared_ptr<const StyledTextDrawing::LaidOutText>& lines, int top);
+    void noteUnfinished(Unfinished text);
+    // The texts laid out whole since they were noted leave the list.
+    void forgetFinished();
+    // The tiles painted before more of their lines were laid out go; answers whether one of them
+    // lay in `shown`.
+    bool forgetStaleTiles(const QRect& shown);
     // Whether strip s shows the text.
     bool stripShows(int s, const StyledTextDrawing::LaidOutText* lines) const;
     // The row down to which the texts that strip s shows are laid out; INT_MAX when whole.
@@ -111,5 +130,6 @@ private:
     };
     mutable std::map<std::pair<int, int>, Tile> tiles;  // by strip, then band
     std::vector<Unfinished> unfinished;  // each text once, in the order drawn
+    std::set<std::pair<const StyledTextDrawing::LaidOutText*, int>> noted;  // the keys of `unfinished`
     int finishedBottom = 0;  // the lowest row of the texts laid out whole since the drawing was made
 };

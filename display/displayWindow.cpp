@@ -188,18 +188,23 @@ std::shared_ptr<Hexagram> displayWindow::readHexagram(int n) {
     return nullptr;
 }
 
+QRect displayWindow::firstScreen() const { return QRect(0, 0, Canvas1->Width(), Canvas1->Height()); }
+
 std::shared_ptr<Hexagram> displayWindow::readLaidOut(int n, int before) {
     // The transition is laid out from a copy of the hexagram before, changed as the chain will be.
     std::shared_ptr<Hexagram> hexagram;
-    layouts.layOutAtOnce(LinesAtOnce);
     const bool laidOut = drawnWithinMemory(
         [&] {
             if (!(hexagram = readHexagram(n))) return;
-            ChainDrawing::column(*hexagram, before + 1, &layouts);
+            // Of its texts, what the first screen shows is laid out now, the rest in pieces.
+            const QRect view = firstScreen();
+            const auto column = ChainDrawing::column(*hexagram, before + 1, &layouts);
+            ChainDrawing::layOutShown(column, view);
             if (before < 1) return;
             Hexagram from = *virev[static_cast<size_t>(before - 1)];
             from.ninesANDsixes(hexagram->N_Bool, true);
-            ChainDrawing::transition(from, before, &layouts);
+            const auto transition = ChainDrawing::transition(from, before, &layouts);
+            ChainDrawing::layOutShown(transition, view);
         },
         "The hexagram is not shown");
     return laidOut ? hexagram : nullptr;
@@ -317,8 +322,8 @@ void displayWindow::doupdate() {
     drawnWithinMemory(
         [this] {
             newPictures(ChainLogic::ColumnWidth, 500);
-            layouts.layOutAtOnce(LinesAtOnce);
             redrawchain();
+            drawbuffer->layOutShown(firstScreen());
         },
         "The chain is not drawn anew");
     checkscrollbarH();
@@ -442,10 +447,10 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
             virev = std::move(loaded);
             virevcount = count;
             for (auto* shapes : {&abovestr, &belowstr, &namestr}) shapes->clear();
-            layouts.layOutAtOnce(LinesAtOnce);
             // The columns and transitions are drawn as a chain built hexagram by hexagram is, each
             // transition from the mask stored in its link; the drawing grows to what is drawn.
             drawChain();
+            drawbuffer->layOutShown(firstScreen());
         },
         "The chain is not loaded");
     if (!drawn || !readable) return;

@@ -88,9 +88,9 @@ public:
     // not changed since), stops their layout and brings back what was shown before the load.
     bool Event_KeyDown(const QString& key) override;
 
-    // A command that draws texts lays out at once only what the first screen shows of them (and a
-    // little of each, to estimate its height); the rest is laid out in pieces between events, the
-    // pieces in view first, while the title says so. Whether that is under way.
+    // A command that draws texts lays out at once only what the first screen shows of them; the
+    // rest is laid out in pieces between events, the pieces in view first, while the title says
+    // so. Whether that is under way.
     bool layingOut() const { return layoutPieces.isActive(); }
     // Lays the rest out now, as a command that needs the whole drawing (a copy) does, showing its
     // progress with a Cancel; false when the user cancelled.
@@ -198,16 +198,18 @@ private:
     std::shared_ptr<Hexagram> readHexagram(int n);
     // The texts of the drawing, each laid out once.
     ChainDrawing::TextLayouts layouts;
-    // Reads hexagram n and lays out the texts that showing it after hexagram `before` of the chain
-    // draws (its column, and the transition to it), before the chain changes; nullptr after a
-    // message where it can not be read, or where they need more memory than the program has.
+    // What a command's drawing shows first: the canvas over the drawing's top left, where a command
+    // leaves the scroll bars. A command lays out at once only the lines of the texts it shows.
+    QRect firstScreen() const;
+    // Reads hexagram n and lays out what the first screen shows of the texts that showing it after
+    // hexagram `before` of the chain draws (its column, and the transition to it), before the chain
+    // changes; nullptr after a message where it can not be read, or where that needs more memory
+    // than the program has.
     std::shared_ptr<Hexagram> readLaidOut(int n, int before);
     // Runs `draw`, which lays out texts. Where they need more memory than the program has, the
     // chain and drawing shown before stay and one message begins with `notDone`; false then.
     bool drawnWithinMemory(const std::function<void()>& draw, const QString& notDone);
 
-    // The texts laid out at once by a command, in lines, before the rest waits for the pieces.
-    static constexpr size_t LinesAtOnce = 512;
     // After a command that drew texts: where some are left to lay out, their pieces start, and
     // Escape brings `before` (where given) back until they are all laid out; `trim` trims the
     // drawing then.

@@ -3,6 +3,7 @@
 #include "platform/Types.h"
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <algorithm>
 #include <QThread>
 #include <sqlite3.h>
@@ -131,8 +132,12 @@ QVariant columnValue(sqlite3_stmt* statement, int column) {
     case SQLITE_NULL: return QVariant();
     default: {
         const QByteArrayView text(sqlite3_column_text(statement, column), sqlite3_column_bytes(statement, column));
-        if (!text.isValidUtf8()) return QVariant::fromValue(RawText{text.toByteArray()});
-        return QVariant(QString::fromUtf8(text));
+        // One pass decodes the text and finds whether it is valid UTF-8; what is not is kept as its bytes.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        QString decoded = decoder(text);
+        if (decoder.hasError()) return QVariant::fromValue(RawText{text.toByteArray()});
+        return QVariant(std::move(decoded));
     }
     }
 }

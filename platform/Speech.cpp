@@ -39,7 +39,8 @@ public:
     void stop() override {
         wanted.reset();
         cut = spoken;
-        apply();
+        // Without an engine nothing is spoken: a stop makes none (which loads its plug-in and voices).
+        if (tts) apply();
     }
     bool isSpeaking() const override { return spoken || wanted.has_value(); }
     // The engine reports the texts it makes: each say keeps it busy until the report of its end.

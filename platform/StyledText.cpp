@@ -4,13 +4,14 @@
 
 QString EndOfLine() { return QStringLiteral("\n"); }
 
-QString ReplaceLineEndings(const QString& text, const QString& lineEnd) {
-    const QChar* from = text.constData();
+namespace {
+
+bool isLineEnd(QChar c) { return c == QChar('\r') || c == QChar('\n'); }
+
+// The text with its line ends replaced, the first of them at `first`.
+QString replacedFrom(QStringView text, qsizetype first, const QString& lineEnd) {
+    const QChar* from = text.data();
     const qsizetype length = text.size();
-    auto isLineEnd = [](QChar c) { return c == QChar('\r') || c == QChar('\n'); };
-    qsizetype first = 0;
-    while (first < length && !isLineEnd(from[first])) ++first;
-    if (first == length) return text;  // no line end
     // Written in one pass, a character at a time: a text of many short lines costs no more than
     // one of long lines. Each character gives at most one line end.
     QString result(first + (length - first) * std::max<qsizetype>(1, lineEnd.size()), Qt::Uninitialized);
@@ -27,6 +28,22 @@ QString ReplaceLineEndings(const QString& text, const QString& lineEnd) {
     result.truncate(to - result.constData());
     if (lineEnd.size() > 1) result.squeeze();
     return result;
+}
+
+qsizetype firstLineEnd(QStringView text) {
+    return std::find_if(text.begin(), text.end(), isLineEnd) - text.begin();
+}
+
+}  // namespace
+
+QString ReplaceLineEndings(const QString& text, const QString& lineEnd) {
+    const qsizetype first = firstLineEnd(text);
+    return first == text.size() ? text : replacedFrom(text, first, lineEnd);  // no line end: shared
+}
+
+QString ReplaceLineEndings(QStringView text, const QString& lineEnd) {
+    const qsizetype first = firstLineEnd(text);
+    return first == text.size() ? text.toString() : replacedFrom(text, first, lineEnd);
 }
 
 QString StyledText::Text() const {

@@ -12,6 +12,7 @@
 QString EndOfLine();
 // The text with every CR LF, lone CR and lone LF replaced by lineEnd.
 QString ReplaceLineEndings(const QString& text, const QString& lineEnd);
+QString ReplaceLineEndings(QStringView text, const QString& lineEnd);
 
 // One stretch of text in one style.
 struct StyleRun {

@@ -240,22 +240,23 @@ TEST_F(TransitionPlacement, TheTextIsCentredOnTheFiguresOrDrawnFromTheTop) {
         const int hexH = 6 * c.lineWidth + 15;
         display->DoLoadHexChain("0,500;63,0");
         display->newhex(c.next, true);
+        layOutTheRest();
         const auto t = ChainDrawing::transition(*display->virev[0], 1);
         const int expectedTop = t.height() <= hexH ? Int(hexH / 2.0 + 37 - t.height() / 2.0)
                                 : t.height() <= hexH + 37 ? Int((hexH + 37) / 2.0 - t.height() / 2.0)
                                                          : 10;
-        EXPECT_EQ(t.y, expectedTop) << "height " << t.height();
+        EXPECT_EQ(t.y(), expectedTop) << "height " << t.height();
         // Drawn there: no ink above its top, the first ink within its first line, the last within
         // its last lines, which the picture holds.
         const QImage image = drawing();
         const int first = firstInkRow(image, 250, 0, 180, image.height());
-        EXPECT_GE(first, t.y);
-        EXPECT_LT(first, t.y + 12);
+        EXPECT_GE(first, t.y());
+        EXPECT_LT(first, t.y() + 12);
         const int last = lastInkRow(image, 250, 0, 180, image.height());
         EXPECT_LE(last, t.bottom());
         EXPECT_GE(last, t.bottom() - 3 * 12);  // the text ends with an empty line or two
         EXPECT_GE(display->drawbuffer->Height(), t.bottom());
-        if (t.y == 10) {
+        if (t.y() == 10) {
             EXPECT_EQ(display->drawbuffer->Height(), t.bottom());  // grown for the text alone
         }
     }
@@ -281,6 +282,8 @@ TEST_F(TallTexts, ThePictureGrowsToHoldTheWholeText) {
         SCOPED_TRACE(c.what);
         emptyChain();
         for (int code : c.codes) display->newhex(code, true);
+        // The text is laid out in pieces after the first screen.
+        layOutTheRest();
         const auto column = ChainDrawing::column(*display->virev[static_cast<size_t>(c.column - 1)], c.column);
         ASSERT_GT(column.bottom(), 1000);
         EXPECT_EQ(display->drawbuffer->Height(), column.bottom());
@@ -401,6 +404,7 @@ TEST_F(ChainDrawing_, AHexagramReadAgainShowsItsNewTextsNotALayoutKeptForItsOldO
     // Column k shows a tall description: the drawing grows to hold it, and its
     // last lines are inked.
     auto expectTall = [&](int k) {
+        layOutTheRest();
         const auto column = ChainDrawing::column(*display->virev[static_cast<size_t>(k - 1)], k);
         ASSERT_GT(column.bottom(), 1000);
         EXPECT_EQ(display->drawbuffer->Height(), column.bottom());
@@ -446,10 +450,9 @@ TEST_F(ChainDrawing_, ColumnsOfOneReadShareOneTextAndOneLayout) {
     EXPECT_EQ(from.lines.get(), fromAgain.lines.get());
 }
 
-// Eight million lines of one letter: far more than 64 MB read and laid out, with the copies of the
-// text that reading and laying out make.
-const QString HugeDescription = "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + QString("a" + CR).repeated(8'000'000) +
-                                "' WHERE NUMBER_BOOLEAN = 5;";
+// Sixteen million lines of one letter: the text alone is more than 64 MB once read.
+const QString HugeDescription = "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = replace(hex(zeroblob(16000000)), '00', "
+                                "'a' || char(13)) WHERE NUMBER_BOOLEAN = 5;";
 
 // A chain whose texts need more memory to lay out than the program may have is not loaded: the
 // chain shown stays, and one message says why.
@@ -471,9 +474,9 @@ TEST_F(ChainDrawing_, AChainTooBigForTheMemoryLeftIsRefusedAndTheChainShownStays
                            });
 }
 
-// A hexagram added or put in place of the last one, or a chain drawn anew after a change of font,
-// whose texts need more memory than the program may have: the chain shown stays as it was drawn,
-// and one message says what was not done.
+// A hexagram added or put in place of the last one whose texts need more memory than the program
+// may have: the chain shown stays as it was drawn, and one message says what was not done. (A chain
+// drawn anew lays out at once only its first screen, which copies no text whole.)
 TEST_F(ChainDrawing_, ACommandWhoseTextsNeedMoreMemoryThanLeftEndsWithAMessageAndTheChainStays) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer's allocator ends the program where an allocation fails";
@@ -488,12 +491,6 @@ TEST_F(ChainDrawing_, ACommandWhoseTextsNeedMoreMemoryThanLeftEndsWithAMessageAn
         {"added", {1, 63}, [](displayWindow& d) { d.newhex(5, true); }, "The hexagram is not shown"},
         {"put in place of the last", {1, 63}, [](displayWindow& d) { d.newhex(5, false); }, "The hexagram is not shown"},
         {"the first", {}, [](displayWindow& d) { d.newhex(5, true); }, "The hexagram is not shown"},
-        {"drawn anew in another font", {1, 5},
-         [](displayWindow& d) {
-             M_globals::font_judgement = "DejaVu Sans";
-             d.doupdate();
-         },
-         "The chain is not drawn anew"},
     };
     ASSERT_TRUE(createDatabase(program.databasePath(), HugeDescription));
     for (const Case& c : cases) {

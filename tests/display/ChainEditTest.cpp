@@ -119,6 +119,7 @@ TEST_F(ChainEdits, TheLoaderDrawsWhatTheChainNeedsWhateverHeightTheHeaderGives) 
                              .arg(QStringList(300, "word").join(' '));
     createDatabase(program.databasePath(), tall);
     display->DoLoadHexChain("900,50;63,63;0,0");
+    layOutTheRest();
     const int lowest = lastInkedRow(drawing());
     EXPECT_GT(lowest, 600) << "the judgement reaches far below the header's 50";
     // Grown to the judgement's last line, so the trim has nothing to cut.

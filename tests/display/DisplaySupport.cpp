@@ -3,6 +3,7 @@
 #include "core/M_globals.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 QString displayDatabaseSql(const QString& moreSql) {
@@ -36,6 +37,11 @@ QImage DisplayTest::overlay() const {
 
 void DisplayTest::build(std::initializer_list<int> codes) {
     for (int code : codes) display->newhex(code, true);
+}
+
+void layOutTheRest(displayWindow* display) {
+    for (int events = 0; display->layingOut() && events < 1000000; ++events) QCoreApplication::processEvents();
+    ASSERT_FALSE(display->layingOut());
 }
 
 namespace {

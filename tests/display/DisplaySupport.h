@@ -16,6 +16,9 @@
 // line k "line<code>.<k>"); trigram names "tri0".."tri7".
 QString displayDatabaseSql(const QString& moreSql = QString());
 
+// Runs the events until the texts that commands left to lay out in pieces are laid out.
+void layOutTheRest(displayWindow* display);
+
 class DisplayTest : public ::testing::Test {
 protected:
     explicit DisplayTest(const QString& moreSql = QString());
@@ -24,6 +27,8 @@ protected:
     void emptyChain();
     // The chain built as the input window builds it: each code appended with newhex.
     void build(std::initializer_list<int> codes);
+    // Runs the events until the texts that commands left to lay out in pieces are laid out.
+    void layOutTheRest() { ::layOutTheRest(display); }
     // A click at drawing x (the window not scrolled), as the canvas reports it.
     void clickAt(int x) { display->Canvas1_MouseDown(x + display->offsetH, 50); }
 

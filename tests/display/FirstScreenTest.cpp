@@ -20,12 +20,6 @@ const QString longChain = "0,500;0,1;1,4;5,3;6,0";
 
 QImage canvasPixels(displayWindow* display) { return display->Canvas1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// Runs the events until the pieces of the layout are all laid out.
-void layOutTheRest(displayWindow* display) {
-    for (int events = 0; display->layingOut() && events < 1000000; ++events) QCoreApplication::processEvents();
-    ASSERT_FALSE(display->layingOut());
-}
-
 class FirstScreen : public DisplayTest {
 protected:
     FirstScreen()
@@ -58,7 +52,7 @@ TEST_F(FirstScreen, TheFirstColumnsAreDrawnWholeBeforeTheRestIsLaidOut) {
         EXPECT_TRUE(hasInk(first, ChainLogic::columnX(column) + 10, display->Canvas1->Height() - 60, 230, 50))
             << "column " << column << " has no text at the canvas's bottom";
 
-    layOutTheRest(display);
+    layOutTheRest();
     EXPECT_TRUE(canvasPixels(display) == first) << "the first screen changed when the rest was laid out";
     EXPECT_EQ(display->windowTitle(), "yarrowen");
     // The drawing and its scroll bar reach as far as the texts, laid out whole: as high as the
@@ -69,6 +63,37 @@ TEST_F(FirstScreen, TheFirstColumnsAreDrawnWholeBeforeTheRestIsLaidOut) {
     EXPECT_EQ(display->ScrollBarV->Maximum(), display->drawbuffer->Height() - display->Canvas1->Height());
 }
 
+// A load lays out at once only what its first screen shows: the lines of the three columns in view
+// down to the canvas's bottom (and at most a step of lines past it), nothing of the texts further
+// right, whatever their length.
+TEST_F(FirstScreen, ALoadLaysOutAtOnceOnlyTheLinesOfItsFirstScreen) {
+    // Hexagrams 0, 1 and 5 in view, 6 (as long) and two short ones beyond the canvas's right edge.
+    display->DoLoadHexChain("0,500;0,1;1,4;5,3;6,1;7,11;12,0");
+    ASSERT_EQ(display->virevcount, 6) << program.dialogs.messages.join("|").toStdString();
+    const ChainPicture& drawing = *display->drawbuffer;
+    const int screenBottom = display->Canvas1->Height(), step = 8 * 15;
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE("column " + std::to_string(k));
+        const ChainDrawing::Column* column = drawing.column(k);
+        ASSERT_TRUE(column && column->lines);
+        if (k <= 3) {
+            EXPECT_FALSE(column->lines->Complete());
+            EXPECT_GE(column->textY + column->lines->LaidOutHeight(), screenBottom);
+            EXPECT_LE(column->textY + column->lines->LaidOutHeight(), screenBottom + step);
+        } else {
+            EXPECT_EQ(column->lines->LineCount(), 0);
+        }
+        if (k >= 4 && k < 6) {
+            ASSERT_TRUE(drawing.transition(k) && drawing.transition(k)->lines);
+            EXPECT_EQ(drawing.transition(k)->lines->LineCount(), 0) << "transition " << k;
+        }
+    }
+    // The rest comes in the pieces, and the first screen is as it is once all is laid out.
+    const QImage first = canvasPixels(display);
+    layOutTheRest();
+    EXPECT_TRUE(canvasPixels(display) == first);
+}
+
 TEST_F(FirstScreen, WhatTheUserScrolledToStaysInPlaceAsTheRestIsLaidOut) {
     display->DoLoadHexChain(longChain);
     ASSERT_TRUE(display->layingOut());
@@ -77,7 +102,7 @@ TEST_F(FirstScreen, WhatTheUserScrolledToStaysInPlaceAsTheRestIsLaidOut) {
     ASSERT_GT(display->ScrollBarV->Maximum(), row);
     display->ScrollBarV->setValue(row);
     canvasPixels(display);
-    layOutTheRest(display);
+    layOutTheRest();
     EXPECT_EQ(display->ScrollBarV->Value(), row);
     EXPECT_EQ(display->offsetV, -row);
     // The canvas shows the drawing from that row, every text drawn whole there.
@@ -114,7 +139,7 @@ TEST_F(FirstScreen, TheUserStopsALoadAndTheChainShownBeforeStays) {
         display->DoLoadHexChain(longChain);
         ASSERT_EQ(display->virevcount, 4);
         canvasPixels(display);
-        if (c.laidOutFirst) layOutTheRest(display);
+        if (c.laidOutFirst) layOutTheRest();
         if (c.added) display->newhex(7, true);
         const QString loaded = display->theHexChain;
         const int count = display->virevcount;
@@ -131,7 +156,7 @@ TEST_F(FirstScreen, TheUserStopsALoadAndTheChainShownBeforeStays) {
         } else {
             EXPECT_EQ(display->theHexChain, loaded);
             EXPECT_EQ(display->virevcount, count);
-            layOutTheRest(display);
+            layOutTheRest();
             EXPECT_EQ(display->theHexChain, loaded);
         }
     }

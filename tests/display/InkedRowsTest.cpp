@@ -1,6 +1,6 @@
 // With the shipped texts (long descriptions and judgements, transitions of up to six changing
 // lines at 10 px) every inked row of a drawing survives the trim, the copy, a load and each edit.
-#include "ShellSupport.h"
+#include "DisplaySupport.h"
 
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
@@ -53,6 +53,7 @@ protected:
         display->virevcount = 0;
         display->doupdate();
         for (int code : codes) display->newhex(code, true);
+        layOutTheRest(display);
         const QImage drawing = display->drawbuffer->toImage();
         const int ink = lastInkedRow(drawing);
         EXPECT_GT(ink, 500) << "the texts reach below the first drawing's height";
@@ -114,6 +115,7 @@ TEST_F(InkedRows, TrimCopyLoadsAndEditsKeepEveryInkedRow) {
         for (const QString header : {"0,50;", "0,500;", "900,1000;", "0,32000;"}) {
             SCOPED_TRACE(("load under the header " + header).toStdString());
             display->DoLoadHexChain(header + chain);
+            layOutTheRest(display);
             ASSERT_EQ(display->theHexChain, chain);
             expectEveryInkedRow(shown(), whole);
             EXPECT_EQ(display->drawbuffer->Height(), lastInkedRow(shown()) + 10);
@@ -131,6 +133,7 @@ TEST_F(InkedRows, TrimCopyLoadsAndEditsKeepEveryInkedRow) {
             SCOPED_TRACE(edit.what);
             display->DoLoadHexChain("0,500;" + chain);
             edit.run();
+            layOutTheRest(display);
             ASSERT_NE(display->theHexChain, chain);
             const QImage edited = shown();
             expectEveryInkedRow(edited, built(codesOf(display->theHexChain)));

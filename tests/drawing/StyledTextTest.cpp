@@ -743,6 +743,54 @@ TEST(StyledTextLayout, ATextLaidOutInPartsHasTheLinesOfTheTextLaidOutWhole) {
     }
 }
 
+// A long text is queued a part at a time as its layout comes to it, each part ending at a line end:
+// it breaks into the lines of the text queued whole, with the same height and pixels, whatever its
+// line ends (CR, LF, CR LF, one split between two runs or met where a part would end) and however
+// long its paragraphs. A text given as parts in one style, each but the last ending with a line end
+// or followed by one, breaks as the parts joined.
+TEST(StyledTextLayout, ATextQueuedAPartAtATimeBreaksAsTheTextQueuedWhole) {
+    const int width = 180;
+    auto paragraphs = [](const QString& end) {
+        QString text;
+        for (const int length : {8191, 30, 8192, 12000, 0, 0, 700, 9000}) text += prose(length).left(length) + end;
+        return text;
+    };
+    const QString first = prose(9000), second = prose(9500);
+    const struct Case {
+        const char* what;
+        StyledText text, whole;  // laid out, and the same text queued whole
+    } cases[] = {
+        {"line ends CR", styled({run(paragraphs(CR))}), styled({run(paragraphs(CR))})},
+        {"line ends LF", styled({run(paragraphs("\n"))}), styled({run(paragraphs("\n"))})},
+        {"line ends CR LF", styled({run(paragraphs("\r\n"))}), styled({run(paragraphs("\r\n"))})},
+        {"a CR LF split between runs", styled({run(first + CR), run("\n" + second, true)}),
+         styled({run(first + CR), run("\n" + second, true)})},
+        {"empty lines across a part's end", styled({run(prose(8150) + CR.repeated(100) + prose(3000))}),
+         styled({run(prose(8150) + CR.repeated(100) + prose(3000))})},
+        {"one paragraph", styled({run(prose(30000))}), styled({run(prose(30000))})},
+        {"parts joined", styled({run(first), run(CR + CR), run(second)}), styled({run(first + CR + CR + second)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto picture = [&](int height, const std::function<void(Graphics&)>& how) {
+            auto drawn = NewPicture(200, height + 6, 32);
+            how(*drawn->graphics());
+            return drawn->image();
+        };
+        const int height = StyledTextHeight(*NewPicture(1, 1, 32)->graphics(), c.whole, width);
+        // The first drawing of some glyphs differs by a few pixels of their antialiasing.
+        picture(height, [&](Graphics& g) { DrawStyledText(g, c.whole, 5, 3, width); });
+        const QImage whole = picture(height, [&](Graphics& g) { DrawStyledText(g, c.whole, 5, 3, width); });
+        const LaidOutText laid(c.text, width);
+        EXPECT_EQ(laid.Height(), height);
+        EXPECT_TRUE(picture(height, [&](Graphics& g) { laid.draw(g, 5, 3); }) == whole);
+        const LaidOutText inParts(c.text, width, 3);
+        while (!inParts.Complete()) ASSERT_GT(inParts.layOut(7), 0u);
+        EXPECT_EQ(inParts.LineCount(), laid.LineCount());
+        EXPECT_EQ(inParts.Height(), height);
+    }
+}
+
 // A text laid out once and then drawn band after band, as a window scrolled over it draws it, each
 // band from the mark of its first line: every band shows the rows of the whole text drawn at once,
 // whatever the text's shape. That the bands cost no more than one drawing (a band does not search
