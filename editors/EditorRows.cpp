@@ -31,7 +31,7 @@ std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& 
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number) {
     return valueOrShown(M_globals::selectRows(
         tableNotRead(table),
-        "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=?1",
+        "SELECT rowid AS rowid, * FROM " + quoteIdentifier(table) + " NOT INDEXED WHERE " + quoteIdentifier(column) + "=?1",
         {number}));
 }
 

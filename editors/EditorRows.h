@@ -14,8 +14,8 @@ class Graphics;
 
 namespace EditorRows {
 
-// The rows of `table` whose `column` equals `number`, with their rowid (column "rowid"); nullptr
-// when the select fails, after its message was shown.
+// The rows of `table` whose `column` equals `number`, with their rowid (column "rowid"), in the
+// table's own order (see TableCodes); nullptr when the select fails, after its message was shown.
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number);
 
 // The row on show in an editor: its rowid and the numbers it was shown with (column and value). A

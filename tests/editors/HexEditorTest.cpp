@@ -107,8 +107,12 @@ TEST(HexEditor, NameListHoldsTheDefaultTableNamesSortedWithHiddenCodes) {
         names << list->topLevelItem(i)->text(0);
         codes << list->topLevelItem(i)->text(1);
     }
-    EXPECT_EQ(names, QStringList({"name0", "name1", "name21", "name42", "name62", "name63"}));
-    EXPECT_EQ(codes, QStringList({"0", "1", "21", "42", "62", "63"}));
+    // The 64 names in order of name: name0, name1, name10, ..., name9.
+    QStringList sorted;
+    for (int code = 0; code < 64; ++code) sorted << QString("name%1").arg(code);
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(codes, sorted.replaceInStrings("name", ""));
     EXPECT_TRUE(list->isColumnHidden(1));
 }
 
@@ -270,7 +274,9 @@ TEST(HexEditor, CommandDoubleClickOnANameOpensTheGoToDialogWithItsCode) {
     StartedProgram program(editorDatabaseSql());
     WdbEditText* editor = openEditor("MY_HEX", true);
     QTreeWidget* list = editor->ListOfHex;
-    QTreeWidgetItem* row = list->topLevelItem(3);  // name42
+    QTreeWidgetItem* row = list->findItems("name42", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(row);
+    list->scrollToItem(row);
     const QPoint at = list->visualItemRect(row).center();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     StartedProgram::settle();

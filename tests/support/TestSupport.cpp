@@ -86,6 +86,12 @@ bool createDatabase(const QString& path, const QString& sql) {
     return ok;
 }
 
+std::vector<int> everyHexagramCode() {
+    std::vector<int> codes(64);
+    for (int code = 0; code < 64; ++code) codes[static_cast<size_t>(code)] = code;
+    return codes;
+}
+
 QString validDatabaseSql(const std::vector<int>& hexagramCodes) {
     QString sql = R"(
 CREATE TABLE ProgramPrefs (font_above varchar, font_title varchar, font_judgement varchar, font_short varchar,
