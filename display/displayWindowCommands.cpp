@@ -172,10 +172,9 @@ bool displayWindow::_EditeditHex_Action() {
         showWindow<InputWindow>([](InputWindow& input) { input.wakeup(true); });
         return false;
     }
-    const auto links = M_globals::readChainLinks(theHexChain).value_or(std::vector<M_globals::ChainLink>());
-    if (recordtoedit > static_cast<int>(links.size())) return false;
-    const M_globals::ChainLink& link = links[static_cast<size_t>(recordtoedit - 1)];
-    showWindow<W69changeInput>([&link](W69changeInput& editor) { editor.wakeup(link.code, link.mask); });
+    const auto link = selectedTransition();
+    if (!link) return false;
+    showWindow<W69changeInput>([&link](W69changeInput& editor) { editor.wakeup(link->code, link->mask); });
     return false;
 }
 
