@@ -281,7 +281,9 @@ void WdbEditText::showNoRow(int number, bool isBoolean) {
 }
 
 void WdbEditText::fillDataFields(RecordSet& rows) {
-    setTitle("TABLE " + my_table + ", EDIT HEX: " + rows.Field(TextColumn::Name).StringValue());
+    // Only what a title shows of the name is copied into it.
+    const QString name = rows.Field(TextColumn::Name).StringValue();
+    setTitle("TABLE " + my_table + ", EDIT HEX: " + name.left(longestTitle() + 1));
     my_boolean = static_cast<int>(rows.Field(TextColumn::NumberBoolean).IntegerValue());
     shownBook = static_cast<int>(rows.Field(TextColumn::NumberBook).IntegerValue());
     shown = EditorRows::shownRow(rows, {TextColumn::NumberBook, TextColumn::NumberBoolean});
