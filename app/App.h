@@ -10,6 +10,9 @@ class RecordSet;
 
 // After the shared connection opened its file: the one notice when it can only be read.
 void tellWhenReadOnly();
+// After a file passed its check and is used: the one notice of what its default tables hold beside
+// one row for each code (TableCodes::defaultTablesNote).
+void tellTableCodes(SQLDatabase& db);
 
 class App : public Application {
 public:

@@ -4,6 +4,7 @@
 #include "core/DatabaseCheck.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TableCodes.h"
 #include "core/TextTables.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
@@ -31,6 +32,12 @@ bool App::getStartdatabase() {
 
 void tellWhenReadOnly() { doneOrShown(databaseSavesChanges()); }
 
+// Rows the default tables hold beside one for each code are left out, and the codes they lack show no
+// texts: the file is used all the same.
+void tellTableCodes(SQLDatabase& db) {
+    if (const QString note = TableCodes::defaultTablesNote(db); !note.isEmpty()) MsgBox(note);
+}
+
 bool App::getdatabase() {
     M_globals::db = std::make_shared<SQLDatabase>();
     if (M_globals::f_db.isEmpty()) {
@@ -48,6 +55,7 @@ bool App::getdatabase() {
     }
     M_globals::LoadPrefs();
     tellWhenReadOnly();
+    tellTableCodes(*M_globals::db);
     return true;
 }
 

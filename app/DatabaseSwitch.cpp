@@ -46,6 +46,7 @@ bool App::_DataBaseOpen_Action() {
     M_globals::db = candidate;
     setUpLoadedDB();
     tellWhenReadOnly();
+    tellTableCodes(*M_globals::db);
     return false;
 }
 

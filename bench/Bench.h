@@ -26,6 +26,7 @@ void benchLongChain();   // stored chains of tens of thousands of links, loaded
 void benchManyChains();  // the saved-chains window over a hundred thousand chains
 void benchHugeComment(); // the saved-chains window over a chain with a huge comment
 void benchHugeName();    // start-up and a switch of file with a huge trigram name
+void benchHugeRecord();  // the hexagram-text editor stepping onto a row with a 10 MB name
 void benchCopy();        // Edit > Copy of the whole chain, 64 to 10,000 hexagrams
 void benchLongTexts();   // loading and reporting 10,000 hexagrams of long descriptions
 void benchFirstScreen(); // the display window's first screen of a chain of long texts of many kinds

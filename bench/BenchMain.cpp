@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
         {"manychains", benchManyChains},
         {"hugecomment", benchHugeComment},
         {"hugename", benchHugeName},
+        {"hugerecord", benchHugeRecord},
         {"copy", benchCopy},
         {"longtexts", benchLongTexts, true},
         {"firstscreen", benchFirstScreen, true},

@@ -10,12 +10,15 @@
 #include "chains/Wtext.h"
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
+#include "editors/WdbEditText.h"
 #include "lists/ListsWindow.h"
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/Random.h"
+#include "platform/SQLDatabase.h"
 #include "support/StandIns.h"
 
+#include <QLineEdit>
 #include <QStringList>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -296,4 +299,49 @@ void benchHugeName() {
         std::fflush(stdout);
     }
     std::printf("goal: as fast with the 3 MB name as with the short one\n");
+}
+
+void benchHugeRecord() {
+    // The row of book number 2 takes a name of 10 MB in one line; the editor steps onto it from book
+    // 1, then on to book 3 and book 4.
+    const QString name = prose(qsizetype(10) << 20, qsizetype(1) << 40);
+    // The floor: Qt's own line edit showing the same text in a window.
+    double floorMs = 0;
+    {
+        QWidget window;
+        window.resize(400, 100);
+        QLineEdit edit(&window);
+        window.show();
+        settle();
+        floorMs = timeMs([&] {
+            edit.setText(name);
+            settle();
+        });
+    }
+    BenchProgram program({{"UPDATE ENGLISH_DEFAULT SET NAME = ?1 WHERE NUMBER_BOOK = 2", {name}}});
+    if (!program.started()) return;
+    WdbEditText* editor = showWindow<WdbEditText>([](WdbEditText& e) { e.wakeup("ENGLISH_DEFAULT", true); });
+    settle();
+    // What no window can do faster: the row read from the file, its pages already in the engine's
+    // cache as for the step, which reads it once more.
+    const auto readRow = [] { M_globals::db->SQLSelect("SELECT * FROM ENGLISH_DEFAULT WHERE NUMBER_BOOK = 2"); };
+    readRow();
+    const double readMs = timeMs(readRow);
+    const double onto = timeMs([&] {
+        editor->goNext();
+        settle();
+    });
+    const double off = timeMs([&] {
+        editor->goNext();
+        settle();
+    });
+    const double ordinary = timeMs([&] {
+        editor->goNext();
+        settle();
+    });
+    const double goalMs = 2 * floorMs + readMs;
+    std::printf("a 10 MB name: floor, QLineEdit showing it %.0f ms, its row read %.0f ms; the editor stepping onto its "
+                "row %.0f ms (goal <= %.0f, twice the floor and the read), %s; off it %.0f ms; an ordinary step %.0f ms\n",
+                floorMs, readMs, onto, goalMs, onto <= goalMs ? "within the goal" : "PAST THE GOAL", off, ordinary);
+    std::fflush(stdout);
 }

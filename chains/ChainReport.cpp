@@ -2,6 +2,7 @@
 
 #include "core/Hexagram.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TableCodes.h"
 #include "core/TextTableColumns.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
@@ -116,9 +117,7 @@ private:
         if (const auto found = trigramLines.find(t); found != trigramLines.end()) return found->second;
         SQLDatabase* db = M_globals::db.get();
         if (!db || readFailed) return {};
-        auto rows = db->SQLSelect(
-            "select  * from " + quoteIdentifier(M_globals::TableTri) + "  where " + TextColumn::NumberBoolean + " = ?1",
-            {t});
+        auto rows = db->SQLSelect(TableCodes::codeRow(M_globals::TableTri), {t});
         if (!rows) {
             readFailed = true;
             sayReadProblem(::readFailed(tableNotRead(M_globals::TableTri), rows.failure()).message());

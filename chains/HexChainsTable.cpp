@@ -126,6 +126,8 @@ Outcome<void> add(const QString& name, const QString& comment, const QString& ch
     // Only a chain that can be loaded back is stored.
     if (QString refusal = ChainLogic::storedChainTooLong(chain, "It is not saved."); !refusal.isEmpty())
         return Failure{refusal, {}};
+    if (!ChainLogic::readStoredChain(chain))
+        return Failure{notSaved(name), "its stored text would be damaged, and it could not be loaded back."};
     DatabaseRecord record;
     record.Column(Name, name);
     QString test = comment;

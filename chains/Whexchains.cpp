@@ -148,9 +148,12 @@ void Whexchains::fillList(const QString& done) {
     ListBox1->DeleteAllRows();
     chosen.reset();
     chosenRow = -1;
-    bool listed = false;
+    bool listed = false, unread = false;
     try {
-        const HexChainsTable::Listing listing = valueOrShown(HexChainsTable::list(done));
+        const Outcome<HexChainsTable::Listing> outcome = HexChainsTable::list(done);
+        unread = !doneOrShown(outcome);
+        const HexChainsTable::Listing none;
+        const HexChainsTable::Listing& listing = unread ? none : *outcome;
         listVersion = listing.version;
         std::vector<QStringList> rows;
         std::vector<QVariant> ids;
@@ -166,7 +169,8 @@ void Whexchains::fillList(const QString& done) {
         ListBox1->DeleteAllRows();
         MsgBox(listTooLarge);
     }
-    StaticText1[0]->setText(listed ? headingList : headingEmpty);
+    // A table that could not be read is not said to hold no chain.
+    StaticText1[0]->setText(listed || unread ? headingList : headingEmpty);
     // A new list ends any warning, so the heading is plain again.
     StaticText1[0]->setTextColor(RGB(0, 0, 0));
     StaticText1[0]->Refresh();
@@ -267,8 +271,12 @@ void Whexchains::loadRow(int row) {
     displayWindow::instance()->DoLoadHexChain(whole->chain);
 }
 
-void Whexchains::warn(int row, const QString& text) {
+void Whexchains::warn(const std::vector<qint64>& ids, const QString& text) {
     Beep();
+    // The file holds the rows, whatever the list read before shows (or could not read): a list
+    // without them is read again, so that the warning shows what it warns of.
+    if (firstListed(ids) < 0) fillList();
+    const int row = firstListed(ids);
     ListBox1->setListIndex(row);
     ListBox1->setScrollPosition(row);
     ListBox1->Refresh();
@@ -301,8 +309,8 @@ void Whexchains::saveHexChain() {
     };
     const auto sameName = saved(ChainColumn::Name, name);
     if (!doneOrShown(sameName)) return;
-    if (const int r = firstListed(*sameName); r >= 0) {
-        warn(r, headingNameExists);
+    if (!sameName->empty()) {
+        warn(*sameName, headingNameExists);
         Timer1->setEnabled(true);
         Timer1->Reset();
         return;
@@ -311,8 +319,8 @@ void Whexchains::saveHexChain() {
     if (StaticText1[0]->Text() != headingChainExists) {
         const auto sameChain = saved(ChainColumn::Chain, chain);
         if (!doneOrShown(sameChain)) return;
-        if (const int r = firstListed(*sameChain); r >= 0) {
-            warn(r, headingChainExists);
+        if (!sameChain->empty()) {
+            warn(*sameChain, headingChainExists);
             return;
         }
     }

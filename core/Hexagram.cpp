@@ -2,15 +2,11 @@
 
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TableCodes.h"
 #include "core/TextTableColumns.h"
 #include "platform/SQLDatabase.h"
 
 #include <map>
-
-QString hexagramRowStatement(const QString& table, int n) {
-    return "select * from " + quoteIdentifier(table) + "  where " + TextColumn::NumberBoolean + "=" +
-           QString::number(n);
-}
 
 Hexagram::Hexagram(int nBool, bool isChainpage) : N_Bool(nBool), isChainpage(isChainpage) {
     // The trigrams follow from the code, so that a hexagram whose row is not read is not shown
@@ -44,7 +40,12 @@ void Hexagram::readRow() {
         rowRead = noConnection();
         return;
     }
-    auto row = M_globals::db->SQLSelect(hexagramRowStatement(M_globals::TableHex, N_Bool));
+    // A code outside 0..63 is no hexagram, whatever row a table holds for it.
+    if (!M_globals::isSixLines(N_Bool)) {
+        rowRead = Failure{QString("Hexagram %1 is not 0 to 63: there is no such hexagram.").arg(N_Bool), {}};
+        return;
+    }
+    auto row = M_globals::db->SQLSelect(TableCodes::codeRow(M_globals::TableHex), {N_Bool});
     if (!row) {
         const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(N_Bool).arg(M_globals::TableHex);
         rowRead = readFailed(notRead, row.failure());

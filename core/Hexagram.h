@@ -65,8 +65,6 @@ private:
     quint64 readNumber = 0;
 };
 
-// The statement that reads hexagram n from a hexagram table.
-QString hexagramRowStatement(const QString& table, int n);
 
 // The one reader of hexagrams for the windows and printing: hexagram `code` from the hexagram
 // table in use. One that cannot be read keeps empty texts, and its figure, drawn from the code;

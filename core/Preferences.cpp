@@ -2,10 +2,13 @@
 #include "core/FixedTableColumns.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TableCodes.h"
 #include "core/TextTableColumns.h"
 #include "core/trigramClass.h"
 #include "platform/Fonts.h"
 #include "platform/SQLDatabase.h"
+
+#include <array>
 
 namespace M_globals {
 
@@ -82,15 +85,18 @@ Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>&
 void loadtritable(const QString& table) {
     makeTrigramObjects();
     if (!db) return;
-    auto rows = db->SQLSelect("Select * from " + quoteIdentifier(table) + " ORDER BY " + TextColumn::NumberBoolean);
+    auto rows = db->SQLSelect(TableCodes::codedRows(table, 1));
     if (!rows) return;
-    // The first eight rows, each into the object its own number names; a number outside 0..7 is
-    // skipped and objects that get no row keep their texts.
-    for (int i = 0; i < 8 && !rows->isEOF(); ++i, rows->MoveNext()) {
-        const qint64 n = rows->Field(TextColumn::NumberBoolean).IntegerValue();
-        if (n < 0 || n > 7) continue;
-        trigramClass& trigram = *tridata[static_cast<size_t>(n)];
-        trigram.number = static_cast<int>(n);
+    // Each object takes the row the program uses for its number, the rows in any order; an object
+    // whose number has no row keeps no texts of another table's.
+    std::array<bool, 8> filled{};
+    TableCodes::UsedRows used(1);
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
+        const std::optional<int> n = used.code(*rows);
+        if (!n) continue;
+        filled[static_cast<size_t>(*n)] = true;
+        trigramClass& trigram = *tridata[static_cast<size_t>(*n)];
+        trigram.number = *n;
         trigram.name = rows->Field(TextColumn::Name).StringValue();
         trigram.adjective = rows->Field(TextColumn::Adjective).StringValue();
         trigram.animal = rows->Field(TextColumn::Animal).StringValue();
@@ -102,6 +108,12 @@ void loadtritable(const QString& table) {
         trigram.verb = rows->Field(TextColumn::Verb).StringValue();
     }
     rows->Close();
+    for (int n = 0; n < 8; ++n)
+        if (!filled[static_cast<size_t>(n)]) {
+            trigramClass& trigram = *tridata[static_cast<size_t>(n)];
+            trigram = trigramClass();
+            trigram.number = n;
+        }
 }
 
 }  // namespace M_globals

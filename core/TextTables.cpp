@@ -2,26 +2,9 @@
 
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TableCodes.h"
 #include "core/TextTableColumns.h"
 #include "platform/SQLDatabase.h"
-
-#include <set>
-
-namespace {
-
-// "codes 2 to 7, 9" for the codes 2 to 7 and 9; "code 5" for 5 alone.
-QString codeRanges(const std::vector<int>& codes) {
-    QStringList parts;
-    for (size_t i = 0; i < codes.size();) {
-        size_t j = i;
-        while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
-        parts << (i == j ? QString::number(codes[i]) : QString("%1 to %2").arg(codes[i]).arg(codes[j]));
-        i = j + 1;
-    }
-    return (codes.size() == 1 ? "code " : "codes ") + parts.join(", ");
-}
-
-}  // namespace
 
 int textTableLastCode(int kind) { return kind == 0 ? 63 : 7; }
 
@@ -44,7 +27,7 @@ QString incompleteTableText(const QString& table, const QStringList& notes) {
     return "The table " + table + " is not complete and can not be used." + CR + notes.join(CR);
 }
 
-Outcome<void> textTableUsable(int kind, const QString& table) {
+Outcome<QString> textTableUsable(int kind, const QString& table) {
     SQLDatabase* db = M_globals::db.get();
     if (!db) return noConnection();
     const QString notDone = "The table " + table + " was not put in use";
@@ -58,20 +41,13 @@ Outcome<void> textTableUsable(int kind, const QString& table) {
     columns->Close();
     QStringList gaps;
     if (!missingColumns.isEmpty()) gaps << missingColumnsNote(missingColumns);
+    QString note;
     if (!missingColumns.contains(TextColumn::NumberBoolean)) {
-        const QString key = TextColumn::NumberBoolean;
-        auto rows = db->SQLSelect(
-            "SELECT DISTINCT " + key + " FROM " + quoteIdentifier(table) + " WHERE " + key + " BETWEEN 0 AND ?1",
-            {textTableLastCode(kind)});
-        if (!rows) return databaseFailed(notDone, rows.failure());
-        std::set<qint64> present;
-        for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) present.insert(rows->Field(key).IntegerValue());
-        rows->Close();
-        std::vector<int> missingCodes;
-        for (int code = 0; code <= textTableLastCode(kind); ++code)
-            if (!present.count(code)) missingCodes.push_back(code);
-        if (!missingCodes.empty()) gaps << "It has no row for the " + codeRanges(missingCodes) + ".";
+        const Outcome<TableCodes::Findings> found = TableCodes::find(*db, kind, table);
+        if (!found) return databaseFailed(notDone, found.failure());
+        if (!found->missing.empty()) gaps << TableCodes::missingCodesNote(found->missing);
+        note = TableCodes::note(table, kind, *found, false);
     }
-    if (gaps.isEmpty()) return {};
+    if (gaps.isEmpty()) return note;
     return Failure{incompleteTableText(table, gaps), {}};
 }

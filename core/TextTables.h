@@ -21,6 +21,7 @@ QString missingColumnsNote(const QStringList& columns);
 // "The table <table> is not complete and can not be used.", then the notes, one a line.
 QString incompleteTableText(const QString& table, const QStringList& notes);
 
-// Whether `table` of `kind` can be put in use; if not, what stopped it being read, or the columns
-// and the codes it lacks.
-Outcome<void> textTableUsable(int kind, const QString& table);
+// Whether `table` of `kind` can be put in use, with what the user is told of rows it holds beside one
+// for each code (TableCodes::note; empty when it holds each code once); if not, what stopped it being
+// read, or the columns and the codes it lacks.
+Outcome<QString> textTableUsable(int kind, const QString& table);

@@ -236,12 +236,16 @@ void displayWindow::newhex(int n, bool addToChain) {
         if (!hexagram) return;
         if (virevcount >= 2) virev[static_cast<size_t>(virevcount - 2)]->ninesANDsixes(n, true);
         virev[static_cast<size_t>(virevcount - 1)] = hexagram;
+        // The last hexagram selected is another now, which the user never chose; the transition to
+        // it stays selected, still the one after the hexagram before.
+        if (hasValidSelection(false) && !recordtoeditis6and9 && recordtoedit == virevcount) deselect();
     }
     dopicture();
     checkscrollbarH();
     // A chain changed after a load is the user's: Escape no longer brings back the one before.
     beforeLayout.reset();
     layOutLater(std::nullopt, trimWhenLaidOut);
+    emit chainChanged();
 }
 
 void displayWindow::dopicture() {
@@ -370,6 +374,19 @@ bool displayWindow::hasValidSelection(bool asTransition) const {
     return ChainLogic::selectionIsValid(isrecordtoedit, recordtoedit, asTransition, virevcount);
 }
 
+std::optional<M_globals::ChainLink> displayWindow::selectedTransition() const {
+    if (!recordtoeditis6and9 || !hasValidSelection(true)) return std::nullopt;
+    const auto links = M_globals::readChainLinks(theHexChain);
+    if (!links || recordtoedit > static_cast<int>(links->size())) return std::nullopt;
+    return (*links)[static_cast<size_t>(recordtoedit - 1)];
+}
+
+void displayWindow::deselect() {
+    if (selbuffer && RectSel) selbuffer->Remove(RectSel);
+    isrecordtoedit = false;
+    recordtoedit = -1;
+}
+
 void displayWindow::newrect(int k, bool isTransition) {
     RectSel = std::make_shared<RectShape>();
     RectSel->Fill = 0;
@@ -385,18 +402,12 @@ void displayWindow::newrect(int k, bool isTransition) {
 
 bool displayWindow::Canvas1_MouseDown(int X, int Y) {
     Q_UNUSED(Y)  // a click anywhere in a column's or a gap's height counts
-    auto removeFrame = [this] {
-        if (selbuffer && RectSel) selbuffer->Remove(RectSel);
-    };
     const auto hit = ChainLogic::hitTest(X - offsetH, virevcount);
     if (hit) {
         const bool sameItem = hasValidSelection(recordtoeditis6and9) && hit->number == recordtoedit &&
                               hit->transition == recordtoeditis6and9;
-        removeFrame();
-        if (sameItem) {
-            isrecordtoedit = false;
-            recordtoedit = -1;
-        } else {
+        deselect();
+        if (!sameItem) {
             // Also a click on the other kind of the selected number selects what was clicked.
             newrect(hit->number, hit->transition);
             isrecordtoedit = true;
@@ -406,9 +417,7 @@ bool displayWindow::Canvas1_MouseDown(int X, int Y) {
         }
         if (M_globals::isspeaking) doSpeech();
     } else {
-        removeFrame();
-        isrecordtoedit = false;
-        recordtoedit = -1;
+        deselect();
         if (M_globals::isspeaking) StopSpeaking();
     }
     Canvas1->Refresh(true);
@@ -417,18 +426,18 @@ bool displayWindow::Canvas1_MouseDown(int X, int Y) {
 
 // ---- Loading and editing ----
 
-void displayWindow::DoLoadHexChain(const QString& chain) {
+bool displayWindow::DoLoadHexChain(const QString& chain) {
     // The saved-chains window goes first.
     if (Whexchains* chains = findWindow<Whexchains>()) chains->Close();
     // A chain too long to show is refused before it is read.
     if (const QString refusal = ChainLogic::storedChainTooLong(chain, "It is not loaded."); !refusal.isEmpty()) {
         MsgBox(refusal);
-        return;
+        return false;
     }
     const auto stored = ChainLogic::readStoredChain(chain);
     if (!stored) {
         MsgBox(M_globals::DamagedChainMessage);
-        return;
+        return false;
     }
     // Every hexagram is read before the chain shown is given up; a chain with one that cannot be
     // read is not loaded.
@@ -453,9 +462,11 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
             drawbuffer->layOutShown(firstScreen());
         },
         "The chain is not loaded");
-    if (!drawn || !readable) return;
+    if (!drawn || !readable) return false;
     StopSpeaking();  // what is spoken is of the chain given up
     theHexChain = stored->body;
+    // What was selected belongs to the chain given up.
+    deselect();
     if (drawbuffer->laidOut()) {
         trimwindowpicheight();
     } else {
@@ -465,6 +476,8 @@ void displayWindow::DoLoadHexChain(const QString& chain) {
     checkscrollbarH();
     layOutLater(std::move(before), true);
     Canvas1->Refresh(true);
+    emit chainChanged();
+    return true;
 }
 
 void displayWindow::layOutLater(std::optional<Shown> before, bool trim) {
@@ -536,6 +549,7 @@ void displayWindow::stopLayout() {
     checkscrollbarH();
     // The chain brought back may have texts of its own still to lay out.
     layOutLater(std::nullopt, false);
+    emit chainChanged();
 }
 
 bool displayWindow::finishLayout() {
@@ -577,12 +591,19 @@ bool displayWindow::drawnWithinMemory(const std::function<void()>& draw, const Q
     }
 }
 
-void displayWindow::applyEdit(const ChainLogic::ChainEdit& edit, int width, int height) {
+void displayWindow::applyEdit(const ChainLogic::ChainEdit& edit, int width, int height, bool keepSelection) {
     if (!edit.refusal.isEmpty()) {
         MsgBox(edit.refusal);
         return;
     }
-    DoLoadHexChain(M_globals::storedChainForm(width, height, edit.chain));
+    // The hexagram or transition edited stays selected for the next edit; the load of the edited
+    // chain clears any other selection.
+    const int k = recordtoedit;
+    const bool transition = recordtoeditis6and9;
+    if (!DoLoadHexChain(M_globals::storedChainForm(width, height, edit.chain)) || !keepSelection) return;
+    isrecordtoedit = true;
+    recordtoedit = k;
+    recordtoeditis6and9 = transition;
 }
 
 void displayWindow::doHexEdit(int n, bool all) {
@@ -594,7 +615,7 @@ void displayWindow::doHexEditChangeOne(int n) {
     // The kind of the selection is not looked at: a selected transition edits the hexagram before it.
     if (!hasValidSelection(false) || !drawbuffer) return;
     // An edited chain is built 1000 high, then trimmed.
-    applyEdit(ChainLogic::replaceHexagram(theHexChain, virevcount, recordtoedit, n), drawbuffer->Width(), 1000);
+    applyEdit(ChainLogic::replaceHexagram(theHexChain, virevcount, recordtoedit, n), drawbuffer->Width(), 1000, true);
 }
 
 void displayWindow::doHexEditChangeAll(int n) {
@@ -609,7 +630,8 @@ void displayWindow::Do6and9Edit(int mask, bool isShort) {
 
 void displayWindow::Do6and9EditShort(int mask) {
     if (!hasValidSelection(true) || !drawbuffer) return;
-    applyEdit(ChainLogic::changeTransition(theHexChain, virevcount, recordtoedit, mask), drawbuffer->Width(), 1000);
+    applyEdit(ChainLogic::changeTransition(theHexChain, virevcount, recordtoedit, mask), drawbuffer->Width(), 1000,
+              true);
 }
 
 void displayWindow::Do6and9EditLong(int mask) {
@@ -620,7 +642,8 @@ void displayWindow::Do6and9EditLong(int mask) {
 void displayWindow::deleteHex() {
     if (virevcount < 2 || !hasValidSelection(false) || !drawbuffer) return;
     const auto edited = ChainLogic::deleteHexagram(theHexChain, virevcount, recordtoedit);
-    if (edited) applyEdit(*edited, drawbuffer->Width() - ChainLogic::Pitch, drawbuffer->Height());
+    // The hexagram selected is gone: nothing stays selected.
+    if (edited) applyEdit(*edited, drawbuffer->Width() - ChainLogic::Pitch, drawbuffer->Height(), false);
 }
 
 // ---- Speech ----

@@ -53,8 +53,10 @@ public:
         QString theHexChain;
         // The selection: hexagram recordtoedit, or the transition after it when
         // recordtoeditis6and9. recordtoedit is 0 before the first click and -1 after a
-        // deselection. Only a click changes it; readers ask ChainLogic::selectionIsValid (through
-        // hasValidSelection) before they use it.
+        // deselection. A click changes it, and a change of the chain that takes away what it named:
+        // a load (an edit keeps the hexagram or transition it edited), a deletion, the last hexagram
+        // replaced. Readers ask ChainLogic::selectionIsValid (through hasValidSelection) before
+        // they use it.
         int recordtoedit = 0;
         bool recordtoeditis6and9 = false;
         bool isrecordtoedit = false;
@@ -127,10 +129,10 @@ public:
     // Redraws every column with the drawing settings in force.
     void redrawchain();
     // Replaces the chain by the one whose stored form ("width,height;" and the chain string) is
-    // given; a form that holds no chain, or more links than ChainLogic::MaxChainLength, is refused
-    // with a message and changes nothing. An open saved-chains window is closed first, in either
-    // case. Speech of the chain given up stops.
-    void DoLoadHexChain(const QString& chain);
+    // given, with nothing selected; a form that holds no chain, or more links than
+    // ChainLogic::MaxChainLength, is refused with a message and changes nothing (false). An open
+    // saved-chains window is closed first, in either case. Speech of the chain given up stops.
+    bool DoLoadHexChain(const QString& chain);
     // Puts hexagram n in place of the selected one: all False rewrites its two links.
     void doHexEdit(int n, bool all);
     void doHexEditChangeOne(int n);
@@ -155,6 +157,9 @@ public:
     // The selection names something of the current chain: hexagram recordtoedit, or (asTransition)
     // the transition after it.
     bool hasValidSelection(bool asTransition) const;
+    // The link of the selected transition (the code of the hexagram before it and its change mask);
+    // nothing while no transition of the chain is selected.
+    std::optional<M_globals::ChainLink> selectedTransition() const;
 
     // Reads the chain's hexagrams again from the tables now in use and redraws them; the chain and
     // the selection stay.
@@ -181,8 +186,15 @@ public:
     bool _EditDeleteHexagram_Action();
     bool _editdisplay_Action();
 
+signals:
+    // The chain shown changed: a hexagram added or replaced, a chain loaded or edited, the chain
+    // before a load brought back.
+    void chainChanged();
+
 private:
     const Hexagram* lastHexagram() const;
+    // Nothing is selected, and no frame shows.
+    void deselect();
     void showBookNumber(int number);
 
     // A new drawing of width x height and an empty overlay.
@@ -228,6 +240,7 @@ private:
     bool trimWhenLaidOut = false;
     int loadStartHeight = 0;  // the height the last load's drawing started at
     QTimer layoutPieces;
-    // Shows the refusal of an edit, or loads the edited chain behind a header of width x height.
-    void applyEdit(const ChainLogic::ChainEdit& edit, int width, int height);
+    // Shows the refusal of an edit, or loads the edited chain behind a header of width x height,
+    // the selection kept where `keepSelection`.
+    void applyEdit(const ChainLogic::ChainEdit& edit, int width, int height, bool keepSelection);
 };

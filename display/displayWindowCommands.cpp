@@ -13,7 +13,7 @@
 #include "core/Hexagram.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
-#include "core/TextTableColumns.h"
+#include "core/TableCodes.h"
 #include "display/HexSettings.h"
 #include "input/InputWindow.h"
 #include "input/W69changeInput.h"
@@ -113,17 +113,14 @@ bool displayWindow::_Optionsinput_Action() {
 
 // The book commands put the hexagram of a book number in place of the chain's last one.
 void displayWindow::showBookNumber(int number) {
-    auto rows = valueOrShown(M_globals::selectRows(
-        tableNotRead(M_globals::TableHex),
-        "select * from " + quoteIdentifier(M_globals::TableHex) + " where " + TextColumn::NumberBook + " = ?1",
-        {number}));
-    if (!rows) return;
-    rows->MoveFirst();
-    if (rows->isEOF()) return;  // a table without that book number: nothing changes
-    const qint64 code = rows->Field(TextColumn::NumberBoolean).IntegerValue();
-    rows->Close();
-    if (code < 0 || code > 63) return;
-    newhex(static_cast<int>(code), false);
+    if (!M_globals::db) return;
+    const auto code = TableCodes::codeOfBook(*M_globals::db, M_globals::TableHex, number);
+    if (!code) {
+        showFailure(readFailed(tableNotRead(M_globals::TableHex), code.failure()));
+        return;
+    }
+    // A table without that book number: nothing changes.
+    if (*code) newhex(**code, false);
 }
 
 bool displayWindow::_bookfirst_Action() {
@@ -175,10 +172,9 @@ bool displayWindow::_EditeditHex_Action() {
         showWindow<InputWindow>([](InputWindow& input) { input.wakeup(true); });
         return false;
     }
-    const auto links = M_globals::readChainLinks(theHexChain).value_or(std::vector<M_globals::ChainLink>());
-    if (recordtoedit > static_cast<int>(links.size())) return false;
-    const M_globals::ChainLink& link = links[static_cast<size_t>(recordtoedit - 1)];
-    showWindow<W69changeInput>([&link](W69changeInput& editor) { editor.wakeup(link.code, link.mask); });
+    const auto link = selectedTransition();
+    if (!link) return false;
+    showWindow<W69changeInput>([&link](W69changeInput& editor) { editor.wakeup(link->code, link->mask); });
     return false;
 }
 

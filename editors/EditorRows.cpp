@@ -35,7 +35,8 @@ Outcome<RecordSet> shownRowAgain(SQLDatabase& db, const QString& table, const Sh
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number) {
     if (!M_globals::db) return nullptr;
     SQLDatabase& db = *M_globals::db;
-    const QString where = "WHERE " + quoteIdentifier(column) + "=?1";
+    // NOT INDEXED: in the table's own order, as TableCodes reads it.
+    const QString where = "NOT INDEXED WHERE " + quoteIdentifier(column) + "=?1";
     Outcome<RecordSet> rows = db.SelectRows(table, where, {number});
     // A table whose rows can not be told apart is shown all the same, without keys: it is never
     // edited (rowsCanBeToldApart).

@@ -14,9 +14,9 @@ class Graphics;
 
 namespace EditorRows {
 
-// The rows of `table` whose `column` equals `number`, with their keys (SQLDatabase::SelectRows);
-// without keys where the table's rows can not be told apart. nullptr when the select fails, after
-// its message was shown.
+// The rows of `table` whose `column` equals `number`, with their keys (SQLDatabase::SelectRows),
+// in the table's own order (see TableCodes); without keys where the table's rows can not be told
+// apart. nullptr when the select fails, after its message was shown.
 std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& column, qint64 number);
 // Whether the rows of `table` can be told apart, so that an editor may change them; if not, says
 // once that the table can only be shown, and why.

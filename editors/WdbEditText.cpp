@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TableCodes.h"
 #include "core/TextTableColumns.h"
 #include "editors/EditorRows.h"
 #include "editors/GotoHexWindow.h"
@@ -13,11 +14,9 @@
 #include "platform/ShowFailure.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 namespace {
-
-// The column a numbering finds rows by: the hexagram code in Boolean numbering, else the book number.
-const char* numberColumn(bool isBoolean) { return isBoolean ? TextColumn::NumberBoolean : TextColumn::NumberBook; }
 
 EditField* textField(WdbEditText* window, const char* name, int left, int top, int width, int height) {
     EditField* field = new EditField(window, name, left, top, width, height, true);
@@ -207,7 +206,25 @@ void WdbEditText::wakeup(const QString& table, bool readOnly) {
     hexpic = NewPicture(Canvas1->Width(), Canvas1->Height(), 16);
     my_count = 1;
     shown = {};
-    showRow(EditorRows::selectByNumber(my_table, TextColumn::NumberBook, my_count), my_count, false);
+    showRow(selectRow(my_count, false), my_count, false);
+}
+
+std::shared_ptr<RecordSet> WdbEditText::selectRow(int number, bool isBoolean) {
+    // Only a row the program uses is shown, found by its code: a row of no code (NULL, 99) or a
+    // second row of a code is no hexagram.
+    std::optional<int> code;
+    if (isBoolean) {
+        if (M_globals::isSixLines(number)) code = number;
+    } else if (M_globals::db) {
+        const auto found = TableCodes::codeOfBook(*M_globals::db, my_table, number);
+        if (!found) {
+            showFailure(readFailed(tableNotRead(my_table), found.failure()));
+            return nullptr;
+        }
+        code = *found;
+    }
+    if (!code) return std::make_shared<RecordSet>();
+    return EditorRows::selectByNumber(my_table, TextColumn::NumberBoolean, *code);
 }
 
 void WdbEditText::fillListbox() {
@@ -215,18 +232,21 @@ void WdbEditText::fillListbox() {
         showFailure(noConnection());
         return;
     }
-    auto rows = M_globals::db->SQLSelect("SELECT * FROM " + quoteIdentifier(ListTable) + " ORDER BY " + TextColumn::Name);
+    auto rows = M_globals::db->SQLSelect(TableCodes::codedRows(ListTable, 0, TextColumn::Name));
     if (!rows) {
         showFailure(readFailed(tableNotRead(ListTable), rows.failure()));
         return;
     }
-    ListOfHex->DeleteAllRows();
-    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
-        ListOfHex->AddRow(rows->Field(TextColumn::Name).StringValue());
-        ListOfHex->setCell(ListOfHex->LastIndex(), 1,
-                           QString::number(rows->Field(TextColumn::NumberBoolean).IntegerValue()));
-    }
+    // The names of the rows the program uses, in order of name.
+    std::vector<QStringList> names;
+    TableCodes::UsedRows used(0);
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext())
+        if (const std::optional<int> code = used.code(*rows))
+            names.push_back({rows->Field(TextColumn::Name).StringValue(), QString::number(*code)});
     rows->Close();
+    std::stable_sort(names.begin(), names.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
+    ListOfHex->DeleteAllRows();
+    ListOfHex->AddRows(names);
 }
 
 void WdbEditText::showRow(const std::shared_ptr<RecordSet>& rows, int number, bool isBoolean) {
@@ -262,7 +282,9 @@ void WdbEditText::showNoRow(int number, bool isBoolean) {
 }
 
 void WdbEditText::fillDataFields(RecordSet& rows) {
-    setTitle("TABLE " + my_table + ", EDIT HEX: " + rows.Field(TextColumn::Name).StringValue());
+    // Only what a title shows of the name is copied into it.
+    const QString name = rows.Field(TextColumn::Name).StringValue();
+    setTitle("TABLE " + my_table + ", EDIT HEX: " + name.left(longestTitle() + 1));
     my_boolean = static_cast<int>(rows.Field(TextColumn::NumberBoolean).IntegerValue());
     shownBook = static_cast<int>(rows.Field(TextColumn::NumberBook).IntegerValue());
     shown = EditorRows::shownRow(rows, {TextColumn::NumberBook, TextColumn::NumberBoolean});
@@ -304,13 +326,12 @@ void WdbEditText::step(bool forward) {
     const int last = UsingbooleanNumber ? 63 : 64;
     my_count = EditorRows::stepNumber(my_count, first, last, forward);
     // A number the table has no row for is shown empty; the next step goes on from it.
-    showRow(EditorRows::selectByNumber(my_table, numberColumn(UsingbooleanNumber), my_count), my_count,
-            UsingbooleanNumber);
+    showRow(selectRow(my_count, UsingbooleanNumber), my_count, UsingbooleanNumber);
 }
 
 void WdbEditText::gotorecord(int n, bool isBoolean) {
     if (!mayLeaveRow()) return;
-    showRow(EditorRows::selectByNumber(my_table, numberColumn(isBoolean), n), n, isBoolean);
+    showRow(selectRow(n, isBoolean), n, isBoolean);
 }
 
 bool WdbEditText::hasUnsavedChange() {

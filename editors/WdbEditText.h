@@ -103,6 +103,9 @@ private:
         const char* column;
     };
     std::array<EditedField, 11> editedFields();
+    // The row the program uses for code `number` (isBoolean) or for book number `number`, with its
+    // key (EditorRows::selectByNumber); no row when there is none, nullptr after a message.
+    std::shared_ptr<RecordSet> selectRow(int number, bool isBoolean);
     // Shows the first row of rows and takes the snapshot. Without a row (rows null after a failed
     // select, or empty) the row sought by `number` is shown missing: see showNoRow.
     void showRow(const std::shared_ptr<RecordSet>& rows, int number, bool isBoolean);

@@ -17,6 +17,9 @@ constexpr int WellTops[] = {112, 98, 84, 70, 56, 42};
 constexpr int OldMarkerTops[] = {114, 98, 84, 72, 58, 43};
 constexpr int NewMarkerTops[] = {113, 99, 85, 72, 58, 44};
 
+const char* const transitionGone =
+    "The changing lines were not set: the transition they were chosen for is no longer in the chain.";
+
 StaticText* marker(Window* window, const QString& name, int index, int left, int top) {
     auto* text = new StaticText(window, name, left, top, 10, 10, QString(QChar(0x2022)));
     text->setIndex(index);
@@ -91,22 +94,44 @@ bool W69changeInput::Event_KeyDown(const QString& key) {
 }
 
 void W69changeInput::wakeup(int code, int mask) {
-    setSheetParent(displayWindow::instance());
+    displayWindow* display = displayWindow::instance();
+    setSheetParent(display);
+    transition = display->recordtoeditis6and9 ? display->recordtoedit : 0;
+    connect(display, &displayWindow::chainChanged, this, &W69changeInput::followChain, Qt::UniqueConnection);
     // Six lines carry no more than 0..63.
     HexNumber = std::clamp(code, 0, 63);
-    old6and9 = std::clamp(mask, 0, 63);
     const Lines lines = linesOf(HexNumber);
-    oldchanges = linesOf(old6and9);
     for (size_t i = Iw1.size(); i-- > 0;) {
         Iw1[i]->setImage(lines[i] ? yang() : yin());
-        STCHG[i]->setVisible(oldchanges[i]);
-        STCHG[i]->Refresh(true);
         Iw1[i]->Refresh(true);
     }
+    showOldChanges(mask);
     for (StaticText* mark : STCHGnew) {
         mark->setVisible(false);
         mark->Refresh(true);
     }
+}
+
+void W69changeInput::showOldChanges(int mask) {
+    old6and9 = std::clamp(mask, 0, 63);
+    oldchanges = linesOf(old6and9);
+    for (size_t i = STCHG.size(); i-- > 0;) {
+        STCHG[i]->setVisible(oldchanges[i]);
+        STCHG[i]->Refresh(true);
+    }
+}
+
+std::optional<M_globals::ChainLink> W69changeInput::editedLink() const {
+    const displayWindow* display = findWindow<displayWindow>();
+    if (!display || display->recordtoedit != transition) return std::nullopt;
+    const auto link = display->selectedTransition();
+    if (!link || link->code != HexNumber) return std::nullopt;
+    return link;
+}
+
+void W69changeInput::followChain() {
+    // The new markers the user set stay; a transition that is gone is said at Set.
+    if (const auto link = editedLink()) showOldChanges(link->mask);
 }
 
 bool W69changeInput::Iw1_MouseDown(int index) {
@@ -117,18 +142,22 @@ bool W69changeInput::Iw1_MouseDown(int index) {
 }
 
 void W69changeInput::PushButton1_Action() {
+    // The edit goes to the transition the editor was opened for, while the chain still has it.
+    const auto link = editedLink();
+    if (!link) {
+        MsgBox(transitionGone);
+        Close();
+        return;
+    }
     Lines marked{};
     for (size_t i = 0; i < STCHGnew.size(); ++i) marked[i] = STCHGnew[i]->Visible();
-    const MaskDecision decision = decideMask(marked, old6and9);
+    const MaskDecision decision = decideMask(marked, link->mask);
     if (decision.outcome == MaskDecision::Outcome::NoLineMarked) {
         MsgBox("Must have at least one 6and9 transform");
         return;
     }
-    if (decision.outcome == MaskDecision::Outcome::Send) {
-        // The edit goes to the selected transition, which must still have a hexagram after it.
-        displayWindow* display = displayWindow::instance();
-        if (display->recordtoeditis6and9 && display->hasValidSelection(true)) display->Do6and9Edit(decision.mask, Rbshort->Value());
-    }
+    if (decision.outcome == MaskDecision::Outcome::Send)
+        displayWindow::instance()->Do6and9Edit(decision.mask, Rbshort->Value());
     Close();
 }
 

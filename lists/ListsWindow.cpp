@@ -5,6 +5,7 @@
 #include "core/FixedTableColumns.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TableCodes.h"
 #include "core/TextTableColumns.h"
 #include "core/TextTables.h"
 #include "core/WindowBounds.h"
@@ -21,6 +22,7 @@
 #include "platform/ShowFailure.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace {
 
@@ -221,45 +223,64 @@ void ListsWindow::applyTextFont() {
 
 void ListsWindow::LoadHexagrams() {
     ListHex->DeleteAllRows();
-    auto rows = valueOrShown(M_globals::selectRows(
-        tableNotRead(M_globals::TableHex),
-        "select * from " + quoteIdentifier(M_globals::TableHex) + "  ORDER BY " + TextColumn::NumberBook));
+    auto rows = valueOrShown(
+        M_globals::selectRows(tableNotRead(M_globals::TableHex), TableCodes::codedRows(M_globals::TableHex, 0)));
     if (!rows) return;
+    // The rows the program uses, in book order.
+    struct Listed {
+        qint64 book;
+        QStringList cells;
+        qint64 above, below;
+    };
+    std::vector<Listed> listed;
+    TableCodes::UsedRows used(0);
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
-        ListHex->AddRow(twoDigits(rows->Field(TextColumn::NumberBook).IntegerValue()));
-        const int r = ListHex->LastIndex();
-        ListHex->setCell(r, 1, rows->Field(TextColumn::Name).StringValue());
-        ListHex->setCellCentred(r, 2);
-        ListHex->setCellBold(r, 2, true);
-        const qint64 code = rows->Field(TextColumn::NumberBoolean).IntegerValue();
-        ListHex->setCell(r, 2, M_globals::getYinYangCharString(static_cast<int>(code)));
+        const std::optional<int> code = used.code(*rows);
+        if (!code) continue;
+        const qint64 book = rows->Field(TextColumn::NumberBook).IntegerValue();
         const qint64 above = rows->Field(TextColumn::Above).IntegerValue(),
                      below = rows->Field(TextColumn::Below).IntegerValue();
-        ListHex->setCell(r, 3, trigramWord(above));
-        ListHex->setCellTag(r, 3, above);
-        ListHex->setCell(r, 4, trigramWord(below));
-        ListHex->setCellTag(r, 4, below);
-        ListHex->setCell(r, 5, twoDigits(code));
+        listed.push_back({book,
+                          {twoDigits(book), rows->Field(TextColumn::Name).StringValue(),
+                           M_globals::getYinYangCharString(*code), trigramWord(above), trigramWord(below), twoDigits(*code)},
+                          above,
+                          below});
     }
     rows->Close();
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.book < b.book; });
+    for (const Listed& row : listed) {
+        ListHex->AddRow(row.cells[0]);
+        const int r = ListHex->LastIndex();
+        ListHex->setCell(r, 1, row.cells[1]);
+        ListHex->setCellCentred(r, 2);
+        ListHex->setCellBold(r, 2, true);
+        ListHex->setCell(r, 2, row.cells[2]);
+        ListHex->setCell(r, 3, row.cells[3]);
+        ListHex->setCellTag(r, 3, row.above);
+        ListHex->setCell(r, 4, row.cells[4]);
+        ListHex->setCellTag(r, 4, row.below);
+        ListHex->setCell(r, 5, row.cells[5]);
+    }
 }
 
 void ListsWindow::LoadTrigrams() {
     ListTri->DeleteAllRows();
-    auto rows = valueOrShown(M_globals::selectRows(tableNotRead(M_globals::TableTri),
-                                                   "select * from " + quoteIdentifier(M_globals::TableTri)));
+    auto rows = valueOrShown(
+        M_globals::selectRows(tableNotRead(M_globals::TableTri), TableCodes::codedRows(M_globals::TableTri, 1)));
     if (!rows) return;
+    TableCodes::UsedRows used(1);
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
+        const std::optional<int> t = used.code(*rows);
+        if (!t) continue;
         ListTri->AddRow(rows->Field(TextColumn::Name).StringValue());
         const int r = ListTri->LastIndex();
         ListTri->setCellCentred(r, 1);
         ListTri->setCellBold(r, 1, true);
-        const int t = static_cast<int>(rows->Field(TextColumn::NumberBoolean).IntegerValue());
-        ListTri->setCell(r, 1, M_globals::getYinYangCharString(t).left(3));
+        ListTri->setCell(r, 1, M_globals::getYinYangCharString(*t).left(3));
         ListTri->setCell(r, 2, rows->Field(TextColumn::Family).StringValue());
         ListTri->setCell(r, 3, rows->Field(TextColumn::Body).StringValue());
         ListTri->setCell(r, 4, rows->Field(TextColumn::Animal).StringValue());
-        ListTri->setCell(r, 5, twoDigits(t));
+        ListTri->setCell(r, 5, twoDigits(*t));
     }
     rows->Close();
 }
@@ -305,22 +326,17 @@ void ListsWindow::tableCopied(const QString& name, const CatalogueRow& entry, co
     else WakeUp(2, done);
 }
 
+// A row is found by its code, which the last column shows: the row the list was made of.
 void ListsWindow::ListHex_CellClick(int row) {
-    // The book cell reads "05"; it is bound as the number it shows.
-    thetextstr = foundRecordText(
-        M_globals::TableHex,
-        "select * from " + quoteIdentifier(M_globals::TableHex) + "  where " + TextColumn::NumberBook + " = ?1",
-        ListHex->Cell(row, 0).toInt(), recordText);
+    thetextstr = foundRecordText(M_globals::TableHex, TableCodes::codeRow(M_globals::TableHex),
+                                 ListHex->Cell(row, 5).toInt(), recordText);
     EFRecord->setText(thetextstr);
     EFRecord->Refresh(true);
 }
 
-// The trigram row is found by its code, which the last column shows.
 void ListsWindow::ListTri_CellClick(int row) {
-    trigramRecord = foundRecordText(
-        M_globals::TableTri,
-        "select * from " + quoteIdentifier(M_globals::TableTri) + " where " + TextColumn::NumberBoolean + " = ?1",
-        ListTri->Cell(row, 5).toInt(), trigramRecordText);
+    trigramRecord = foundRecordText(M_globals::TableTri, TableCodes::codeRow(M_globals::TableTri),
+                                    ListTri->Cell(row, 5).toInt(), trigramRecordText);
     EFRecord->setText(trigramRecord);
     EFRecord->Refresh(true);
 }
@@ -457,13 +473,16 @@ bool ListsWindow::_TablesUse_Action() {
     int kind = -1;
     if (!selectedTable(name, kind)) return false;
     // Only a complete table is put in use: a gap would show another table's texts, or none.
-    if (!doneOrShown(textTableUsable(kind, name))) return false;
+    const Outcome<QString> usable = textTableUsable(kind, name);
+    if (!doneOrShown(usable)) return false;
     if (kind == 0) M_globals::TableHex = name;
     else if (kind == 1) {
         M_globals::TableTri = name;
         M_globals::loadtritable(name);
     }
     doneOrShown(M_globals::updatewindows());
+    // Rows the table holds beside one for each code are left out; the user is told which, once.
+    if (!usable->isEmpty()) MsgBox(*usable);
     return false;
 }
 

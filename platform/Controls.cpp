@@ -20,6 +20,16 @@ namespace {
 // The most of a text that a tool tip shows.
 constexpr qsizetype kTipCharacters = 2000;
 
+// The most characters a single-line field holds to show and to edit: QLineEdit's own maximum length.
+// QLineEdit lays out and shapes its whole text to show any of it, which takes seconds for megabytes.
+constexpr qsizetype kLongestLine = 32767;
+
+// The beginning of a text longer than a single-line field holds, with an ellipsis.
+QString lineBeginning(const QString& text) {
+    const qsizetype kept = text[kLongestLine - 2].isHighSurrogate() ? kLongestLine - 2 : kLongestLine - 1;
+    return text.left(kept) + QChar(0x2026);
+}
+
 }  // namespace
 
 QString shownLines(const QString& text, double width, bool* cut) {
@@ -159,7 +169,7 @@ void EditField::resizeEvent(QResizeEvent*) {
 }
 
 QString EditField::Text() const {
-    return withCarriageReturns(multi ? multi->toPlainText() : elideMiddle ? wholeText : line->text());
+    return withCarriageReturns(multi ? multi->toPlainText() : elideMiddle || cutLine ? wholeText : line->text());
 }
 
 void EditField::setText(const QString& text) {
@@ -174,6 +184,28 @@ void EditField::setText(const QString& text) {
         emit TextChange();
         return;
     }
+    // A text longer than the field holds is kept whole and shows its beginning, read-only: an edit of
+    // what shows would lose the rest.
+    const bool tooLong = text.size() > kLongestLine;
+    if (tooLong || cutLine) {
+        cutLine = tooLong;
+        wholeText = tooLong ? text : QString();
+        line->setReadOnly(readOnlyAsked || tooLong);
+        line->setToolTip(tooLong ? QString("Only the beginning of this text shows: it is %1 characters long, more than "
+                                           "a field of one line holds, and it can not be changed here.")
+                                       .arg(text.size())
+                                 : QString());
+    }
+    if (tooLong) {
+        {
+            const QSignalBlocker quiet(line);  // the text is wholeText, not what shows
+            line->setMaxLength(kLongestLine);
+            line->setText(lineBeginning(text));
+        }
+        line->setCursorPosition(0);
+        emit TextChange();
+        return;
+    }
     // QLineEdit cuts a text set beyond its maximum; the maximum grows to take the text whole.
     if (typedLimit > 0) line->setMaxLength(std::max(typedLimit, static_cast<int>(text.size())));
     line->setText(text);
@@ -181,7 +213,9 @@ void EditField::setText(const QString& text) {
 
 void EditField::setLimitText(int limit) {
     typedLimit = limit;
-    if (line) line->setMaxLength(limit > 0 ? std::max(limit, static_cast<int>(line->text().size())) : 32767);
+    if (line)
+        line->setMaxLength(limit > 0 ? std::max(limit, static_cast<int>(line->text().size()))
+                                     : static_cast<int>(kLongestLine));
 }
 
 int EditField::SelStart() const {
@@ -234,7 +268,8 @@ void EditField::setReadOnly(bool readOnly) {
         multi->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                                 : Qt::TextEditorInteraction);
     } else {
-        line->setReadOnly(readOnly);
+        readOnlyAsked = readOnly;
+        line->setReadOnly(readOnly || cutLine);
     }
 }
 
@@ -287,16 +322,19 @@ std::optional<bool> EditField::usesEditingKey(const QKeyEvent& key) const {
 // What the line shows of the whole text: all of it, or, where it is wider than the room for text
 // (the field less its frame and QLineEdit's margin of 2 on each side), its middle elided.
 void EditField::showElided(bool whole) {
-    QString shown = wholeText;
+    // A text longer than a line holds is measured by its beginning and end only.
+    const bool tooLong = wholeText.size() > kLongestLine;
+    QString shown = tooLong ? lineBeginning(wholeText) : wholeText;
     if (!whole) {
         const QMargins margins = line->textMargins();
         const int frame = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line) : 0;
         const int room = line->width() - margins.left() - margins.right() - 2 * frame - 4;
-        shown = line->fontMetrics().elidedText(wholeText, Qt::ElideMiddle, room);
+        const QString ends = tooLong ? wholeText.left(kLongestLine / 2) + wholeText.right(kLongestLine / 2) : wholeText;
+        shown = line->fontMetrics().elidedText(ends, Qt::ElideMiddle, room);
     }
     const QSignalBlocker quiet(line);  // what is shown changes, not the text
     line->setText(shown);
-    line->setToolTip(shown == wholeText ? QString() : wholeText);
+    line->setToolTip(shown == wholeText ? QString() : tooLong ? wholeTextTip(wholeText) : wholeText);
     if (!whole) line->setCursorPosition(0);
 }
 

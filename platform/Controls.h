@@ -107,7 +107,8 @@ public:
     void setReadOnly(bool readOnly);
     void setAcceptTabs(bool accept);
     // At most `limit` characters typed into a single-line field. A longer text that the program
-    // puts in is shown and kept whole; typing never makes it longer.
+    // puts in is shown and kept whole; typing never makes it longer. A text longer than QLineEdit's
+    // own maximum (32767 characters) is kept whole, shows its beginning and can not be typed into.
     void setLimitText(int limit);
     void setBorder(bool border);
     void setScrollbarVertical(bool scrollbar);
@@ -139,7 +140,10 @@ private:
     QTextEdit* multi = nullptr;
     int typedLimit = 0;  // 0: no limit
     bool elideMiddle = false;
-    QString wholeText;  // of an eliding field
+    // A single-line field given a text longer than it holds shows its beginning, read-only.
+    bool cutLine = false;
+    bool readOnlyAsked = false;
+    QString wholeText;  // of an eliding field, or of a cut line
 };
 
 // A label; CR in its text breaks the line. A text that the window could not show whole even where

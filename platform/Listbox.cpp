@@ -289,7 +289,16 @@ void Listbox::keyPressEvent(QKeyEvent* event) {
     const QList<QTreeWidgetItem*> before = selectedItems();
     QTreeWidget::keyPressEvent(event);
     const QModelIndex to = currentIndex();
-    if (!to.isValid() || (from.isValid() && from.row() == to.row())) return;
+    if (!to.isValid()) return;
+    // A key that chooses a row leaves the highlight where it was when it is there already (Home or
+    // Up on the first row, which the list makes current when it takes the focus; Space): that row is
+    // chosen as any other, unless it was chosen.
+    static const int choosing[] = {Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Home,  Qt::Key_End,
+                                   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Select};
+    const bool stays = from.isValid() && from.row() == to.row();
+    if (stays && (std::find(std::begin(choosing), std::end(choosing), event->key()) == std::end(choosing) ||
+                  before.contains(itemFromIndex(to))))
+        return;
     // The keys have moved the highlight: the handler sees the list as a press would show it.
     clearSelection();
     for (QTreeWidgetItem* item : before) item->setSelected(true);

@@ -488,6 +488,14 @@ int Window::menuBarHeight(int width) const {
     return bar->sizeHint().height();
 }
 
+int Window::longestTitle() {
+    int widest = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) widest = std::max(widest, screen->geometry().width());
+    return static_cast<int>(charactersShown(widest));
+}
+
+void Window::setTitle(const QString& title) { setWindowTitle(shownLines(title, longestTitle())); }
+
 int Window::Top() const { return geometry().y(); }
 int Window::Left() const { return geometry().x(); }
 int Window::Width() const { return geometry().width(); }

@@ -49,7 +49,12 @@ public:
 
     // The window's layout.
     QString Title() const { return windowTitle(); }
-    void setTitle(const QString& title) { setWindowTitle(title); }
+    // A title longer than a title bar can show is cut, after an ellipsis, to what a line as wide as
+    // the widest screen shows (shownLines): a title of megabytes costs what a short one costs.
+    void setTitle(const QString& title);
+    // The most characters a title shows: as many as the widest screen is wide in pixels. A window
+    // copies no more of a long value into its title.
+    static int longestTitle();
     int Top() const;
     int Left() const;
     int Width() const;

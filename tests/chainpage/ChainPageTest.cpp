@@ -34,7 +34,7 @@ QString chainOf(std::initializer_list<int> codes) {
 class ChainPageTest : public ::testing::Test {
 protected:
     ChainPageTest()
-        : program(validDatabaseSql({0, 1, 21, 42, 62, 63}) + "UPDATE ProgramPrefs SET ChainW = '40,30,390,530';\n") {
+        : program(validDatabaseSql() + "UPDATE ProgramPrefs SET ChainW = '40,30,390,530';\n") {
         display = displayWindow::instance();
         StartedProgram::settle();
     }
@@ -407,7 +407,9 @@ TEST_F(ChainPageTest, TextAreaTakesTheTextFontAndTheFontCommand) {
 }
 
 TEST_F(ChainPageTest, HexagramsMissingFromTheTableAreSaidOnceAndShowTheirFigures) {
-    // The table holds no row for 5 or 9: each is said once, in one message for the page.
+    // The table holds no row for 5 or 9 (gone since the file was opened): each is said once, in one
+    // message for the page.
+    ASSERT_TRUE(M_globals::db->SQLExecute("DELETE FROM ENGLISH_DEFAULT WHERE NUMBER_BOOLEAN IN (5, 9)"));
     ChainPage* page = ChainPage::instance();
     page->wakeup(chainOf({0, 5, 9, 5}));
     EXPECT_EQ(program.dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT." + CR +

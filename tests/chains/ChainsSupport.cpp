@@ -10,9 +10,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
-QString chainsDatabaseSql(const QString& moreSql) {
-    return validDatabaseSql({0, 1, 8, 9, 21, 42, 62, 63}) + moreSql;
-}
+QString chainsDatabaseSql(const QString& moreSql) { return validDatabaseSql() + moreSql; }
 
 ChainsProgram::ChainsProgram(const QString& moreSql) : program(chainsDatabaseSql(moreSql)) {
     display = displayWindow::instance();

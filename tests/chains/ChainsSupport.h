@@ -11,7 +11,7 @@ class displayWindow;
 class EditField;
 class Listbox;
 
-// Hexagram codes 0, 1, 8, 9, 21, 42, 62, 63 (trigram names "tri0".."tri7").
+// Every hexagram code (trigram names "tri0".."tri7").
 QString chainsDatabaseSql(const QString& moreSql = QString());
 
 // The started program with its display window, the input window closed.

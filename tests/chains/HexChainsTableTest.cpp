@@ -115,6 +115,21 @@ TEST(HexChainsTable, AnInsertTheDatabaseRefusesStoresNothingAndSaysWhy) {
     EXPECT_TRUE(readRows(database.file(), "SELECT * FROM HexChains").isEmpty());
 }
 
+// What the chain loader refuses is never stored: a hexagram or a change outside 0..63, no link, a
+// header that is not a size.
+TEST(HexChainsTable, AChainItsOwnLoadWouldRefuseIsNotSaved) {
+    ProgramDatabase database;
+    for (const char* chain : {"680,500;43,20;99,0", "680,500;43,64;107,0", "680,500;-1,0", "680,500;", "680;43,0",
+                              "680,0;43,0"}) {
+        SCOPED_TRACE(chain);
+        EXPECT_EQ(failureOf(HexChainsTable::add("my new chain", "", chain)),
+                  "The chain \"my new chain\" was not saved: its stored text would be damaged, and it could not be "
+                  "loaded back.");
+    }
+    EXPECT_TRUE(readRows(database.file(), "SELECT * FROM HexChains").isEmpty());
+    EXPECT_EQ(failureOf(HexChainsTable::add("my new chain", "", "680,500;43,20;63,0")), "");
+}
+
 TEST(HexChainsTable, WithoutAConnectionNothingIsReadOrWritten) {
     ProgramDatabase database;
     M_globals::db->Close();

@@ -38,6 +38,7 @@ QString commandsDatabase() { return validDatabaseSql({0, 1, 5, 10, 20, 21, 56, 6
 class DisplayCommands : public ::testing::Test {
 protected:
     DisplayCommands() : program(commandsDatabase()), display(displayWindow::instance()) {
+        takeHexagramCodesNote(program);
         StartedProgram::closeInputWindow();
     }
 
@@ -93,6 +94,7 @@ TEST(DisplayCommandTables, BookStepsReplaceTheLastHexagramAndWrapAround) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartedProgram program(commandsDatabase());
+        takeHexagramCodesNote(program);
         displayWindow* display = displayWindow::instance();
         for (int code : c.codes) display->newhex(code, true);
         EXPECT_TRUE(ChooseMenuItem(display, c.item));
@@ -139,6 +141,7 @@ TEST(DisplayCommandTables, TheItemsAreEnabledByChainLengthAndSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartedProgram program(commandsDatabase());
+        takeHexagramCodesNote(program);
         displayWindow* display = displayWindow::instance();
         StartedProgram::closeInputWindow();
         for (int code : c.codes) display->newhex(code, true);
@@ -215,6 +218,7 @@ TEST(DisplayCommandTables, ADroppedHexagramReplacesTheLastOneOrWithOptionIsAdded
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartedProgram program(commandsDatabase());
+        takeHexagramCodesNote(program);
         displayWindow* display = displayWindow::instance();
         StartedProgram::closeInputWindow();
         for (int code : c.codes) display->newhex(code, true);
@@ -225,6 +229,7 @@ TEST(DisplayCommandTables, ADroppedHexagramReplacesTheLastOneOrWithOptionIsAdded
     }
     // A drag that carries no text is not taken.
     StartedProgram program(commandsDatabase());
+    takeHexagramCodesNote(program);
     displayWindow* display = displayWindow::instance();
     display->newhex(5, true);
     QMimeData picture;
@@ -272,6 +277,7 @@ TEST(DisplayCommandTables, CopyOfAChainWiderThanThePicturesCopiedSaysWhatToDoIns
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hexagrams);
         StartedProgram program(commandsDatabase());
+        takeHexagramCodesNote(program);
         displayWindow* display = displayWindow::instance();
         StartedProgram::closeInputWindow();
         const int codes[] = {5, 10, 20};

@@ -1,9 +1,11 @@
 #include "core/Hexagram.h"
 #include "core/M_globals.h"
+#include "core/TableCodes.h"
 #include "core/TrigramLookup.h"
 #include "core/trigramClass.h"
 #include "platform/SQLDatabase.h"
 #include "platform/ShowFailure.h"
+#include "platform/Types.h"
 #include "support/StandIns.h"
 #include "support/TestSupport.h"
 
@@ -101,16 +103,80 @@ TEST(TrigramTable, BadRowsAreSkipped) {
     database.exec("CREATE TABLE T2 AS SELECT * FROM TRIGRAMS_DEFAULT WHERE NUMBER_BOOLEAN > 2;"
                   "UPDATE T2 SET NAME = 'new' || NUMBER_BOOLEAN;"
                   "INSERT INTO T2 (NUMBER_BOOLEAN, NAME) VALUES (-1, 'negative'), (9, 'nine'), (4, 'again');");
-    // Rows in order: -1 (skipped), 3, 4, 4 again (overwrites), 5, 6, 7, 9 (skipped) - that is eight.
+    // Rows in the table's order: 7, 6, 5, 4, 3, then -1 and 9 (no trigram) and 4 again (a second row).
     loadtritable("T2");
-    EXPECT_EQ(tridata[0]->name, "tri0");  // no row: keeps its texts
-    EXPECT_EQ(tridata[2]->name, "tri2");
+    EXPECT_EQ(tridata[0]->name, "");  // no row: no texts of another table's
+    EXPECT_EQ(tridata[0]->number, 0);
+    EXPECT_EQ(tridata[2]->name, "");
     EXPECT_EQ(tridata[3]->name, "new3");
-    EXPECT_EQ(tridata[4]->name, "again");
+    EXPECT_EQ(tridata[4]->name, "new4");
     EXPECT_EQ(tridata[7]->name, "new7");
 
     loadtritable("NoSuchTable");  // a failed select changes nothing
     EXPECT_EQ(tridata[3]->name, "new3");
+}
+
+// A trigram table given a ninth row by another tool: every trigram, Heaven too, gets its own row, the
+// first of its code, and the file's check names the row left out.
+TEST(TrigramTable, ARowOfNoTrigramOrASecondRowOfOneLeavesEveryTrigramItsOwn) {
+    struct Case {
+        const char* row;
+        const char* said;
+    } cases[] = {
+        {"(NULL, 'ghost', 'gbody', 'ganimal')", "Its row without a code is left out."},
+        {"(-1, 'ghost', 'gbody', 'ganimal')", "Its rows of the value -1 are left out: they are no code of the table."},
+        {"(2.5, 'ghost', 'gbody', 'ganimal')", "Its rows of the value 2.5 are left out: they are no code of the table."},
+        {"('seven', 'ghost', 'gbody', 'ganimal')",
+         "Its rows of the value 'seven' are left out: they are no code of the table."},
+        {"(3, 'copy', 'cbody', 'canimal')",
+         "It has more than one row of the code 3: only the first row of each is used, the others are left out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ProgramDatabase database;
+        database.exec(QString("INSERT INTO TRIGRAMS_DEFAULT (NUMBER_BOOLEAN, NAME, BODY, ANIMAL) VALUES %1;").arg(c.row));
+        // The objects as start-up makes them, before anything was loaded.
+        tridata.assign(1, nullptr);
+        makeTrigramObjects();
+        loadtritable("TRIGRAMS_DEFAULT");
+        for (int t = 0; t < 8; ++t) EXPECT_EQ(tridata[static_cast<size_t>(t)]->name, QString("tri%1").arg(t)) << t;
+        EXPECT_EQ(tridata[7]->chat(), "The body7 of the animal7.");
+        EXPECT_EQ(trigramName(7), "tri7");
+        const QString note = TableCodes::defaultTablesNote(*db);
+        EXPECT_TRUE(note.contains("The table TRIGRAMS_DEFAULT does not hold exactly one row for each of the codes 0 to 7." +
+                                  CR + c.said))
+            << note.toStdString();
+    }
+}
+
+// A hexagram table's rows of no hexagram and second rows: never read as a hexagram, and named, with
+// the codes the table lacks, in the one note of the file's check.
+TEST(HexagramModel, OnlyTheFirstRowOfACode0To63IsAHexagram) {
+    ProgramDatabase database;  // codes 0, 1, 21, 42, 62, 63
+    database.exec("INSERT INTO ENGLISH_DEFAULT (NUMBER_BOOLEAN, NUMBER_BOOK, NAME) VALUES (99, 65, 'Ninety-nine'), "
+                  "(NULL, 66, 'no code'), (64, 67, 'sixty-four'), (21, 22, 'second 21'), (21, 22, 'third 21');"
+                  "UPDATE ENGLISH_DEFAULT SET NUMBER_BOOLEAN = NULL WHERE NUMBER_BOOLEAN = 62;");
+    ScriptedDialogs dialogs;
+    struct Case {
+        int code;
+        const char* name;  // nullptr: not read
+    } cases[] = {{21, "name21"}, {42, "name42"}, {99, nullptr}, {64, nullptr}, {62, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const Hexagram hexagram(c.code, false);
+        EXPECT_EQ(hexagram.isLoaded(), c.name != nullptr);
+        EXPECT_EQ(hexagram.name, c.name ? c.name : "");
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(*TableCodes::codeOfBook(*db, "ENGLISH_DEFAULT", 22), std::optional<int>(21));
+    EXPECT_EQ(*TableCodes::codeOfBook(*db, "ENGLISH_DEFAULT", 63), std::nullopt);  // the row of no code
+    EXPECT_EQ(*TableCodes::codeOfBook(*db, "ENGLISH_DEFAULT", 65), std::nullopt);
+    EXPECT_EQ(TableCodes::defaultTablesNote(*db),
+              "The table ENGLISH_DEFAULT does not hold exactly one row for each of the codes 0 to 63." + CR +
+                  "It has no row for the codes 2 to 20, 22 to 41, 43 to 62." + CR +
+                  "Its rows of the values 99, 64 are left out: they are no code of the table." + CR +
+                  "Its 2 rows without a code are left out." + CR +
+                  "It has more than one row of the code 21: only the first row of each is used, the others are left out.");
 }
 
 TEST(TrigramTable, OnlyTheFirstEightRowsAreRead) {
@@ -166,7 +232,6 @@ void expectFigure(const Hexagram& hex, const std::vector<Segment>& expected, int
 
 TEST(HexagramModel, ReadsItsRow) {
     ProgramDatabase database;
-    EXPECT_EQ(hexagramRowStatement("ENGLISH_DEFAULT", 63), "select * from \"ENGLISH_DEFAULT\"  where NUMBER_BOOLEAN=63");
     ScriptedDialogs dialogs;
     Hexagram hex(42, false);
     EXPECT_TRUE(hex.isLoaded());

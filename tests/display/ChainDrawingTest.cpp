@@ -50,17 +50,20 @@ TEST_F(ChainDrawing_, NewhexBuildsTheChainStringAndRefusesSilently) {
     struct Sequence {
         const char* name;
         std::vector<Step> steps;
+        bool keepsSelection;  // of hexagram 2, which a hexagram put in place of it takes away
     } sequences[] = {
-        {"first hexagram, replacing", {{12, false, "12,0"}}},
-        {"first hexagram, adding", {{12, true, "12,0"}}},
+        {"first hexagram, replacing", {{12, false, "12,0"}}, true},
+        {"first hexagram, adding", {{12, true, "12,0"}}, true},
         {"add, replace, refusals",
          {{0, true, "0,0"}, {5, true, "0,5;5,0"}, {6, false, "0,6;6,0"},
           {6, true, nullptr},    // equal to the last hexagram
           {0, false, nullptr},   // equal to the hexagram before the last
-          {6, false, "0,6;6,0"}}},  // the last hexagram in place of itself: redrawn
-        {"one hexagram in place of itself", {{7, true, "7,0"}, {7, false, "7,0"}}},
-        {"adding to three keeps the first links", {{63, true, "63,0"}, {0, true, "63,63;0,0"}, {5, true, "63,63;0,5;5,0"},
-                                                   {42, true, "63,63;0,5;5,47;42,0"}}},
+          {6, false, "0,6;6,0"}},  // the last hexagram in place of itself: redrawn
+         false},
+        {"one hexagram in place of itself", {{7, true, "7,0"}, {7, false, "7,0"}}, true},
+        {"adding to three keeps the first links",
+         {{63, true, "63,0"}, {0, true, "63,63;0,0"}, {5, true, "63,63;0,5;5,0"}, {42, true, "63,63;0,5;5,47;42,0"}},
+         true},
     };
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.name);
@@ -81,9 +84,9 @@ TEST_F(ChainDrawing_, NewhexBuildsTheChainStringAndRefusesSilently) {
             EXPECT_EQ(display->virev.back()->N_Bool, step.code);
             EXPECT_EQ(display->ScrollBarV->Value(), 0);  // set up again for the new drawing
         }
-        // newhex never touches the selection.
-        EXPECT_EQ(display->recordtoedit, 2);
-        EXPECT_TRUE(display->isrecordtoedit);
+        // newhex touches the selection only where the hexagram selected is replaced.
+        EXPECT_EQ(display->isrecordtoedit, sequence.keepsSelection);
+        EXPECT_EQ(display->recordtoedit, sequence.keepsSelection ? 2 : -1);
     }
     EXPECT_TRUE(program.dialogs.messages.isEmpty());
 }

@@ -229,8 +229,10 @@ TEST_F(ChainEdits, NothingIsEditedWithoutAHexagramOfTheChainSelected) {
     loadAndSelect("63,63;0,5;5,0", 3, false);
     display->deleteHex();
     ASSERT_EQ(display->theHexChain, "63,63;0,0");
-    EXPECT_EQ(display->recordtoedit, 3);  // kept, one past the new end
+    EXPECT_FALSE(display->isrecordtoedit);  // the hexagram selected is gone
     EXPECT_FALSE(display->hasValidSelection(false));
+    display->isrecordtoedit = true;  // a selection one past the end
+    display->recordtoedit = 3;
     const auto picture = display->drawbuffer;  // held, so its address cannot come back
     display->deleteHex();
     display->doHexEdit(42, false);

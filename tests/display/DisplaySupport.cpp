@@ -13,6 +13,7 @@ QString displayDatabaseSql(const QString& moreSql) {
 }
 
 DisplayTest::DisplayTest(const QString& moreSql) : program(displayDatabaseSql(moreSql)) {
+    takeHexagramCodesNote(program);
     display = displayWindow::instance();
     StartedProgram::closeInputWindow();
     M_globals::isspeaking = false;

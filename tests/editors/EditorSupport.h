@@ -8,8 +8,8 @@
 class EditField;
 class QWidget;
 
-// A valid database plus "MY_HEX", an editable copy of ENGLISH_DEFAULT whose names read
-// "mine<code>", and "MY_TRI", an editable copy of TRIGRAMS_DEFAULT.
+// A valid database plus "MY_HEX", an editable copy of the rows of ENGLISH_DEFAULT of the codes 0, 1,
+// 21, 42, 62 and 63 whose names read "mine<code>", and "MY_TRI", an editable copy of TRIGRAMS_DEFAULT.
 QString editorDatabaseSql();
 
 // A click on a control, sent to its window as the user's click is.

@@ -107,8 +107,12 @@ TEST(HexEditor, NameListHoldsTheDefaultTableNamesSortedWithHiddenCodes) {
         names << list->topLevelItem(i)->text(0);
         codes << list->topLevelItem(i)->text(1);
     }
-    EXPECT_EQ(names, QStringList({"name0", "name1", "name21", "name42", "name62", "name63"}));
-    EXPECT_EQ(codes, QStringList({"0", "1", "21", "42", "62", "63"}));
+    // The 64 names in order of name: name0, name1, name10, ..., name9.
+    QStringList sorted;
+    for (int code = 0; code < 64; ++code) sorted << QString("name%1").arg(code);
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(codes, sorted.replaceInStrings("name", ""));
     EXPECT_TRUE(list->isColumnHidden(1));
 }
 
@@ -270,7 +274,9 @@ TEST(HexEditor, CommandDoubleClickOnANameOpensTheGoToDialogWithItsCode) {
     StartedProgram program(editorDatabaseSql());
     WdbEditText* editor = openEditor("MY_HEX", true);
     QTreeWidget* list = editor->ListOfHex;
-    QTreeWidgetItem* row = list->topLevelItem(3);  // name42
+    QTreeWidgetItem* row = list->findItems("name42", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(row);
+    list->scrollToItem(row);
     const QPoint at = list->visualItemRect(row).center();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     StartedProgram::settle();
@@ -370,6 +376,37 @@ TEST(HexEditor, AStoredTextLongerThanTheFieldsLimitIsShownAndKeptWhole) {
     EXPECT_EQ(editor->EFname->Text(), LongName.left(28));
     typeInto(editor->efshort, "A short name of 24 chars");
     EXPECT_EQ(editor->efshort->Text(), "A short name");
+}
+
+// A name of 10 MB, as another program may store it: the field keeps it whole, so that a save of
+// another field leaves it as it is, shows what a line holds and takes no typing, which would lose
+// the rest; the window's title is cut to what a title bar shows.
+TEST(HexEditor, ANameOfMegabytesIsKeptWholeAndTheTitleIsCut) {
+    QString huge;
+    while (huge.size() < (10 << 20)) huge += "Receptive earth ";
+    StartedProgram program(editorDatabaseSql());
+    ASSERT_TRUE(M_globals::db->SQLExecute("UPDATE MY_HEX SET NAME = ?1 WHERE NUMBER_BOOLEAN = 1", {huge}));
+    WdbEditText* editor = openEditor("MY_HEX", false);
+    clickOn(editor->PBnext);  // book 2, hexagram 1
+    ASSERT_EQ(editor->STBook->Text(), "book = 2,");
+    EXPECT_EQ(editor->EFname->Text(), huge);
+    EXPECT_LE(editor->EFname->lineEdit()->text().size(), 32767);
+    EXPECT_TRUE(editor->EFname->lineEdit()->text().startsWith("Receptive earth Receptive"));
+    EXPECT_TRUE(editor->EFname->ReadOnly());
+    EXPECT_LE(editor->Title().size(), Window::longestTitle() + 1);
+    EXPECT_TRUE(editor->Title().startsWith("TABLE MY_HEX, EDIT HEX: Receptive earth"));
+    EXPECT_TRUE(editor->Title().endsWith(QChar(0x2026)));
+
+    typeInto(editor->ef3rd, "third text");
+    clickOn(editor->PBrecord);
+    EXPECT_EQ(value(program, "SELECT length(NAME) || '|' || third FROM MY_HEX WHERE NUMBER_BOOLEAN = 1"),
+              QString::number(huge.size()) + "|third text");
+    EXPECT_EQ(editor->EFname->Text(), huge);
+    // The next row's name is typed into as any.
+    clickOn(editor->PBprevious);
+    EXPECT_EQ(editor->EFname->Text(), "mine0");
+    EXPECT_FALSE(editor->EFname->ReadOnly());
+    EXPECT_EQ(editor->Title(), "TABLE MY_HEX, EDIT HEX: mine0");
 }
 
 TEST(HexEditor, AMissingRowIsReportedAndShownEmptyOnOpeningSteppingAndGoTo) {

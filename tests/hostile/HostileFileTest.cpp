@@ -199,7 +199,7 @@ TEST(HostileFile, NullsWrongTypesAndMissingColumns) {
          "ALTER TABLE HEX_COPY DROP COLUMN above;"
          "CREATE TABLE TRI_COPY AS SELECT * FROM TRIGRAMS_DEFAULT; INSERT INTO TheTables VALUES ('TRI_COPY', 1, 1, 1, 'me');"
          "ALTER TABLE TRI_COPY DROP COLUMN NAME; ALTER TABLE TRI_COPY DROP COLUMN verb;",
-         {"The table HEX_COPY has no row for book number 1."}},
+         {"no such column: NUMBER_BOOK"}},
     });
 }
 

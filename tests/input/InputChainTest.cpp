@@ -2,9 +2,12 @@
 // editor's "Set", pressed as a user presses them.
 #include "InputSupport.h"
 
+#include "display/ChainLogic.h"
 #include "display/displayWindow.h"
 #include "input/InputWindow.h"
 #include "input/W69changeInput.h"
+#include "lists/ListsWindow.h"
+#include "platform/Listbox.h"
 #include "platform/Random.h"
 #include "support/StandIns.h"
 
@@ -126,7 +129,8 @@ TEST(ChangingLineEditorToChain, SetGivesTheSelectedTransitionTheMarkedLines) {
          QString("Changed Next Hexagram = NextToNext Hexagram") + QChar(13) + "Can not do so.", false, false},
         {"Long", {56, 0}, 1, {0}, true, "56,56;0,0", NotImplemented, false, false},
         {"the same lines as before", {56, 0}, 1, {3, 4, 5}, false, "56,56;0,0", "", false, false},
-        {"a selection no longer a transition", {56, 0}, 1, {0}, false, "56,56;0,0", "", true, false},
+        {"a selection no longer a transition", {56, 0}, 1, {0}, false, "56,56;0,0",
+         "The changing lines were not set: the transition they were chosen for is no longer in the chain.", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,5 +149,64 @@ TEST(ChangingLineEditorToChain, SetGivesTheSelectedTransitionTheMarkedLines) {
         EXPECT_EQ(program.dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(findWindow<W69changeInput>(), nullptr);
         EXPECT_EQ(display->virev.front() != first, c.reloaded);
+    }
+}
+
+// The changing-line editor open over the display window while the lists window changes the chain
+// behind it: its old markers follow the transition it edits, Set gives that transition the lines
+// marked, compared with the lines it has now, and a transition the chain no longer has is said.
+TEST(ChangingLineEditorToChain, TheEditorFollowsAChangeOfTheChainMadeFromAnotherWindow) {
+    const Qt::KeyboardModifiers add = Qt::ControlModifier, editLast = Qt::ControlModifier | Qt::AltModifier;
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers keys;  // with A: Add to Chain, or Edit Last Hex
+        int code;                    // the hexagram list's row chosen
+        const char* changed;         // the chain after the change
+        int oldMask;                 // the old markers then
+        std::vector<int> wells;      // pressed
+        const char* after;
+    } cases[] = {
+        {"the last hexagram replaced, the lines it showed marked", editLast, 7, "56,63;7,0", 63, {3, 4, 5}, "56,56;0,0"},
+        {"the last hexagram replaced, one line marked", editLast, 7, "56,63;7,0", 63, {0}, "56,1;57,0"},
+        {"a hexagram added", add, 7, "56,56;0,7;7,0", 56, {0}, "56,1;57,62;7,0"},
+        {"another chain loaded", {}, -1, "12,0", 56, {0}, "12,0"},
+    };
+    StartedProgram program(everyHexagramSql());
+    displayWindow* display = displayWindow::instance();
+    if (InputWindow* input = openInputWindow()) input->Close();
+    ListsWindow* lists = showWindow<ListsWindow>([](ListsWindow& l) { l.WakeUp(0); });
+    StartedProgram::settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.dialogs.messages.clear();
+        showChain(display, {56, 0});
+        display->activateWindow();
+        clickOn(display->Canvas1, QPoint(ChainLogic::columnX(1) + 300, 10));  // the transition
+        QTest::keyClick(display, Qt::Key_E, Qt::ControlModifier);
+        StartedProgram::settle();
+        W69changeInput* editor = findWindow<W69changeInput>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(shownMask(editor->STCHG), 56);
+        if (c.code >= 0) {
+            lists->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(lists));
+            Listbox* list = lists->ListHex;
+            list->scrollTo(list->model()->index(c.code, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(c.code, 0)).center());
+            QTest::keyClick(lists, Qt::Key_A, c.keys);
+        } else {
+            display->DoLoadHexChain("0,500;12,0");
+        }
+        StartedProgram::settle();
+        ASSERT_EQ(display->theHexChain, c.changed);
+        EXPECT_EQ(shownMask(editor->STCHG), c.oldMask);
+        for (int well : c.wells) clickOn(editor->Iw1[static_cast<size_t>(well)]);
+        clickOn(editor->PushButton1);
+        EXPECT_EQ(display->theHexChain, c.after);
+        EXPECT_EQ(program.dialogs.messages,
+                  c.code >= 0 ? QStringList()
+                              : QStringList{"The changing lines were not set: the transition they were chosen for is "
+                                            "no longer in the chain."});
+        EXPECT_EQ(findWindow<W69changeInput>(), nullptr);
     }
 }

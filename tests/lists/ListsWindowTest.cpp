@@ -83,13 +83,13 @@ TEST(ListsWindowRows, TheHexagramListShowsBookNamePatternTrigramsAndCode) {
     StartedProgram program;
     ListsWindow* lists = openLists(0);
     Listbox* list = lists->ListHex;
-    EXPECT_EQ(list->ListCount(), 6);
+    EXPECT_EQ(list->ListCount(), 64);
     struct Case { int row; QStringList cells; const char* drag; };
     const Case cases[] = {
         {0, {"01", "name0", "::: :::", "earth", "earth", "00"}, "0,0,00"},
         {1, {"02", "name1", "|:: :::", "earth", "thunder", "01"}, "0,1,01"},
-        {2, {"22", "name21", "|:| :|:", "water", "fire", "21"}, "2,5,21"},
-        {5, {"64", "name63", "||| |||", "heaven", "heaven", "63"}, "7,7,63"},
+        {21, {"22", "name21", "|:| :|:", "water", "fire", "21"}, "2,5,21"},
+        {63, {"64", "name63", "||| |||", "heaven", "heaven", "63"}, "7,7,63"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -106,12 +106,12 @@ TEST(ListsWindowRows, TheHexagramListShowsBookNamePatternTrigramsAndCode) {
 TEST(ListsWindowRows, AClickShowsTheRowsRecordAndEachModeShowsOnlyItsOwnListsRecord) {
     StartedProgram program;
     ListsWindow* lists = openLists(0);
-    clickRow(lists->ListHex, 2, 4);
+    clickRow(lists->ListHex, 21, 4);
     const QString hexagram = "pin21" + QString(CR) + "desc21" + CR + "judg21" + CR + CR + "1st place:  line21.1" + CR +
                              "2nd place:  line21.2" + CR + "3rd place:  line21.3" + CR + "4th place:  line21.4" + CR +
                              "5th place:  line21.5" + CR + "6th place:  line21.6" + CR;
     EXPECT_EQ(lists->EFRecord->Text(), hexagram);
-    EXPECT_EQ(lists->ListHex->ListIndex(), 2);
+    EXPECT_EQ(lists->ListHex->ListIndex(), 21);
     lists = openLists(1);
     EXPECT_EQ(lists->EFRecord->Text(), "");
     EXPECT_EQ(lists->ListTri->ListCount(), 8);
@@ -214,10 +214,10 @@ TEST(ListsWindowCommands, AddToChainAndEditLastHexSendTheSelectedHexagram) {
     EXPECT_FALSE(ChooseMenuItem(lists, "TablesUse"));
     struct Case { int row; const char* item; QList<int> chain; };
     const Case cases[] = {
-        {2, "DisplayEditLastHex", {21}},      // an empty chain takes it as its only hexagram
-        {2, "DisplayAddtoChain", {21}},       // already last: nothing changes
+        {21, "DisplayEditLastHex", {21}},     // an empty chain takes it as its only hexagram
+        {21, "DisplayAddtoChain", {21}},      // already last: nothing changes
         {0, "DisplayAddtoChain", {21, 0}},
-        {5, "DisplayEditLastHex", {21, 63}},
+        {63, "DisplayEditLastHex", {21, 63}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -236,7 +236,7 @@ TEST(ListsWindowCommands, AddToChainAndEditLastHexSendTheSelectedHexagram) {
 TEST(ListsWindowCommands, ADraggedHexagramRowDroppedOnTheDisplayWindowBecomesItsHexagram) {
     StartedProgram program;
     ListsWindow* lists = openLists(0);
-    std::unique_ptr<QMimeData> dragged(lists->ListHex->dragData(2));
+    std::unique_ptr<QMimeData> dragged(lists->ListHex->dragData(21));
     ASSERT_TRUE(dragged);
     displayWindow* display = displayWindow::instance();
     StartedProgram::closeInputWindow();

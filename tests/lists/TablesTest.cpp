@@ -28,10 +28,10 @@
 
 namespace {
 
-// Three more text tables, editable: a copy of each default (the hexagram one with the test file's
-// six rows), and FullHex with all 64 hexagram rows.
+// Three more text tables, editable: a copy of each default (the hexagram one of six rows only), and
+// FullHex with all 64 hexagram rows.
 const char* const ExtraTables =
-    "CREATE TABLE MyHex AS SELECT * FROM ENGLISH_DEFAULT;"
+    "CREATE TABLE MyHex AS SELECT * FROM ENGLISH_DEFAULT WHERE NUMBER_BOOLEAN IN (0, 1, 21, 42, 62, 63);"
     "UPDATE MyHex SET NAME = 'mine' || NUMBER_BOOLEAN;"
     "CREATE TABLE MyTri AS SELECT * FROM TRIGRAMS_DEFAULT;"
     "UPDATE MyTri SET NAME = 'other' || NUMBER_BOOLEAN;"

@@ -17,10 +17,12 @@
 #include "lists/TableInputWindow.h"
 #include "platform/Menus.h"
 #include "platform/SQLDatabase.h"
+#include "platform/Types.h"
 #include "platform/Window.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 StartedProgram::StartedProgram(const QString& sql, std::unique_ptr<App> app) {
@@ -63,6 +65,15 @@ StartedProgram::~StartedProgram() {
     M_globals::isprintersetup = false;
     M_globals::printsettings.clear();
     M_globals::Printer_ps.reset();
+}
+
+void takeHexagramCodesNote(StartedProgram& program) {
+    const QString note = "The table ENGLISH_DEFAULT does not hold exactly one row for each of the codes 0 to 63." + CR;
+    QStringList& messages = program.dialogs.messages;
+    const auto found = std::find_if(messages.begin(), messages.end(), [&](const QString& m) { return m.startsWith(note); });
+    const qsizetype at = found == messages.end() ? -1 : found - messages.begin();
+    ASSERT_GE(at, 0) << "no note of the hexagram table's codes at start: " << messages.join(" / ").toStdString();
+    messages.removeAt(at);
 }
 
 void StartedProgram::settle() {

@@ -46,6 +46,11 @@ private:
     std::unique_ptr<App> application;
 };
 
+// A test file whose hexagram table deliberately lacks codes (or holds a row of none) is told so once
+// as the program opens it: checks that start-up said it, naming ENGLISH_DEFAULT, and takes that note
+// from the messages, so that the test sees only what it does itself.
+void takeHexagramCodesNote(StartedProgram& program);
+
 // The text of a single-row, single-column select on a database file.
 QString readValue(const QString& databaseFile, const QString& sql);
 

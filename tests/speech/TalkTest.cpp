@@ -132,7 +132,7 @@ protected:
             if (qgetenv("CI") == "true") FAIL() << "no sound server: " << server->why.toStdString();
             GTEST_SKIP() << "no sound server: " << server->why.toStdString();
         }
-        program = std::make_unique<StartedProgram>(validDatabaseSql({0, 1, 5, 6, 7, 12, 21, 42, 45, 56, 62, 63}) + proseDescriptionsSql());
+        program = std::make_unique<StartedProgram>(validDatabaseSql() + proseDescriptionsSql());
         display = displayWindow::instance();
         StartedProgram::closeInputWindow();
         M_globals::isspeaking = false;

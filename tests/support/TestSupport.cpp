@@ -103,6 +103,12 @@ QString integrityCheck(const QString& path) {
     return answer;
 }
 
+std::vector<int> everyHexagramCode() {
+    std::vector<int> codes(64);
+    for (int code = 0; code < 64; ++code) codes[static_cast<size_t>(code)] = code;
+    return codes;
+}
+
 QString validDatabaseSql(const std::vector<int>& hexagramCodes) {
     QString sql = R"(
 CREATE TABLE ProgramPrefs (font_above varchar, font_title varchar, font_judgement varchar, font_short varchar,

@@ -82,12 +82,16 @@ qint64 memoryBytes(const QByteArray& name);
 // expects `kept` to hold after it.
 void expectWithMemoryCapped(const std::function<void()>& command, const std::function<bool()>& kept);
 
+// The 64 hexagram codes 0..63.
+std::vector<int> everyHexagramCode();
+
 // SQL for a small database that passes validation: the seven required tables with catalogue rows,
 // one ProgramPrefs row with installed fonts, eight trigram rows ("tri0".."tri7", body "body0"...,
 // animal "animal0"...), and hexagram rows for the given codes with short distinctive texts
 // ("name<code>", "desc<code>", "judg<code>", line k "line<code>.<k>", all_nines "all<code>",
-// ShortName "s<code>", NUMBER_BOOK = code + 1).
-QString validDatabaseSql(const std::vector<int>& hexagramCodes = {0, 1, 21, 42, 62, 63});
+// ShortName "s<code>", NUMBER_BOOK = code + 1). A file whose default tables lack a code, or hold a
+// row of none, is told so once when the program opens it (TableCodes::defaultTablesNote).
+QString validDatabaseSql(const std::vector<int>& hexagramCodes = everyHexagramCode());
 
 // Builds the valid database above in a temporary folder and makes it the program's shared
 // connection (M_globals::db, f_db), with the start values of the shared state set. Restores an

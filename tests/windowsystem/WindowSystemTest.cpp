@@ -1263,7 +1263,7 @@ TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
 // The program's own commands, with the window they show already open behind the display window.
 TEST(WindowSystemProgram, AWindowACommandShowsComesToTheFrontAlsoWhenItIsOpenAlready) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     displayWindow* display = displayWithAChain();
     struct Case {
@@ -1300,7 +1300,7 @@ TEST(WindowSystemProgram, AWindowACommandShowsComesToTheFrontAlsoWhenItIsOpenAlr
 // shortcuts: they work whenever the window is active and no sheet blocks it.
 TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     displayWindow* display = displayWithAChain();
     for (int cycle = 0; cycle < 4; ++cycle) {
@@ -1379,7 +1379,7 @@ TEST(WindowSystemProgram, ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowI
 // copies the page, as its Edit menu shows.
 TEST(WindowSystemProgram, CommandCOnTheChainPageCopiesThePageWhileItsTextAreaHasTheKeyboard) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     displayWindow* display = displayWithAChain();
     actAsTheUser();
@@ -1398,7 +1398,7 @@ TEST(WindowSystemProgram, CommandCOnTheChainPageCopiesThePageWhileItsTextAreaHas
 // The program's own sheets, each opened by its command: one map each.
 TEST(WindowSystemProgram, TheProgramsSheetsAreMappedOnceEachTimeTheyOpen) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     displayWindow* display = displayWithAChain();
     ASSERT_TRUE(waitUntilOnScreen(*display));
@@ -1433,7 +1433,7 @@ TEST(WindowSystemProgram, TheProgramsSheetsAreMappedOnceEachTimeTheyOpen) {
 // chain the input window has no "cancel".
 TEST(WindowSystemProgram, TheInputWindowAskedForAgainAtOnceIsOnScreenEveryTime) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     displayWindow* display = displayWithAChain();
     ASSERT_TRUE(ChooseMenuItem(display, "Optionsinput"));
@@ -1509,11 +1509,11 @@ public:
 // program goes on working with the file.
 TEST(WindowSystemProgram, AWindowClosedByACommandOfItsOwnMenuOutlivesTheMessageTheCommandShows) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     TestFolder other;
     const QString readOnly = other.path("read_only_DB");
-    ASSERT_TRUE(createDatabase(readOnly, validDatabaseSql({0, 1, 21, 42, 62, 63})));
+    ASSERT_TRUE(createDatabase(readOnly, validDatabaseSql()));
     {  // only a later version of the engine may write to it: it is opened for reading
         QFile file(readOnly);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(18) && file.write(QByteArray(1, '\3')) == 1);
@@ -1547,7 +1547,7 @@ TEST(WindowSystemProgram, AWindowClosedByACommandOfItsOwnMenuOutlivesTheMessageT
 // window lives until the button's handler has returned.
 TEST(WindowSystemProgram, ASavedChainsWindowClosedByItsOwnButtonOutlivesTheLoadersMessage) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     ASSERT_TRUE(M_globals::db->SQLExecute("INSERT INTO HexChains VALUES ('damaged', '', '700,500;')"));
     displayWindow* display = displayWithAChain();
@@ -1576,7 +1576,7 @@ TEST(WindowSystemProgram, ASavedChainsWindowClosedByItsOwnButtonOutlivesTheLoade
 
 TEST(WindowSystemProgram, AWithdrawnSheetComesBackWithTheKeyboard) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     displayWindow* display = displayWithAChain();
     ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
@@ -1585,7 +1585,7 @@ TEST(WindowSystemProgram, AWithdrawnSheetComesBackWithTheKeyboard) {
 
 TEST(WindowSystemProgram, TheKeyboardComesBackAfterAMessage) {
     REQUIRE_WINDOW_MANAGER();
-    StartedProgram program(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+    StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     checkTheKeyboardComesBackAfterAMessage(displayWithAChain());
 }
@@ -1602,7 +1602,7 @@ protected:
         if (windowManagerProcessLives()) {
             ASSERT_TRUE(waitForWindowManager());
         }
-        program = std::make_unique<StartedProgram>(validDatabaseSql({0, 1, 21, 42, 62, 63}));
+        program = std::make_unique<StartedProgram>(validDatabaseSql());
         ASSERT_TRUE(program->started);
         display = displayWithAChain();
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
