@@ -324,7 +324,7 @@ void benchHugeRecord() {
     settle();
     // What no window can do faster: the row read from the file, its pages already in the engine's
     // cache as for the step, which reads it once more.
-    const auto readRow = [] { M_globals::db->SQLSelect("SELECT * FROM ENGLISH_DEFAULT WHERE NUMBER_BOOK = 2"); };
+    const auto readRow = [] { (void)M_globals::db->SQLSelect("SELECT * FROM ENGLISH_DEFAULT WHERE NUMBER_BOOK = 2"); };
     readRow();
     const double readMs = timeMs(readRow);
     const double onto = timeMs([&] {

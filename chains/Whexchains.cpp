@@ -271,12 +271,12 @@ void Whexchains::loadRow(int row) {
     displayWindow::instance()->DoLoadHexChain(whole->chain);
 }
 
-void Whexchains::warn(const std::vector<qint64>& ids, const QString& text) {
+void Whexchains::warn(const std::vector<HexChainsTable::Key>& keys, const QString& text) {
     Beep();
     // The file holds the rows, whatever the list read before shows (or could not read): a list
     // without them is read again, so that the warning shows what it warns of.
-    if (firstListed(ids) < 0) fillList();
-    const int row = firstListed(ids);
+    if (firstListed(keys) < 0) fillList();
+    const int row = firstListed(keys);
     ListBox1->setListIndex(row);
     ListBox1->setScrollPosition(row);
     ListBox1->Refresh();

@@ -70,9 +70,9 @@ private:
     int firstListed(const std::vector<HexChainsTable::Key>& keys) const;
     // The row chosen is no longer in the table as listed: says so and lists the chains anew.
     void listedRowGone();
-    // Beeps, selects and shows the first listed row of the rowids `ids`, and puts a red warning in
+    // Beeps, selects and shows the first listed row of the keys `keys`, and puts a red warning in
     // the heading.
-    void warn(const std::vector<qint64>& ids, const QString& text);
+    void warn(const std::vector<HexChainsTable::Key>& keys, const QString& text);
     // The row chosen last, read whole, and its list row.
     std::optional<HexChainsTable::Row> chosen;
     int chosenRow = -1;

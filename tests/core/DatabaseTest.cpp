@@ -318,7 +318,7 @@ TEST_F(Database, EachShapeOfTableHasItsRowsChangedAndDeletedOneByOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* drop : {"DROP VIEW s", "DROP TABLE s", "DROP TABLE base"}) db.SQLExecute(drop);  // where there
+        for (const char* drop : {"DROP VIEW s", "DROP TABLE s", "DROP TABLE base"}) (void)db.SQLExecute(drop);  // where there
         ASSERT_TRUE(createDatabase(path, c.make));
         const auto rows = [&] { return column("SELECT n || note AS r FROM s ORDER BY n", "r"); };
 

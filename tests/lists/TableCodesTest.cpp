@@ -180,7 +180,9 @@ TEST(TableCodes, TheEditorShowsAndRecordsOnlyTheRowsTheProgramUses) {
         EXPECT_EQ(program.dialogs.messages, c.message ? QStringList{c.message} : QStringList());
         EXPECT_EQ(editor->EFname->Text(), c.name ? c.name : "");
         EXPECT_EQ(editor->PBrecord->Enabled(), c.name != nullptr);
-        if (!c.name) EXPECT_EQ(editor->hexpic->Pixel(10, 10), RGB(255, 255, 255));  // no figure
+        if (!c.name) {
+            EXPECT_EQ(editor->hexpic->Pixel(10, 10), RGB(255, 255, 255));  // no figure
+        }
     }
     // Stepped onto book 6 and recorded: the first row of code 5 takes the name.
     editor->gotorecord(5, false);
