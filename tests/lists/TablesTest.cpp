@@ -554,6 +554,15 @@ TEST_F(TablesTest, EachShapeOfTableIsCopiedValueForValueUsedAndDeleted) {
         EXPECT_EQ(lists->Lschema->Cell(lists->Lschema->ListIndex(), 1), "0 = Hex");
         EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
         EXPECT_EQ(M_globals::TableHex, "Shaped");
+        // Put in use, the table says once that its second row of code 6 is left out, where its key
+        // let it have one.
+        const bool secondRow = value(program, "SELECT count(*) FROM Shaped WHERE NUMBER_BOOLEAN = 6") == "2";
+        EXPECT_EQ(program.dialogs.messages.size(), secondRow ? 1 : 0);
+        if (secondRow) {
+            EXPECT_TRUE(program.dialogs.messages.join("").contains("more than one row of the code 6"))
+                << program.dialogs.messages.join("|").toStdString();
+        }
+        program.dialogs.messages.clear();
         clickRow(lists->Lschema, rowWith(lists->Lschema, 0, "FullHex"));
         EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
 
