@@ -60,6 +60,10 @@ public:
         dialog->setAutoClose(false);
         dialog->setMinimumDuration(1000);  // milliseconds
         dialog->setValue(0);               // the work starts now
+        // Escape that reaches the dialog itself rather than its Escape shortcut (typed before the
+        // window system has made it the active window) rejects it, and Qt then hides it without a
+        // cancel: every way of closing it cancels the work.
+        QObject::connect(dialog.get(), &QDialog::rejected, dialog.get(), &QProgressDialog::cancel);
     }
 
     bool step(int step) override {
@@ -260,12 +264,15 @@ class ScriptedProgress : public Progress {
 public:
     explicit ScriptedProgress(ScriptedDialogs& seam) : seam(seam) {}
     bool step(int step) override {
-        seam.progressSteps << step;
+        // The step shown again (the work's last look before it ends) shows nothing new.
+        if (step != shown) seam.progressSteps << step;
+        shown = step;
         return !seam.progressAnswer || seam.progressAnswer(step);
     }
 
 private:
     ScriptedDialogs& seam;
+    int shown = 0;
 };
 
 }  // namespace

@@ -171,10 +171,14 @@ void Graphics::stopPrint() {
 QString Graphics::failure() const { return output ? output->failure() : QString(); }
 
 bool Graphics::finish() {
+    if (!written) {
+        const bool ended = !paint.isActive() || paint.end();
+        // A cancel given while the last page was drawn and ended is seen before the file is put in
+        // place.
+        if (ended && output && pageProgress && !pageProgress(page)) stopPrint();
+        else written = ended && (!output || output->commit());
+    }
     pageProgress = nullptr;
-    if (written) return *written;
-    const bool ended = !paint.isActive() || paint.end();
-    written = ended && (!output || output->commit());
     return *written;
 }
 
