@@ -264,15 +264,12 @@ class ScriptedProgress : public Progress {
 public:
     explicit ScriptedProgress(ScriptedDialogs& seam) : seam(seam) {}
     bool step(int step) override {
-        // The step shown again (the work's last look before it ends) shows nothing new.
-        if (step != shown) seam.progressSteps << step;
-        shown = step;
+        seam.progressSteps << step;
         return !seam.progressAnswer || seam.progressAnswer(step);
     }
 
 private:
     ScriptedDialogs& seam;
-    int shown = 0;
 };
 
 }  // namespace

@@ -315,15 +315,17 @@ TEST_F(ChainPrinting, RefusesPagesAndResolutionsItCannotPrintOn) {
 
 TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
     usePage(400, 59);  // a page one block high: the chain takes five pages
-    const QList<int> allPages = {1, 2, 3, 4, 5};
-    // Cancelled on its first page, on one between, and on its last: no more pages, no file, one line.
-    for (const int cancelAt : {1, 3, 5}) {
+    // Each page as it starts, and the last once more before the file is written.
+    const QList<int> looks = {1, 2, 3, 4, 5, 5};
+    // Cancelled on its first page, on one between, on its last, and once its last is drawn: no
+    // more pages, no file, one line.
+    for (const int cancelAt : {1, 3, 5, 6}) {
         SCOPED_TRACE(cancelAt);
         dialogs.messages.clear();
         dialogs.progressSteps.clear();
-        dialogs.progressAnswer = [cancelAt](int page) { return page < cancelAt; };
+        dialogs.progressAnswer = [this, cancelAt](int) { return dialogs.progressSteps.size() < cancelAt; };
         const QString pdf = print(Chain);
-        EXPECT_EQ(dialogs.progressSteps, allPages.first(cancelAt));
+        EXPECT_EQ(dialogs.progressSteps, looks.first(cancelAt));
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_EQ(dialogs.messages, QStringList{M_globals::printCancelledMessage(pdf)});
     }
@@ -332,7 +334,7 @@ TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
     dialogs.progressSteps.clear();
     dialogs.progressAnswer = nullptr;
     const QString pdf = print(Chain);
-    EXPECT_EQ(dialogs.progressSteps, allPages);
+    EXPECT_EQ(dialogs.progressSteps, looks);
     EXPECT_EQ(pageCount(pdf), 5);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
