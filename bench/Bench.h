@@ -30,6 +30,7 @@ void benchFirstScreen(); // the display window's first screen of a chain of long
 void benchSpeech();      // Talk of a whole chain of 10,000 hexagrams
 void benchKinds();       // texts of many kinds laid out, against Qt's own layout of them
 void benchFonts();       // a long word in fonts of malformed layout tables
+void benchTextWindow();  // the text window's answer to a key typed as it appears
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {
@@ -47,6 +48,22 @@ double statusMB(const char* name);
 // does not allow it.
 bool resetPeakMemory();
 
+// A small random generator, the same numbers on every run.
+struct Xorshift {
+    quint32 state = 2463534242u;
+    quint32 next(quint32 bound) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state % bound;
+    }
+};
+
+// About `size` characters of the words `word` gives, each followed by a blank or, where its
+// paragraph has passed `paragraphLength` characters, by CR.
+QString wordsOf(qsizetype size, qsizetype paragraphLength, const std::function<QString(Xorshift&)>& word,
+                Xorshift random = {});
+
 // Ordinary prose of about `size` characters: words of 1 to 12 letters, the same text on every
 // run, in paragraphs of about `paragraphLength` characters ended by CR.
 QString prose(qsizetype size, qsizetype paragraphLength);
@@ -59,6 +76,10 @@ QString walkChain(int count);
 
 // Runs what the event loop has waiting: the repaints a change asks for, deferred deletes.
 void settle();
+
+// The text window's report laid out to its end, as the user scrolling to its end sees it (the
+// window lays out only the lines it shows).
+void layOutReport();
 
 // The program started as main() starts it, on a copy of the shipped database ("i_virev_DB.shipped" beside
 // the benchmark) changed first by `changes` (statements with bound values, run in order). Quits

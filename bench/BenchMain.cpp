@@ -3,14 +3,18 @@
 #include "Bench.h"
 
 #include "app/App.h"
+#include "chains/Wtext.h"
 #include "display/displayWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/BusyCursor.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
@@ -35,21 +39,13 @@ bool resetPeakMemory() {
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-QString prose(qsizetype size, qsizetype paragraphLength) {
-    static const QStringList words = {
-        "the", "superior", "man", "heaven", "earth", "above", "below", "thunder", "wind", "water",
-        "fire", "mountain", "lake", "perseverance", "furthers", "no", "blame", "it", "is", "a",
-        "of", "great", "success", "humiliation", "creative", "receptive", "difficulty", "beginning",
-        "youthful", "folly", "waiting", "conflict", "army", "holding", "together", "taming", "power"};
+QString wordsOf(qsizetype size, qsizetype paragraphLength, const std::function<QString(Xorshift&)>& word,
+                Xorshift random) {
     QString text;
-    text.reserve(size + 16);
-    quint32 state = 2463534242u;  // xorshift
+    text.reserve(size + 64);
     qsizetype paragraph = 0;
     while (text.size() < size) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        text += words[static_cast<qsizetype>(state % static_cast<quint32>(words.size()))];
+        text += word(random);
         if (text.size() - paragraph > paragraphLength) {
             text += CR;
             paragraph = text.size();
@@ -58,6 +54,16 @@ QString prose(qsizetype size, qsizetype paragraphLength) {
         }
     }
     return text;
+}
+
+QString prose(qsizetype size, qsizetype paragraphLength) {
+    static const QStringList words = {
+        "the", "superior", "man", "heaven", "earth", "above", "below", "thunder", "wind", "water",
+        "fire", "mountain", "lake", "perseverance", "furthers", "no", "blame", "it", "is", "a",
+        "of", "great", "success", "humiliation", "creative", "receptive", "difficulty", "beginning",
+        "youthful", "folly", "waiting", "conflict", "army", "holding", "together", "taming", "power"};
+    return wordsOf(size, paragraphLength,
+                   [](Xorshift& random) { return words[random.next(static_cast<quint32>(words.size()))]; });
 }
 
 QString walkChain(int count) {
@@ -73,6 +79,12 @@ void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+void layOutReport() {
+    const QPlainTextEdit* edit = Wtext::instance()->EF1->plainTextEdit();
+    const QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) layout->blockBoundingRect(block);
 }
 
 bool caseWanted(const char* name, const QStringList& names) {
@@ -160,6 +172,7 @@ int main(int argc, char** argv) {
         {"speech", benchSpeech},
         {"kinds", benchKinds},
         {"fonts", benchFonts},
+        {"textwindow", benchTextWindow},
     };
     for (const Section& section : sections) {
         bool wanted = argc < 2;

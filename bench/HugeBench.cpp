@@ -60,7 +60,7 @@ void layOutWhole(QTextEdit* edit) { edit->document()->size(); }
 double textWindowMs(displayWindow* display) {
     return timeMs([&] {
         display->_OptionsText_Action();
-        layOutWhole(Wtext::instance()->EF1->textEdit());
+        layOutReport();
         settle();
     });
 }

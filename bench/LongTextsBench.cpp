@@ -9,8 +9,7 @@
 #include "display/displayWindow.h"
 #include "platform/Dialogs.h"
 
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <algorithm>
 #include <cstdio>
 
@@ -72,12 +71,11 @@ void benchLongTexts() {
         if (qEnvironmentVariableIsSet("NOREPORT")) return;
         print("text window", measure([&] {
                   display._OptionsText_Action();
-                  // Laid out to its end, as the user scrolling to the end sees it.
-                  Wtext::instance()->EF1->textEdit()->document()->size();
+                  layOutReport();
                   settle();
               }),
               reportGoalMs);
-        const QString report = Wtext::instance()->EF1->textEdit()->toPlainText();
+        const QString report = Wtext::instance()->EF1->plainTextEdit()->toPlainText();
         std::printf("  report of %lld characters; its last line: %s\n", static_cast<long long>(report.size()),
                     qPrintable(report.trimmed().section(QChar(10), -1).left(200)));
         std::fflush(stdout);
