@@ -77,10 +77,6 @@ QString walkChain(int count);
 // Runs what the event loop has waiting: the repaints a change asks for, deferred deletes.
 void settle();
 
-// The text window's report laid out to its end, as the user scrolling to its end sees it (the
-// window lays out only the lines it shows).
-void layOutReport();
-
 // The program started as main() starts it, on a copy of the shipped database ("i_virev_DB.shipped" beside
 // the benchmark) changed first by `changes` (statements with bound values, run in order). Quits
 // when destroyed; the next one starts afresh on its own copy.

@@ -3,18 +3,14 @@
 #include "Bench.h"
 
 #include "app/App.h"
-#include "chains/Wtext.h"
 #include "display/displayWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/BusyCursor.h"
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
@@ -79,12 +75,6 @@ void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-void layOutReport() {
-    const QPlainTextEdit* edit = Wtext::instance()->EF1->plainTextEdit();
-    const QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
-    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) layout->blockBoundingRect(block);
 }
 
 bool caseWanted(const char* name, const QStringList& names) {

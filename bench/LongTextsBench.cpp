@@ -70,8 +70,8 @@ void benchLongTexts() {
         }
         if (qEnvironmentVariableIsSet("NOREPORT")) return;
         print("text window", measure([&] {
+                  // The window on screen; it lays out the lines of its report as it shows them.
                   display._OptionsText_Action();
-                  layOutReport();
                   settle();
               }),
               reportGoalMs);

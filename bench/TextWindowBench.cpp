@@ -10,6 +10,7 @@
 #include "display/displayWindow.h"
 #include "platform/Dialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -72,6 +73,12 @@ struct Case {
 
 double msSince(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
 
+// The report laid out to its end, as the user scrolling to its end sees it.
+void layOutReport(const QPlainTextEdit* edit) {
+    const QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) layout->blockBoundingRect(block);
+}
+
 void post(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
     QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
     QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
@@ -84,7 +91,7 @@ void benchTextWindow() {
                 keysGoalMs);
     constexpr qsizetype descriptionSize = 300 << 10, onePararaph = qsizetype(1) << 40;
     const Case cases[] = {
-        {"shipped texts, 3009 hexagrams", 3009, 0, 0},
+        {"shipped texts, 10000 hexagrams", 10000, 0, 0},
         {"mixed scripts, 47 hexagrams of 300 KB descriptions in paragraphs", 47, descriptionSize, 600},
         {"mixed scripts, 3009 hexagrams of 300 KB descriptions in paragraphs", 3009, descriptionSize, 600},
         {"mixed scripts, 47 hexagrams of 300 KB descriptions of one paragraph", 47, descriptionSize, onePararaph},
@@ -115,7 +122,7 @@ void benchTextWindow() {
         const bool atEnd = edit->textCursor().atEnd() && edit->viewport()->rect().contains(edit->cursorRect());
 
         resetPeakMemory();
-        const double wholeMs = timeMs(layOutReport);
+        const double wholeMs = timeMs([edit] { layOutReport(edit); });
         std::printf("%s: a report of %d characters in %d lines\n  window %8.0f ms\n  keys   %8.0f ms after it, %s  %s\n"
                     "  the whole report laid out %.0f ms more, peak %.0f MB\n",
                     c.name, edit->document()->characterCount(), edit->document()->blockCount(), windowMs, keysMs,

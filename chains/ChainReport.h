@@ -29,8 +29,8 @@ constexpr qsizetype LineEndCost = 52;
 constexpr qsizetype WordCostStep = 800;
 // The most characters of a line: a longer line of the texts is broken (a line end put in) at the
 // last place within the 1,000 characters before where a line may break (after a blank, between two
-// ideographs), else between two characters as the reader sees them (never inside a letter with its
-// marks or a joined emoji).
+// ideographs), else between two characters as the reader sees them (not inside a letter with its
+// marks or a joined emoji, unless one alone is longer than those 1,000 characters).
 constexpr qsizetype LongestLine = 10'000;
 
 // The report of the chain, each link a hexagram code and its change mask toward the next; empty
