@@ -33,6 +33,7 @@ void benchFirstScreen(); // the display window's first screen of a chain of long
 void benchSpeech();      // Talk of a whole chain of 10,000 hexagrams
 void benchKinds();       // texts of many kinds laid out, against Qt's own layout of them
 void benchFonts();       // a long word in fonts of malformed layout tables
+void benchTextWindow();  // the text window's answer to a key typed as it appears
 
 // Milliseconds that `work` takes.
 inline double timeMs(const std::function<void()>& work) {
@@ -49,6 +50,22 @@ double statusMB(const char* name);
 // Sets the process's peak resident memory (VmHWM) back to what it holds now; false when the kernel
 // does not allow it.
 bool resetPeakMemory();
+
+// A small random generator, the same numbers on every run.
+struct Xorshift {
+    quint32 state = 2463534242u;
+    quint32 next(quint32 bound) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state % bound;
+    }
+};
+
+// About `size` characters of the words `word` gives, each followed by a blank or, where its
+// paragraph has passed `paragraphLength` characters, by CR.
+QString wordsOf(qsizetype size, qsizetype paragraphLength, const std::function<QString(Xorshift&)>& word,
+                Xorshift random = {});
 
 // Ordinary prose of about `size` characters: words of 1 to 12 letters, the same text on every
 // run, in paragraphs of about `paragraphLength` characters ended by CR.

@@ -38,21 +38,13 @@ bool resetPeakMemory() {
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-QString prose(qsizetype size, qsizetype paragraphLength) {
-    static const QStringList words = {
-        "the", "superior", "man", "heaven", "earth", "above", "below", "thunder", "wind", "water",
-        "fire", "mountain", "lake", "perseverance", "furthers", "no", "blame", "it", "is", "a",
-        "of", "great", "success", "humiliation", "creative", "receptive", "difficulty", "beginning",
-        "youthful", "folly", "waiting", "conflict", "army", "holding", "together", "taming", "power"};
+QString wordsOf(qsizetype size, qsizetype paragraphLength, const std::function<QString(Xorshift&)>& word,
+                Xorshift random) {
     QString text;
-    text.reserve(size + 16);
-    quint32 state = 2463534242u;  // xorshift
+    text.reserve(size + 64);
     qsizetype paragraph = 0;
     while (text.size() < size) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        text += words[static_cast<qsizetype>(state % static_cast<quint32>(words.size()))];
+        text += word(random);
         if (text.size() - paragraph > paragraphLength) {
             text += CR;
             paragraph = text.size();
@@ -61,6 +53,16 @@ QString prose(qsizetype size, qsizetype paragraphLength) {
         }
     }
     return text;
+}
+
+QString prose(qsizetype size, qsizetype paragraphLength) {
+    static const QStringList words = {
+        "the", "superior", "man", "heaven", "earth", "above", "below", "thunder", "wind", "water",
+        "fire", "mountain", "lake", "perseverance", "furthers", "no", "blame", "it", "is", "a",
+        "of", "great", "success", "humiliation", "creative", "receptive", "difficulty", "beginning",
+        "youthful", "folly", "waiting", "conflict", "army", "holding", "together", "taming", "power"};
+    return wordsOf(size, paragraphLength,
+                   [](Xorshift& random) { return words[random.next(static_cast<quint32>(words.size()))]; });
 }
 
 QString walkChain(int count) {
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
         {"speech", benchSpeech, true},
         {"kinds", benchKinds, true},
         {"fonts", benchFonts},
+        {"textwindow", benchTextWindow},
     };
     if (argc == 2 && std::strcmp(argv[1], "--sections") == 0) {
         for (const Section& section : sections) std::printf("%s\n", section.name);

@@ -59,11 +59,10 @@ double loadSaved(displayWindow* display, const QString& name) {
 // A window's text field laid out to its end, as the user scrolling to the end sees it.
 void layOutWhole(QTextEdit* edit) { edit->document()->size(); }
 
-// The text window opened on the display window's chain, its report laid out whole.
+// The text window opened on the display window's chain, on screen.
 double textWindowMs(displayWindow* display) {
     return timeMs([&] {
         display->_OptionsText_Action();
-        layOutWhole(Wtext::instance()->EF1->textEdit());
         settle();
     });
 }

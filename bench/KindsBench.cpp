@@ -16,22 +16,11 @@
 
 namespace {
 
-// A small random generator, the same numbers on every run.
-struct Random {
-    quint32 state = 2463534242u;
-    quint32 next(quint32 bound) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state % bound;
-    }
-};
-
 QString character(char32_t u) { return QString::fromUcs4(&u, 1); }
 
 // A text of about `size` characters: `unit` gives its pieces, in paragraphs of about 600 characters.
-QString kindText(qsizetype size, const std::function<QString(Random&)>& unit) {
-    Random random;
+QString kindText(qsizetype size, const std::function<QString(Xorshift&)>& unit) {
+    Xorshift random;
     QString text;
     qsizetype paragraph = 0;
     while (text.size() < size) {
@@ -44,13 +33,13 @@ QString kindText(qsizetype size, const std::function<QString(Random&)>& unit) {
     return text;
 }
 
-QString letters(Random& r, int count, char32_t first, quint32 range) {
+QString letters(Xorshift& r, int count, char32_t first, quint32 range) {
     QString word;
     for (int i = 0; i < count; ++i) word += character(first + r.next(range));
     return word;
 }
 
-QString marked(Random& r, int letters, int marks) {
+QString marked(Xorshift& r, int letters, int marks) {
     QString word;
     for (int i = 0; i < letters; ++i) {
         word += QChar(u'a' + r.next(26));
@@ -67,35 +56,35 @@ const char* const devanagariWords[] = {"नमस्ते", "भारत", "�
                                        "पृथ्वी", "और", "है", "का", "की", "में", "से", "को", "पर", "यह", "वह",
                                        "श्रेष्ठ", "क्षमा", "ज्ञान", "त्रिकोण", "द्वार"};
 template <size_t n>
-QString wordOf(Random& r, const char* const (&words)[n]) {
+QString wordOf(Xorshift& r, const char* const (&words)[n]) {
     return QString::fromUtf8(words[r.next(n)]);
 }
 
 struct Kind {
     const char* name;
-    std::function<QString(Random&)> unit;
+    std::function<QString(Xorshift&)> unit;
 };
 
 const Kind kinds[] = {
-    {"CJK without blanks", [](Random& r) { return letters(r, 20, 0x4E00, 0x5000) + QChar(0x3002); }},
-    {"a letter under many marks, words", [](Random& r) { return marked(r, 1 + r.next(5), 6) + ' '; }},
-    {"letters under 16 marks", [](Random& r) { return marked(r, 1, 16); }},
-    {"words between tabs", [](Random& r) { return letters(r, 1 + r.next(9), 'a', 26) + '\t'; }},
-    {"emoji joined by ZWJ", [](Random& r) {
+    {"CJK without blanks", [](Xorshift& r) { return letters(r, 20, 0x4E00, 0x5000) + QChar(0x3002); }},
+    {"a letter under many marks, words", [](Xorshift& r) { return marked(r, 1 + r.next(5), 6) + ' '; }},
+    {"letters under 16 marks", [](Xorshift& r) { return marked(r, 1, 16); }},
+    {"words between tabs", [](Xorshift& r) { return letters(r, 1 + r.next(9), 'a', 26) + '\t'; }},
+    {"emoji joined by ZWJ", [](Xorshift& r) {
          static const char32_t people[] = {0x1F468, 0x1F469, 0x1F467, 0x1F466};
          QString s;
          for (int i = 0, n = 2 + int(r.next(3)); i < n; ++i) s += (i ? QString(QChar(0x200D)) : QString()) + character(people[r.next(4)]);
          return s;
      }},
-    {"Thai without blanks", [](Random& r) { return letters(r, 30, 0x0E01, 0x2E); }},
-    {"Arabic prose, right to left", [](Random& r) { return wordOf(r, arabicWords) + ' '; }},
-    {"Arabic without blanks", [](Random& r) { return wordOf(r, arabicWords); }},
-    {"Devanagari prose, no font", [](Random& r) { return wordOf(r, devanagariWords) + ' '; }},
-    {"controls and noncharacters", [](Random& r) {
+    {"Thai without blanks", [](Xorshift& r) { return letters(r, 30, 0x0E01, 0x2E); }},
+    {"Arabic prose, right to left", [](Xorshift& r) { return wordOf(r, arabicWords) + ' '; }},
+    {"Arabic without blanks", [](Xorshift& r) { return wordOf(r, arabicWords); }},
+    {"Devanagari prose, no font", [](Xorshift& r) { return wordOf(r, devanagariWords) + ' '; }},
+    {"controls and noncharacters", [](Xorshift& r) {
          static const char16_t odd[] = {0x1, 0x7, 0x1B, 0x7F, 0x85, 0xAD, 0x200B, 0x200E, 0x202E, 0xFDD0, 0xFFFE, 0xFFFF};
          return letters(r, 1 + r.next(6), 'a', 26) + QChar(odd[r.next(12)]) + letters(r, 1 + r.next(3), 'a', 26) + ' ';
      }},
-    {"mixed scripts", [](Random& r) {
+    {"mixed scripts", [](Xorshift& r) {
          static const QStringList words = QString::fromUtf8(
              "heaven earth οὐρανός γῆ небо земля שמים ארץ السماء الأرض 天 地 乾坤 ცა დედამიწა 空 大地 आकाश पृथ्वी "
              "thunder βροντή гром רעם الرعد 雷 ჭექა 雷鳴 गरज lake λίμνη озеро אגם البحيرة 湖 ტბა みずうみ झील").split(' ');

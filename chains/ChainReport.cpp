@@ -8,6 +8,8 @@
 #include "platform/SQLDatabase.h"
 #include "platform/ShowFailure.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <initializer_list>
 #include <map>
@@ -53,11 +55,13 @@ private:
     bool readFailed = false;
     qsizetype left;
     qsizetype word = 0;  // characters of the word the report ends in
-    qsizetype line = 0;  // characters of the line the report ends in
+    qsizetype line = 0;  // characters of the line (paragraph) the report ends in
 
     static bool isLineEnd(QChar c) {
         return c == QChar(13) || c == QChar(10) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     }
+    // A line end that ends the editor's paragraph (a line separator breaks a line inside one).
+    static bool endsParagraph(QChar c) { return isLineEnd(c) && c != QChar::LineSeparator; }
     // A place where the editor may wrap a line: a space, or an ideograph or syllable of the scripts
     // written without spaces.
     static bool isWrapPlace(QChar c) {
@@ -70,16 +74,12 @@ private:
         for (qsizetype i = 0; i < piece.size(); ++i) {
             const QChar c = piece[i];
             qsizetype cost = 1;
-            if (isLineEnd(c)) {
-                cost += LineEndCost;
-                line = 0;
-            } else if (++line > LongLine) {
-                cost += LongLineCost;
-            }
+            if (isLineEnd(c)) cost += LineEndCost;
             if (isWrapPlace(c)) word = 0;
             else cost += word++ / WordCostStep;
             if (cost > left) return i;
             left -= cost;
+            line = endsParagraph(c) ? 0 : line + 1;
         }
         return piece.size();
     }
@@ -89,22 +89,62 @@ private:
     static qsizetype cutAt(QStringView piece, qsizetype length) {
         for (qsizetype i = length; i > 0 && i > length - 1000; --i)
             if (piece[i - 1].isSpace()) return i;
+        return wholeCharacters(piece, length);
+    }
+    static qsizetype wholeCharacters(QStringView piece, qsizetype length) {
         if (length > 0 && length < piece.size() && piece[length].isLowSurrogate()) --length;
         return length;
     }
 
+    // Where a line that is full after `full` characters of `piece` is broken (see LongestLine).
+    static qsizetype breakAt(QStringView piece, qsizetype full) {
+        if (full == 0) return 0;
+        const qsizetype from = std::max<qsizetype>(0, full - 1000);
+        // The characters after `full` tell whether a line may break there.
+        const QStringView near = piece.sliced(from, std::min(piece.size(), full + 16) - from);
+        for (const auto type : {QTextBoundaryFinder::Line, QTextBoundaryFinder::Grapheme}) {
+            QTextBoundaryFinder finder(type, near);
+            finder.setPosition(full - from);
+            const qsizetype at = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+            if (at > 0) return from + at;
+        }
+        return wholeCharacters(piece, full);
+    }
+
+    // Appends what fits of `piece` in the budget; false where it did not all fit.
+    bool append(QStringView piece) {
+        const qsizetype fits = fitting(piece);
+        if (fits < piece.size()) {
+            text.append(piece.first(cutAt(piece, fits)));
+            left = 0;
+            return false;
+        }
+        // Room grows by half again, so that the report is copied a bounded number of times.
+        const qsizetype size = text.size() + piece.size();
+        if (size > text.capacity()) text.reserve(std::max(size, text.capacity() + text.capacity() / 2));
+        text.append(piece);
+        return true;
+    }
+
+    // Appends the pieces, a line end put in each line that would pass LongestLine.
     bool add(std::initializer_list<QStringView> pieces) {
         for (QStringView piece : pieces) {
-            const qsizetype fits = fitting(piece);
-            if (fits < piece.size()) {
-                text.append(piece.first(cutAt(piece, fits)));
-                left = 0;
-                return false;
+            while (!piece.isEmpty()) {
+                // As far as the line's end, or as much as the line has room for.
+                const qsizetype room = LongestLine - line;
+                qsizetype end = 0;
+                while (end < piece.size() && end < room && !endsParagraph(piece[end])) ++end;
+                if (end < piece.size() && endsParagraph(piece[end])) {
+                    ++end;
+                } else if (end < piece.size()) {
+                    const qsizetype at = breakAt(piece, end);
+                    if (!append(piece.first(at)) || !append(CR)) return false;
+                    piece = piece.sliced(at);
+                    continue;
+                }
+                if (!append(piece.first(end))) return false;
+                piece = piece.sliced(end);
             }
-            // Room grows by half again, so that the report is copied a bounded number of times.
-            const qsizetype size = text.size() + piece.size();
-            if (size > text.capacity()) text.reserve(std::max(size, text.capacity() + text.capacity() / 2));
-            text.append(piece);
         }
         return true;
     }

@@ -10,8 +10,8 @@
 #include "platform/Keyboard.h"
 #include "platform/ShowFailure.h"
 
+#include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QTextEdit>
 
 Wtext* Wtext::instance() { return windowInstance<Wtext>(); }
 
@@ -21,7 +21,8 @@ Wtext::Wtext() {
     setHeight(340);
     setMaximizeButton(false);
 
-    EF1 = new EditField(this, "EF1", 0, 0, 640, 340, true);
+    // A report of megabytes: the field lays out only the lines it shows.
+    EF1 = new EditField(this, "EF1", 0, 0, 640, 340, true, true);
     EF1->setAcceptTabs(false);
     EF1->setScrollbarVertical(true);
     EF1->setBorder(true);
@@ -65,11 +66,11 @@ void Wtext::Event_Activate() { M_globals::checkmenus(3); }
 void Wtext::AddMenuHandlers() {
     AddMenuHandler("OptionsChainWindow", [this] { return _OptionsChainWindow_Action(); });
     AddMenuHandler("EditCopy", [this] {
-        EF1->textEdit()->copy();
+        EF1->plainTextEdit()->copy();
         return true;
     });
     AddMenuHandler("EditSelectAll", [this] {
-        EF1->textEdit()->selectAll();
+        EF1->plainTextEdit()->selectAll();
         return true;
     });
 }
@@ -79,7 +80,7 @@ void Wtext::AddMenuHandlers() {
 void Wtext::Event_EnableMenuItems() {
     OptionsChainWindow()->setEnabled(true);
     EditCopy()->setEnabled(EF1->SelLength() > 0);
-    EditSelectAll()->setEnabled(!EF1->textEdit()->document()->isEmpty());
+    EditSelectAll()->setEnabled(!EF1->plainTextEdit()->document()->isEmpty());
 }
 
 bool Wtext::_OptionsChainWindow_Action() {

@@ -9,11 +9,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -139,42 +141,55 @@ void Control::applyFont() {
     fitText();
 }
 
+template <class Use>
+decltype(auto) EditField::withLines(Use&& use) const {
+    return plain ? use(plain) : use(multi);
+}
+
+QWidget* EditField::editor() const {
+    if (line) return line;
+    return plain ? static_cast<QWidget*>(plain) : multi;
+}
+
 EditField::EditField(Window* window, const QString& name, int left, int top, int width, int height,
-                     bool multiLine)
+                     bool multiLine, bool longText)
     : QWidget(window->content()), Control(this, window, name, left, top, width, height) {
-    QWidget* editor;
-    if (multiLine) {
+    if (multiLine && longText) {
+        plain = new QPlainTextEdit(this);
+    } else if (multiLine) {
         multi = new QTextEdit(this);
         multi->setAcceptRichText(false);
-        multi->setTabChangesFocus(true);
-        multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(multi, &QTextEdit::textChanged, this, &EditField::TextChange);
-        editor = multi;
     } else {
         line = new QLineEdit(this);
         connect(line, &QLineEdit::textChanged, this, &EditField::TextChange);
-        editor = line;
     }
-    editor->setObjectName(name + ".editor");
-    editor->setGeometry(0, 0, width, height);
-    editor->installEventFilter(this);
-    setFocusProxy(editor);
+    if (multiLine) {
+        withLines([this](auto* lines) {
+            lines->setTabChangesFocus(true);
+            lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            connect(lines, &std::remove_pointer_t<decltype(lines)>::textChanged, this, &EditField::TextChange);
+        });
+    }
+    editor()->setObjectName(name + ".editor");
+    editor()->setGeometry(0, 0, width, height);
+    editor()->installEventFilter(this);
+    setFocusProxy(editor());
 }
 
 void EditField::resizeEvent(QResizeEvent*) {
-    if (multi) multi->setGeometry(rect());
-    else line->setGeometry(rect());
+    editor()->setGeometry(rect());
     if (elideMiddle) showElided(line->hasFocus());
 }
 
 QString EditField::Text() const {
-    return withCarriageReturns(multi ? multi->toPlainText() : elideMiddle || cutLine ? wholeText : line->text());
+    if (MultiLine()) return withCarriageReturns(withLines([](auto* lines) { return lines->toPlainText(); }));
+    return withCarriageReturns(elideMiddle || cutLine ? wholeText : line->text());
 }
 
 void EditField::setText(const QString& text) {
-    if (multi) {
-        multi->setPlainText(displayLines(text));
+    if (MultiLine()) {
+        withLines([&text](auto* lines) { lines->setPlainText(displayLines(text)); });
         return;
     }
     if (elideMiddle) {
@@ -218,15 +233,28 @@ void EditField::setLimitText(int limit) {
                                      : static_cast<int>(kLongestLine));
 }
 
+namespace {
+
+// The characters of a multi-line editor's text, without copying it.
+template <class Lines>
+int textLength(const Lines* lines) {
+    return lines->document()->characterCount() - 1;  // the document's last paragraph separator
+}
+
+}  // namespace
+
 int EditField::SelStart() const {
-    return multi ? multi->textCursor().selectionStart() : (line->hasSelectedText() ? line->selectionStart() : line->cursorPosition());
+    if (MultiLine()) return withLines([](auto* lines) { return lines->textCursor().selectionStart(); });
+    return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
 }
 
 void EditField::setSelStart(int start) {
-    if (multi) {
-        QTextCursor cursor = multi->textCursor();
-        cursor.setPosition(std::clamp(start, 0, static_cast<int>(multi->toPlainText().size())));
-        multi->setTextCursor(cursor);
+    if (MultiLine()) {
+        withLines([start](auto* lines) {
+            QTextCursor cursor = lines->textCursor();
+            cursor.setPosition(std::clamp(start, 0, textLength(lines)));
+            lines->setTextCursor(cursor);
+        });
     } else {
         line->deselect();
         line->setCursorPosition(start);
@@ -234,39 +262,52 @@ void EditField::setSelStart(int start) {
 }
 
 int EditField::SelLength() const {
-    if (multi) {
-        const QTextCursor cursor = multi->textCursor();
-        return cursor.selectionEnd() - cursor.selectionStart();
+    if (MultiLine()) {
+        return withLines([](auto* lines) {
+            const QTextCursor cursor = lines->textCursor();
+            return cursor.selectionEnd() - cursor.selectionStart();
+        });
     }
     return static_cast<int>(line->selectedText().size());
 }
 
 void EditField::setSelLength(int length) {
     const int start = SelStart();
-    if (multi) {
-        QTextCursor cursor = multi->textCursor();
-        const int end = std::clamp(start + length, 0, static_cast<int>(multi->toPlainText().size()));
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        multi->setTextCursor(cursor);
+    if (MultiLine()) {
+        withLines([start, length](auto* lines) {
+            QTextCursor cursor = lines->textCursor();
+            const int end = std::clamp(start + length, 0, textLength(lines));
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            lines->setTextCursor(cursor);
+        });
     } else {
         line->setSelection(start, length);
     }
 }
 
 QString EditField::SelText() const {
-    return withCarriageReturns(multi ? multi->textCursor().selectedText().replace(QChar(0x2029), QChar('\n'))
-                                     : line->selectedText());
+    if (MultiLine()) {
+        return withCarriageReturns(withLines([](auto* lines) {
+            return lines->textCursor().selectedText().replace(QChar(0x2029), QChar('\n'));
+        }));
+    }
+    return withCarriageReturns(line->selectedText());
 }
 
-bool EditField::ReadOnly() const { return multi ? multi->isReadOnly() : line->isReadOnly(); }
+bool EditField::ReadOnly() const {
+    if (MultiLine()) return withLines([](auto* lines) { return lines->isReadOnly(); });
+    return line->isReadOnly();
+}
 
 void EditField::setReadOnly(bool readOnly) {
-    if (multi) {
-        multi->setReadOnly(readOnly);
-        // Read-only text can still be selected and copied.
-        multi->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                                : Qt::TextEditorInteraction);
+    if (MultiLine()) {
+        withLines([readOnly](auto* lines) {
+            lines->setReadOnly(readOnly);
+            // Read-only text can still be selected and copied.
+            lines->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                                    : Qt::TextEditorInteraction);
+        });
     } else {
         readOnlyAsked = readOnly;
         line->setReadOnly(readOnly || cutLine);
@@ -274,11 +315,11 @@ void EditField::setReadOnly(bool readOnly) {
 }
 
 void EditField::setAcceptTabs(bool accept) {
-    if (multi) multi->setTabChangesFocus(!accept);
+    if (MultiLine()) withLines([accept](auto* lines) { lines->setTabChangesFocus(!accept); });
 }
 
 void EditField::setBorder(bool border) {
-    if (multi) multi->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+    if (MultiLine()) withLines([border](auto* lines) { lines->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame); });
     else line->setFrame(border);
 }
 
@@ -309,13 +350,15 @@ bool EditField::eventFilter(QObject* watched, QEvent* event) {
 std::optional<bool> EditField::usesEditingKey(const QKeyEvent& key) const {
     const bool editable = !ReadOnly();
     const bool selection = SelLength() > 0;
-    const QString text = multi ? multi->toPlainText() : line->text();
     if (key.matches(QKeySequence::Copy)) return selection;
     if (key.matches(QKeySequence::Cut)) return selection && editable;
     if (key.matches(QKeySequence::Paste)) return editable && !QApplication::clipboard()->text().isEmpty();
-    if (key.matches(QKeySequence::Undo))
-        return editable && (multi ? multi->document()->isUndoAvailable() : line->isUndoAvailable());
-    if (key.matches(QKeySequence::SelectAll)) return SelLength() < text.size();
+    if (key.matches(QKeySequence::Undo)) {
+        if (MultiLine()) return editable && withLines([](auto* lines) { return lines->document()->isUndoAvailable(); });
+        return editable && line->isUndoAvailable();
+    }
+    if (key.matches(QKeySequence::SelectAll))
+        return SelLength() < (MultiLine() ? withLines([](auto* lines) { return textLength(lines); }) : line->text().size());
     return std::nullopt;
 }
 
@@ -339,25 +382,26 @@ void EditField::showElided(bool whole) {
 }
 
 void EditField::setScrollbarVertical(bool scrollbar) {
-    if (multi) multi->setVerticalScrollBarPolicy(scrollbar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (MultiLine())
+        withLines([scrollbar](auto* lines) {
+            lines->setVerticalScrollBarPolicy(scrollbar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        });
 }
 
 void EditField::setTextColor(const Color& colour) {
-    QWidget* editor = multi ? static_cast<QWidget*>(multi) : line;
-    QPalette palette = editor->palette();
+    QPalette palette = editor()->palette();
     palette.setColor(QPalette::Text, colour);
-    editor->setPalette(palette);
+    editor()->setPalette(palette);
 }
 
 void EditField::setBackColor(const Color& colour) {
-    QWidget* editor = multi ? static_cast<QWidget*>(multi) : line;
-    QPalette palette = editor->palette();
+    QPalette palette = editor()->palette();
     palette.setColor(QPalette::Base, colour);
-    editor->setPalette(palette);
+    editor()->setPalette(palette);
 }
 
 void EditField::Refresh(bool) {
-    if (multi) multi->viewport()->update();
+    if (MultiLine()) withLines([](auto* lines) { lines->viewport()->update(); });
     else line->update();
 }
 

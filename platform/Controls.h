@@ -21,6 +21,7 @@
 class Graphics;
 class Picture;
 class QLineEdit;
+class QPlainTextEdit;
 class QTextEdit;
 class Window;
 
@@ -92,7 +93,11 @@ private:
 class EditField : public QWidget, public Control {
     Q_OBJECT
 public:
-    EditField(Window* window, const QString& name, int left, int top, int width, int height, bool multiLine);
+    // A multi-line field's editor is Qt's QTextEdit; one made for long text (`longText`) is Qt's
+    // QPlainTextEdit, which lays out only the paragraphs it shows, so that it takes the keys at
+    // once however long its text.
+    EditField(Window* window, const QString& name, int left, int top, int width, int height, bool multiLine,
+              bool longText = false);
 
     QString Text() const;
     void setText(const QString& text);
@@ -102,7 +107,7 @@ public:
     void setSelLength(int length);
     QString SelText() const;
 
-    bool MultiLine() const { return multi != nullptr; }
+    bool MultiLine() const { return multi || plain; }
     bool ReadOnly() const;
     void setReadOnly(bool readOnly);
     void setAcceptTabs(bool accept);
@@ -121,6 +126,7 @@ public:
     void setElideMiddle(bool elide);
 
     QTextEdit* textEdit() const { return multi; }
+    QPlainTextEdit* plainTextEdit() const { return plain; }
     QLineEdit* lineEdit() const { return line; }
 
 signals:
@@ -135,9 +141,14 @@ private:
     // For a key of the Edit menu's (Copy, Cut, Paste, Undo, Select All), whether the field has a use
     // of its own for it now; nothing for any other key.
     std::optional<bool> usesEditingKey(const class QKeyEvent& key) const;
+    // `use` given the multi-line editor, whichever it is.
+    template <class Use>
+    decltype(auto) withLines(Use&& use) const;
+    QWidget* editor() const;
 
     QLineEdit* line = nullptr;
     QTextEdit* multi = nullptr;
+    QPlainTextEdit* plain = nullptr;
     int typedLimit = 0;  // 0: no limit
     bool elideMiddle = false;
     // A single-line field given a text longer than it holds shows its beginning, read-only.

@@ -51,6 +51,10 @@ public:
         dialog->setAutoClose(false);
         dialog->setMinimumDuration(1000);  // milliseconds
         dialog->setValue(0);               // the work starts now
+        // Escape that reaches the dialog itself rather than its Escape shortcut (typed before the
+        // window system has made it the active window) rejects it, and Qt then hides it without a
+        // cancel: every way of closing it cancels the work.
+        QObject::connect(dialog.get(), &QDialog::rejected, dialog.get(), &QProgressDialog::cancel);
     }
 
     bool step(int step) override {

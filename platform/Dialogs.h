@@ -42,7 +42,8 @@ enum class DialogButton { Action, Cancel, AlternateAction };
 class Progress {
 public:
     virtual ~Progress() = default;
-    // The work is at step `step` (from 1); false once the user has cancelled.
+    // The work is at step `step` (from 1), or still at the step it said last; false once the user
+    // has cancelled.
     virtual bool step(int step) = 0;
 };
 

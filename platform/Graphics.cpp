@@ -170,11 +170,16 @@ void Graphics::stopPrint(const Failure& why) {
 }
 
 Outcome<void> Graphics::finish() {
+    if (!written) {
+        const bool ended = !paint.isActive() || paint.end();
+        // A cancel given while the last page was drawn and ended is seen before the file is put in
+        // place.
+        if (ended && output && pageProgress && !pageProgress(page)) stopPrint(Failure{});
+        else if (!ended) written = Failure{};
+        else if (output) written = output->commit();
+        else written = Outcome<void>();
+    }
     pageProgress = nullptr;
-    if (written) return *written;
-    if (paint.isActive() && !paint.end()) written = Failure{};
-    else if (output) written = output->commit();
-    else written = Outcome<void>();
     return *written;
 }
 

@@ -81,8 +81,9 @@ public:
     // Ends the printed page and starts the next one, and reports it to the print's progress;
     // nothing on a picture or on a print stopped. A page that could not be written stops the print.
     void NextPage();
-    // From now on each page the print starts, this first one included, is reported to `progress`;
-    // an answer false cancels the print.
+    // From now on each page the print starts, this first one included, is reported to `progress`,
+    // and the last one again before finish() puts the file in place; an answer false cancels the
+    // print.
     void setPageProgress(std::function<bool(int page)> progress);
     // The print stopped: the user cancelled it, or its file could not be written (finish() says
     // why). Nothing more is drawn, the job is dropped, and the chosen file is as it was.

@@ -4,9 +4,11 @@
 
 #include "ChainsSupport.h"
 #include "core/M_globals.h"
+#include "platform/SQLDatabase.h"
 #include "platform/ShowFailure.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,9 +154,9 @@ TEST(ChainReport, PastItsBudgetItHoldsWhatFitsAndItsLastLineSaysWhatIsLeftOut) {
     }
 }
 
-// A text costs of the budget what the text window's editor spends on it: a long word, many lines
-// or a long line cost more than their characters, and the report is cut at a space or line end.
-TEST(ChainReport, LongWordsLinesAndLineEndsCountAgainstTheBudget) {
+// A text costs of the budget what the text window's editor spends on it: a long word or many lines
+// cost more than their characters, and the report is cut at a space or line end.
+TEST(ChainReport, LongWordsAndLineEndsCountAgainstTheBudget) {
     ProgramDatabase database({1});
     constexpr qsizetype budget = 30'000;
     struct Case {
@@ -163,7 +165,6 @@ TEST(ChainReport, LongWordsLinesAndLineEndsCountAgainstTheBudget) {
         bool whole;
     } cases[] = {
         {"25,000 characters of words on lines of 5,000", words(25'000, 5'000), true},
-        {"the same on one line", words(25'000, 1'000'000), false},
         {"10,000 characters of words", words(10'000, 1'000'000), true},
         {"a word of 10,000 letters", QString(10'000, QChar('x')), false},
         {"10,000 characters on lines of 10", words(10'000, 10), false},
@@ -189,6 +190,64 @@ TEST(ChainReport, LongWordsLinesAndLineEndsCountAgainstTheBudget) {
             EXPECT_TRUE(part.endsWith(' ') || c.description[part.size()] == CR[0]) << "cut at a space or line end";
         }
     }
+}
+
+// A line longer than LongestLine is broken where a line may break (after a blank, between two
+// ideographs), else between two characters as the reader sees them; nothing is lost, and lines of
+// the texts' own are kept as they are.
+TEST(ChainReport, LongLinesAreBrokenWhereALineMayBreakAndNothingIsLost) {
+    ProgramDatabase database({1});
+    const auto repeated = [](const QString& unit, qsizetype size) { return unit.repeated(size / unit.size() + 1); };
+    struct Case {
+        const char* what;
+        QString description;
+        bool betweenWords;  // every break where a line may break, not only between two characters
+    } cases[] = {
+        {"words on one line", words(25'000, 1'000'000), true},
+        {"one word of letters", QString(25'000, QChar('x')), false},
+        {"CJK without blanks", repeated(QString::fromUtf16(u"\u4E00\u4E8C\u4E09\u56DB\u3002"), 25'000), true},
+        {"Thai without blanks", repeated(QString::fromUtf16(u"\u0E01\u0E32\u0E23\u0E1A\u0E49\u0E32\u0E19"), 25'000), false},
+        {"letters under combining marks", repeated(QString::fromUtf16(u"a\u0301\u0323\u0308"), 25'000), false},
+        {"emoji joined by ZWJ", repeated(QString::fromUtf16(u"\U0001F469\u200D\U0001F469\u200D\U0001F467"), 25'000), false},
+        {"a letter under 1,500 marks where the line is full",
+         QString(9'500, QChar('b')) + "a" + QString(1'500, QChar(0x301)) + QString(5'000, QChar('b')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {c.description}));
+        ScriptedDialogs dialogs;
+        const QString text = ChainReport::report({{1, 0}});
+        for (const QString& line : text.split(CR)) EXPECT_LE(line.size(), ChainReport::LongestLine);
+        const qsizetype start = text.indexOf(CR + CR + "  ", text.indexOf("  below:  ")) + 4;
+        const qsizetype end = text.indexOf(CR + "  judg1" + CR);
+        ASSERT_TRUE(start >= 4 && end > start);
+        const QString shown = text.mid(start, end - start);
+        EXPECT_TRUE(QString(shown).remove(CR) == c.description) << "nothing lost";
+        EXPECT_GE(shown.count(CR), c.description.size() / ChainReport::LongestLine);
+        // Each break at a boundary of the text as it is, and not far from the line's end.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, c.description);
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, c.description);
+        qsizetype at = 0, lineStart = -2;  // the description's first line follows two blanks
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i] != CR[0]) {
+                ++at;
+                continue;
+            }
+            graphemes.setPosition(at);
+            lines.setPosition(at);
+            EXPECT_TRUE(graphemes.isAtBoundary()) << "at " << at;
+            if (c.betweenWords) {
+                EXPECT_TRUE(lines.isAtBoundary()) << "at " << at;
+            }
+            EXPECT_GT(at - lineStart, ChainReport::LongestLine - 1'000) << "at " << at;
+            lineStart = at;
+        }
+    }
+    // Lines of the texts' own, none too long, are kept as they are.
+    const QString ownLines = words(25'000, 5'000);
+    ASSERT_TRUE(M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {ownLines}));
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(ChainReport::report({{1, 0}}).contains(CR + "  " + ownLines + CR));
 }
 
 // The real budget: megabytes of descriptions are cut, while a chain of 10,000 hexagrams whose texts

@@ -1,6 +1,6 @@
 // The text window as the user opens it from the display window: the report of the chain shown,
-// its rebuilding by the Text command and by a change of the tables in use, its keys, its menus
-// and its remembered bounds.
+// its rebuilding by the Text command and by a change of the tables in use, its keys, its menus,
+// its remembered bounds, and its answer to keys over a long report.
 #include "ChainsSupport.h"
 
 #include "app/MenuBar1.h"
@@ -11,8 +11,11 @@
 #include "platform/SQLDatabase.h"
 #include "platform/Window.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,7 +104,7 @@ TEST_F(TextWindow, CommandWClosesItFromTheFieldWhileOtherKeysAreTyped) {
         SCOPED_TRACE(static_cast<int>(c.modifiers));
         Wtext* text = chooseText();
         ASSERT_NE(text, nullptr);
-        QTest::keyClick(text->EF1->textEdit(), Qt::Key_W, c.modifiers);
+        QTest::keyClick(text->EF1->plainTextEdit(), Qt::Key_W, c.modifiers);
         StartedProgram::settle();
         EXPECT_EQ(findWindow<Wtext>() == nullptr, c.closes);
         if (!c.closes) {
@@ -187,4 +190,31 @@ TEST_F(TextWindow, CopyAndSelectAllAreEnabledAsTheFieldsTextAndSelectionAllow) {
     EXPECT_EQ(text->EF1->SelLength(), text->EF1->Text().size());
     EXPECT_TRUE(ChooseMenuItem(text, "EditCopy"));
     EXPECT_EQ(Clipboard().Text(), text->EF1->Text());
+}
+
+// A report of megabytes answers a key at once: Ctrl+End and a letter typed the moment the window
+// appears move to the report's end and type there while most of the report is not laid out, as the
+// field lays out only the lines it shows.
+TEST_F(TextWindow, AKeyTypedAsALongReportAppearsIsTakenWhileMostOfItIsStillToLayOut) {
+    for (int k = 0; k < 30; ++k) chains.display->newhex(k % 2 ? 8 : 1, true);
+    QString description;
+    while (description.size() < 100'000) description += "perseverance furthers ";
+    ASSERT_TRUE(M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {description}));
+
+    ASSERT_TRUE(ChooseMenuItem(chains.display, "OptionsText"));
+    Wtext* text = findWindow<Wtext>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->isVisible());
+    QPlainTextEdit* edit = text->EF1->plainTextEdit();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_X);
+    EXPECT_TRUE(text->EF1->Text().endsWith("  judg8" + CR + "x"));
+    EXPECT_TRUE(edit->viewport()->rect().contains(edit->cursorRect())) << "the end in view";
+    int laidOut = 0;
+    const QTextDocument* report = edit->document();
+    for (QTextBlock block = report->begin(); block.isValid(); block = block.next())
+        if (block.layout() && block.layout()->lineCount() > 0) ++laidOut;
+    EXPECT_GT(report->blockCount(), 600);
+    EXPECT_LT(laidOut, report->blockCount() / 10);
 }

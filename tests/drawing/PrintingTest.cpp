@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -317,15 +318,17 @@ TEST_F(ChainPrinting, RefusesPagesAndResolutionsItCannotPrintOn) {
 
 TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
     usePage(400, 59);  // a page one block high: the chain takes five pages
-    const QList<int> allPages = {1, 2, 3, 4, 5};
-    // Cancelled on its first page, on one between, and on its last: no more pages, no file, one line.
-    for (const int cancelAt : {1, 3, 5}) {
+    // Each page as it starts, and the last once more before the file is written.
+    const QList<int> looks = {1, 2, 3, 4, 5, 5};
+    // Cancelled on its first page, on one between, on its last, and once its last is drawn: no
+    // more pages, no file, one line.
+    for (const int cancelAt : {1, 3, 5, 6}) {
         SCOPED_TRACE(cancelAt);
         dialogs.messages.clear();
         dialogs.progressSteps.clear();
-        dialogs.progressAnswer = [cancelAt](int page) { return page < cancelAt; };
+        dialogs.progressAnswer = [this, cancelAt](int) { return dialogs.progressSteps.size() < cancelAt; };
         const QString pdf = print(Chain);
-        EXPECT_EQ(dialogs.progressSteps, allPages.first(cancelAt));
+        EXPECT_EQ(dialogs.progressSteps, looks.first(cancelAt));
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_EQ(dialogs.messages, QStringList{M_globals::printCancelledMessage(pdf)});
     }
@@ -334,7 +337,7 @@ TEST_F(ChainPrinting, ReportsEachPageAndACancelStopsAtOnceLeavingNoFile) {
     dialogs.progressSteps.clear();
     dialogs.progressAnswer = nullptr;
     const QString pdf = print(Chain);
-    EXPECT_EQ(dialogs.progressSteps, allPages);
+    EXPECT_EQ(dialogs.progressSteps, looks);
     EXPECT_EQ(pageCount(pdf), 5);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
@@ -371,11 +374,11 @@ int firstPageEndingPast(const QByteArray& pdf, qint64 limit) {
     return page;
 }
 
-// A chain of 30 going round 63 -> 62 -> 31 -> 63.
-QString roundChain() {
+// A chain of `count` going round 63 -> 62 -> 31 -> 63.
+QString roundChain(int count = 30) {
     QStringList links;
     const char* const round[] = {"63,1", "62,33", "31,32"};
-    for (int i = 0; i < 29; ++i) links << round[i % 3];
+    for (int i = 0; i < count - 1; ++i) links << round[i % 3];
     links << "31,0";
     return links.join(';');
 }
@@ -652,6 +655,130 @@ TEST(PrintProgress, ComesOnScreenWithThePageItIsAtAndItsCancelIsSeenAtTheNextPag
     EXPECT_FALSE(progress->step(page + 1));
     progress.reset();
     EXPECT_FALSE(dialog);
+}
+
+namespace {
+
+// The program's own dialogs, whichever seam is installed.
+DialogSeam& programDialogs() { return qtDialogs(); }
+
+// The tests' dialogs, except that a print shows the program's own progress dialog, and the user
+// reaches it once, at one moment of the print: moment 0 comes before the print's first look at
+// its progress (before its first page), moment k right after its k-th look (while a page prints,
+// or once its last page is drawn). `user` is given the dialog there.
+class ProgramProgress : public ScriptedDialogs {
+public:
+    int moment = -1;  // none
+    std::function<void(QProgressDialog& dialog)> user;
+    int looks = 0;  // at the print's progress, in the last print
+
+    std::unique_ptr<Progress> progress(const QString& format) override {
+        looks = 0;
+        return std::make_unique<Watched>(*this, own.progress(format));
+    }
+
+private:
+    class Watched : public Progress {
+    public:
+        Watched(ProgramProgress& seam, std::unique_ptr<Progress> real) : seam(seam), real(std::move(real)) {}
+        bool step(int page) override {
+            if (seam.looks == 0 && seam.moment == 0) act();
+            const bool going = real->step(page);
+            if (++seam.looks == seam.moment) act();
+            return going;
+        }
+
+    private:
+        void act() {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QProgressDialog*>(window)) return seam.user(*dialog);
+            ADD_FAILURE() << "no progress dialog";
+        }
+        ProgramProgress& seam;
+        std::unique_ptr<Progress> real;
+    };
+
+    DialogSeam& own = programDialogs();
+};
+
+}  // namespace
+
+// A print cancelled at any moment, in any way the user cancels it, writes nothing and says so:
+// before its first page, at each page, and once its last page is drawn; by Escape, by the Cancel
+// button or by closing the progress window, each as soon as the dialog comes on screen (before
+// the window system has made it the active window) and once it is.
+TEST_F(ChainPrinting, ACancelAtAnyMomentAndInAnyWayWritesNothing) {
+    usePage(400, 59);  // a page one block high
+    const QString chain = roundChain(20);
+    ProgramProgress seam;
+    // Uncancelled, the print looks at its progress once a page (and may look once more at its end).
+    const QString whole = folder.path("whole.pdf");
+    seam.printTargets.push_back(whole);
+    M_globals::printfile(chain);
+    ASSERT_TRUE(seam.messages.isEmpty()) << seam.messages.join("|").toStdString();
+    const int pages = pageCount(whole);
+    ASSERT_GE(pages, 35);
+    ASSERT_GE(seam.looks, pages);
+
+    // The dialog comes on screen as its minimum duration runs out, at once here.
+    const auto comeOnScreen = [](QProgressDialog& dialog, bool active) {
+        EXPECT_TRUE(QMetaObject::invokeMethod(&dialog, "forceShow"));
+        ASSERT_TRUE(dialog.isVisible());
+        if (active) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        }
+    };
+    const auto escape = [](QProgressDialog& dialog) {
+        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+    };
+    const auto clickCancel = [](QProgressDialog& dialog) {
+        QPushButton* cancel = dialog.findChild<QPushButton*>();
+        ASSERT_TRUE(cancel && cancel->isVisible());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    };
+    const auto closeWindow = [](QProgressDialog& dialog) { dialog.windowHandle()->close(); };
+    struct Way {
+        const char* name;
+        bool active;
+        std::function<void(QProgressDialog&)> cancel;
+    } ways[] = {
+        {"Escape as the dialog shows", false, escape},
+        {"Escape once it is active", true, escape},
+        {"Cancel as the dialog shows", false, clickCancel},
+        {"Cancel once it is active", true, clickCancel},
+        {"the window closed as it shows", false, closeWindow},
+        {"the window closed once it is active", true, closeWindow},
+    };
+    const QByteArray thesis = "the user's thesis\n";
+    int cancels = 0;
+    for (const Way& way : ways) {
+        for (int moment = 0; moment <= pages; ++moment) {
+            SCOPED_TRACE(std::string(way.name) + " at moment " + std::to_string(moment));
+            // Over a file of the user's, or to a new file.
+            TestFolder docs;
+            const QString pdf = docs.path("out.pdf");
+            if (moment % 2) {
+                QFile file(pdf);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(thesis) == thesis.size());
+            }
+            const QStringList before = userFiles(docs.path(""));
+            seam.messages.clear();
+            seam.printTargets.push_back(pdf);
+            seam.moment = moment;
+            bool reached = false;
+            seam.user = [&](QProgressDialog& dialog) {
+                reached = true;
+                comeOnScreen(dialog, way.active);
+                way.cancel(dialog);
+            };
+            M_globals::printfile(chain);
+            ASSERT_TRUE(reached);
+            EXPECT_EQ(userFiles(docs.path("")), before);
+            EXPECT_EQ(seam.messages, QStringList{M_globals::printCancelledMessage(pdf)});
+            ++cancels;
+        }
+    }
+    EXPECT_GE(cancels, 200);
 }
 
 // A line taller than the page, between two ordinary lines, printed from the top of the first page.

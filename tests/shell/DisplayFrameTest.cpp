@@ -25,6 +25,7 @@
 #include "platform/Printing.h"
 
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -162,6 +163,19 @@ TEST(WindowsOnScreen, EveryWindowOfTheProgramOpensWhollyOnTheScreen) {
     }
 }
 
+namespace {
+
+// Where the text cursor shows once the field has moved to the end of its text.
+template <class Lines>
+QRect lastLineShown(Lines* edit) {
+    edit->moveCursor(QTextCursor::End);
+    edit->ensureCursorVisible();
+    StartedProgram::settle();
+    return edit->cursorRect();
+}
+
+}  // namespace
+
 // No window ends in a band that reads as an empty scroll bar: each text area reaches its window's
 // bottom edge, shows a vertical scroll bar only while its text overflows, as thick as the style
 // draws one, and never a horizontal one; scrolled to its end, it shows its last line whole.
@@ -195,7 +209,8 @@ TEST(WindowsOnScreen, TextAreasReachTheBottomAndShowTheirLastLineWhole) {
         SCOPED_TRACE(c.name);
         EditField* field = c.open();
         ASSERT_NE(field, nullptr);
-        QTextEdit* edit = field->textEdit();
+        QAbstractScrollArea* edit = field->textEdit() ? static_cast<QAbstractScrollArea*>(field->textEdit())
+                                                      : field->plainTextEdit();
         const int bar = edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         field->setText("one line");
         StartedProgram::settle();
@@ -208,10 +223,7 @@ TEST(WindowsOnScreen, TextAreasReachTheBottomAndShowTheirLastLineWhole) {
         EXPECT_TRUE(edit->verticalScrollBar()->isVisible());
         EXPECT_EQ(edit->verticalScrollBar()->width(), bar);
         EXPECT_FALSE(edit->horizontalScrollBar()->isVisible());
-        edit->moveCursor(QTextCursor::End);
-        edit->ensureCursorVisible();
-        StartedProgram::settle();
-        const QRect last = edit->cursorRect();
+        const QRect last = field->textEdit() ? lastLineShown(field->textEdit()) : lastLineShown(field->plainTextEdit());
         EXPECT_GE(last.top(), 0);
         EXPECT_LT(last.bottom(), edit->viewport()->height());
     }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <set>
@@ -65,21 +66,24 @@ std::vector<MenuItem*> workingShortcuts(Window* window) {
 
 // Leaves a text control in a state where it has no use of its own for the keys: nothing selected
 // for Copy or Cut, everything for Select All. (The clipboard is empty, and no field was typed in.)
+template <class Lines>
+void leaveNoUseFor(Lines* text, bool selectAll) {
+    if (selectAll) {
+        text->selectAll();
+    } else {
+        QTextCursor cursor = text->textCursor();
+        cursor.clearSelection();
+        text->setTextCursor(cursor);
+    }
+}
 void leaveNoUseFor(QWidget* control, QKeyCombination keys) {
     const bool selectAll = QKeySequence(keys) == QKeySequence(QKeySequence::SelectAll);
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         if (selectAll) line->selectAll();
         else line->deselect();
     }
-    if (auto* text = qobject_cast<QTextEdit*>(control)) {
-        if (selectAll) {
-            text->selectAll();
-        } else {
-            QTextCursor cursor = text->textCursor();
-            cursor.clearSelection();
-            text->setTextCursor(cursor);
-        }
-    }
+    if (auto* text = qobject_cast<QTextEdit*>(control)) leaveNoUseFor(text, selectAll);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(control)) leaveNoUseFor(text, selectAll);
 }
 
 }  // namespace
@@ -118,7 +122,8 @@ TEST(Shortcuts, EveryShortcutAWindowsMenusShowRunsItsCommandFromEveryControl) {
         }
         // Quit last, from a text field where the window has one.
         const auto field = std::find_if(controls.begin(), controls.end(), [](QWidget* control) {
-            return qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control);
+            return qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) ||
+                   qobject_cast<QPlainTextEdit*>(control);
         });
         QWidget* target = field != controls.end() ? *field : static_cast<QWidget*>(window);
         target->setFocus(Qt::TabFocusReason);
