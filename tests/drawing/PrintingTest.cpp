@@ -708,8 +708,10 @@ private:
 // button or by closing the progress window, each as soon as the dialog comes on screen (before
 // the window system has made it the active window) and once it is.
 TEST_F(ChainPrinting, ACancelAtAnyMomentAndInAnyWayWritesNothing) {
-    usePage(400, 59);  // a page one block high
-    const QString chain = roundChain(20);
+    // A page one block high: a page or two a hexagram, so many pages at little cost each (the PDF
+    // writer's buffers of each page make pages costly under the sanitizers).
+    usePage(400, 59);
+    const QString chain = roundChain(10);
     ProgramProgress seam;
     // Uncancelled, the print looks at its progress once a page (and may look once more at its end).
     const QString whole = folder.path("whole.pdf");
@@ -717,7 +719,7 @@ TEST_F(ChainPrinting, ACancelAtAnyMomentAndInAnyWayWritesNothing) {
     M_globals::printfile(chain);
     ASSERT_TRUE(seam.messages.isEmpty()) << seam.messages.join("|").toStdString();
     const int pages = pageCount(whole);
-    ASSERT_GE(pages, 35);
+    ASSERT_GE(pages, 18);
     ASSERT_GE(seam.looks, pages);
 
     // The dialog comes on screen as its minimum duration runs out, at once here.
@@ -736,6 +738,11 @@ TEST_F(ChainPrinting, ACancelAtAnyMomentAndInAnyWayWritesNothing) {
         ASSERT_TRUE(cancel && cancel->isVisible());
         QTest::mouseClick(cancel, Qt::LeftButton);
     };
+    const auto pressCancel = [](QProgressDialog& dialog) {
+        QPushButton* cancel = dialog.findChild<QPushButton*>();
+        ASSERT_TRUE(cancel && cancel->hasFocus());
+        QTest::keyClick(cancel, Qt::Key_Space);
+    };
     const auto closeWindow = [](QProgressDialog& dialog) { dialog.windowHandle()->close(); };
     struct Way {
         const char* name;
@@ -746,6 +753,7 @@ TEST_F(ChainPrinting, ACancelAtAnyMomentAndInAnyWayWritesNothing) {
         {"Escape once it is active", true, escape},
         {"Cancel as the dialog shows", false, clickCancel},
         {"Cancel once it is active", true, clickCancel},
+        {"Cancel pressed by the space bar once it is active", true, pressCancel},
         {"the window closed as it shows", false, closeWindow},
         {"the window closed once it is active", true, closeWindow},
     };
@@ -778,7 +786,7 @@ TEST_F(ChainPrinting, ACancelAtAnyMomentAndInAnyWayWritesNothing) {
             ++cancels;
         }
     }
-    EXPECT_GE(cancels, 200);
+    EXPECT_GE(cancels, 130);
 }
 
 // A line taller than the page, between two ordinary lines, printed from the top of the first page.
