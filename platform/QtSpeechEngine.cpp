@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTextBoundaryFinder>
 #include <QLibraryInfo>
 #include <QList>
+#include <QTextBoundaryFinder>
 #include <QTextToSpeech>
 #include <QThread>
 #include <QTimer>
@@ -156,8 +156,7 @@ private:
         QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence, piece);
         for (qsizetype start = 0, end = sentences.toNextBoundary(); end > start; start = end, end = sentences.toNextBoundary()) {
             const QString part = piece.mid(start, end - start);
-            if (std::any_of(part.begin(), part.end(), [](QChar c) { return c.isLetterOrNumber() || c.isSurrogate(); }))
-                parts << part;
+            if (holdsWords(part)) parts << part;
         }
         return parts;
     }

@@ -20,7 +20,8 @@ QString desktopSpeechEngine();
 
 class QtSpeechEngine : public SpeechEngine {
 public:
-    // Speaks on the engine of Qt's that is named, or on the desktop's (desktopSpeechEngine).
+    // Speaks on the desktop's engine (desktopSpeechEngine), or on the one of Qt's that is named:
+    // the tests name an engine of their own.
     explicit QtSpeechEngine(const QString& engine = QString());
     ~QtSpeechEngine() override;
     QtSpeechEngine(const QtSpeechEngine&) = delete;
@@ -31,15 +32,14 @@ public:
     bool isSpeaking() const override { return asked != answered; }
 
     // Qt's engine, which lives on the engine's thread, once made; null before and after its end.
-    // Its signals tell what it does.
+    // The tests and the benchmark follow what it does by its signals.
     QTextToSpeech* textToSpeech() const { return engineMade; }
     // Ends the engine's thread: what it speaks is stopped as soon as the engine may be told, and the
     // engine is deleted there, within a few seconds at most. Later calls make a new one.
     void finish();
 
-    class Driver;
-
 private:
+    class Driver;
     struct Host;
     void ask(quint64 id, const QString& text, bool saying);
     void answer(quint64 id);

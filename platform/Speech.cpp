@@ -8,12 +8,6 @@
 
 namespace {
 
-// True when the piece holds something to say: a letter or a digit.
-bool holdsWords(const QString& piece) {
-    const QList<uint> characters = piece.toUcs4();
-    return std::any_of(characters.begin(), characters.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
-}
-
 // The end of the piece of `text` that starts at `from`: the last sentence end that fits, else the
 // last place a line may break (after a word and its blanks), else the last user-perceived character
 // that fits; by Unicode's rules, through Qt. The rules look a little past the bound, never over
@@ -36,6 +30,11 @@ qsizetype speechPieceEnd(const QString& text, qsizetype from) {
 }
 
 }  // namespace
+
+bool holdsWords(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.begin(), characters.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
+}
 
 void SpeechEngine::reportReady() {
     // A speech that moved to another engine hears nothing more of this one.

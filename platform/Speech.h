@@ -27,6 +27,9 @@ void StopSpeaking();
 // letter or a digit is not handed.
 constexpr qsizetype MaxSpeechPiece = 300;
 
+// True when the text holds something to say: a letter or a digit.
+bool holdsWords(const QString& text);
+
 class EngineSpeech;
 
 // What speaking needs of an engine. The engine tells the speech that uses it each time it is done
@@ -61,7 +64,8 @@ public:
     void engineFailed(const QString& reason);
     // True while a text waits for its pieces to be handed.
     bool hasWaiting() const { return next < text.size(); }
-    // Speaks on `engine` from now on, as a new one: nothing waits, no failure said yet.
+    // Speaks on `engine` from now on, as a new one: nothing waits, no failure said yet. The tests
+    // and the benchmark speak on engines of their own through it.
     void setEngine(SpeechEngine& engine);
     SpeechEngine& currentEngine() const { return *engine; }
 
