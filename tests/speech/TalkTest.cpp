@@ -11,12 +11,12 @@
 #include "platform/Menus.h"
 #include "platform/QtSpeechEngine.h"
 #include "platform/Speech.h"
+#include "support/TerminalWatch.h"
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLibrary>
-#include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -171,29 +171,6 @@ QString proseDescriptionsSql() {
     for (int i = 0; i < 12; ++i) text += QString("The superior man waits %1 days by the water. ").arg(i);
     return "UPDATE ENGLISH_DEFAULT SET DESCRIPTION = DESCRIPTION || '" + text + "';\n";
 }
-
-// While one lives, what Qt and the program write to the terminal is kept instead (from any thread).
-class TerminalWatch {
-public:
-    TerminalWatch() {
-        const QMutexLocker lock(&keeping);
-        written.clear();
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            const QMutexLocker lock(&keeping);
-            written << message;
-        });
-    }
-    ~TerminalWatch() { qInstallMessageHandler(previous); }
-    static QStringList lines() {
-        const QMutexLocker lock(&keeping);
-        return written;
-    }
-
-private:
-    static inline QMutex keeping;
-    static inline QStringList written;
-    QtMessageHandler previous;
-};
 
 void talkKeys(displayWindow* display) { QTest::keyClick(display, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier); }
 
