@@ -2,11 +2,13 @@
 // before the event loop; the application's Event_Open then connects the database and shows them.
 #include "app/App.h"
 #include "platform/BusyCursor.h"
+#include "platform/QtNotices.h"
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv) {
+    leaveOutNoticesOfQt();
     CommandApplication qtApplication(argc, argv);
     QApplication::setApplicationName("yarrowen");
     int exitCode = 0;

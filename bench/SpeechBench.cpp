@@ -8,6 +8,8 @@
 
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
+#include "RecordingSpeech.h"
+#include "platform/QtSpeechEngine.h"
 #include "platform/Speech.h"
 #include "support/StandIns.h"
 
@@ -37,13 +39,18 @@ void qtEngine(int seconds) {
     QElapsedTimer clock;
     clock.start();
     display->_OptionsTalk_Action();
-    auto* tts = QCoreApplication::instance()->findChild<QTextToSpeech*>();
+    // The engine is made on its own thread as Talk begins.
+    auto& engine = dynamic_cast<QtSpeechEngine&>(systemSpeech().currentEngine());
+    while (!engine.textToSpeech() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QTextToSpeech* tts = engine.textToSpeech();
     if (!tts) {
         std::printf("Qt's engine: none was made\n");
         return;
     }
+    const QString engineName = tts->engine();
     QElapsedTimer sinceOff;
-    QObject::connect(tts, &QTextToSpeech::stateChanged, tts, [&](QTextToSpeech::State state) {
+    QObject context;
+    QObject::connect(tts, &QTextToSpeech::stateChanged, &context, [&](QTextToSpeech::State state) {
         if (state == QTextToSpeech::Speaking && ++begun == 1) firstWordsMs = clock.nsecsElapsed() / 1e6;
         if (state != QTextToSpeech::Speaking && sinceOff.isValid() && silencedMs < 0) silencedMs = sinceOff.nsecsElapsed() / 1e6;
     });
@@ -56,7 +63,7 @@ void qtEngine(int seconds) {
     while (silencedMs < 0 && sinceOff.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     std::printf("Qt's engine (%s), %d s of the chain of the shipped texts: first words after %.0f ms, %d pieces begun, "
                 "at most %.0f MB above the %.0f MB held before; Talk off silenced it in %.0f ms%s%s\n",
-                qPrintable(tts->engine()), seconds, firstWordsMs, begun, most - before, before, silencedMs,
+                qPrintable(engineName), seconds, firstWordsMs, begun, most - before, before, silencedMs,
                 dialogs.messages.isEmpty() ? "" : "; said: ", qPrintable(dialogs.messages.join(" | ")));
     std::fflush(stdout);
 }

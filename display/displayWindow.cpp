@@ -656,12 +656,14 @@ QString displayWindow::gettransition(int j) const {
 void displayWindow::doSpeech() {
     const int k = recordtoedit;
     // A selection the chain no longer holds counts as none.
+    // An engine that can not speak is said in a message, as a failure of this window's command.
     if (recordtoeditis6and9 && hasValidSelection(true))
-        Speak(ChainLogic::spokenTransition(*virev[static_cast<size_t>(k - 1)], *virev[static_cast<size_t>(k)]), true);
+        Speak(ChainLogic::spokenTransition(*virev[static_cast<size_t>(k - 1)], *virev[static_cast<size_t>(k)]), true,
+              showFailure);
     else if (!recordtoeditis6and9 && hasValidSelection(false))
-        Speak(ChainLogic::spokenHexagram(*virev[static_cast<size_t>(k - 1)]), true);
+        Speak(ChainLogic::spokenHexagram(*virev[static_cast<size_t>(k - 1)]), true, showFailure);
     else if (virevcount > 0)
-        Speak(ChainLogic::spokenChain(virev, virevcount), true);
+        Speak(ChainLogic::spokenChain(virev, virevcount), true, showFailure);
     else
         StopSpeaking();
 }
@@ -669,7 +671,7 @@ void displayWindow::doSpeech() {
 bool displayWindow::_OptionsTalk_Action() {
     if (M_globals::isspeaking) {
         M_globals::isspeaking = false;
-        Speak("Bye", true);
+        Speak("Bye", true, showFailure);
     } else {
         M_globals::isspeaking = true;
         doSpeech();

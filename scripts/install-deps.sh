@@ -3,6 +3,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config
  qt6-base-dev qt6-declarative-dev qt6-speech-dev qt6-speech-flite-plugin libgl-dev
+ qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng libspeechd-dev
  libsqlite3-dev libharfbuzz-dev libfontconfig-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-dev libxcb1-dev libxcb-sync-dev libxcb-xtest0-dev libxcb-xfixes0-dev libasound2-dev libgtest-dev
  tzdata
  fonts-dejavu-core fonts-dejavu-extra

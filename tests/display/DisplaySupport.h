@@ -5,7 +5,7 @@
 
 #include "display/displayWindow.h"
 #include "platform/Graphics.h"
-#include "platform/Speech.h"
+#include "RecordingSpeech.h"
 #include "platform/VectorShapes.h"
 
 #include <QImage>

@@ -4,6 +4,8 @@
 #include "app/MenuBar1.h"
 #include "core/M_globals.h"
 #include "platform/Menus.h"
+#include "platform/QtSpeechEngine.h"
+#include "platform/ShowFailure.h"
 #include "platform/VectorShapes.h"
 
 #include <QDeadlineTimer>
@@ -327,7 +329,7 @@ TEST(SpeechPieces, EachTextIsCutAtSentencesThenWordsAndNoPieceIsLong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingSpeech speech;
-        Speak(c.text, true);
+        Speak(c.text, true, {});
         speech.finishAll();
         EXPECT_EQ(speech.pieces.join("").simplified(), c.spoken.isNull() ? c.text.simplified() : c.spoken);
         for (int i = 0; i < speech.pieces.size(); ++i) {
@@ -341,7 +343,7 @@ TEST(SpeechPieces, EachTextIsCutAtSentencesThenWordsAndNoPieceIsLong) {
     }
     // A piece holds as many whole sentences as fit.
     RecordingSpeech speech;
-    Speak(sentences, true);
+    Speak(sentences, true, {});
     EXPECT_EQ(speech.pieces, QStringList{sentences.left(12 * 24)});
 }
 
@@ -365,7 +367,7 @@ TEST(SpeechPieces, EndAtUnicodesBoundariesNeverInsideACharacterAsTheUserSeesIt) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingSpeech speech;
-        Speak(c.text, true);
+        Speak(c.text, true, {});
         speech.finishAll();
         ASSERT_GT(speech.pieces.size(), 1);
         EXPECT_EQ(speech.pieces.join(""), c.text);
@@ -411,11 +413,11 @@ TEST(SystemSpeech, InterruptionsReplaceAndOtherTextsWaitTheirTurn) {
         engine.speaking = false;
         speech.engineReady();
     };
-    speech.speak("  ", true);
+    speech.speak("  ", true, {});
     EXPECT_EQ(engine.asked, QStringList{"stop"}) << "silence only stops";
-    speech.speak("The Creative. Six unbroken lines.", true);
-    speech.speak("Next", false);
-    speech.speak("After", false);
+    speech.speak("The Creative. Six unbroken lines.", true, {});
+    speech.speak("Next", false, {});
+    speech.speak("After", false, {});
     EXPECT_EQ(engine.asked, (QStringList{"stop", "say The Creative. Six unbroken lines."})) << "the others wait";
     ready();
     EXPECT_EQ(engine.asked.last(), "say Next");
@@ -426,13 +428,13 @@ TEST(SystemSpeech, InterruptionsReplaceAndOtherTextsWaitTheirTurn) {
 
     // An interruption drops what waits.
     engine.asked.clear();
-    speech.speak("One", false);
-    speech.speak("Two", false);
-    speech.speak("Bye", true);
+    speech.speak("One", false, {});
+    speech.speak("Two", false, {});
+    speech.speak("Bye", true, {});
     ready();
     EXPECT_EQ(engine.asked, (QStringList{"say One", "say Bye"}));
     // With the engine idle, a text that need not interrupt is said at once.
-    speech.speak("Three", false);
+    speech.speak("Three", false, {});
     EXPECT_EQ(engine.asked.last(), "say Three");
 }
 
@@ -450,20 +452,23 @@ bool qtEngineDone() {
 
 TEST(SystemSpeech, QtsEngineSpeaksOrSaysOnceThatItCanNot) {
     StartedProgram program;
+    auto& engine = dynamic_cast<QtSpeechEngine&>(systemSpeech().currentEngine());
     // Without an audio device Qt's engine fails; with one it speaks to the end.
-    Speak("The Creative. Six unbroken lines.", true);
+    Speak("The Creative. Six unbroken lines.", true, showFailure);
     ASSERT_TRUE(qtEngineDone());
-    auto* engine = QCoreApplication::instance()->findChild<QTextToSpeech*>();
-    ASSERT_NE(engine, nullptr);
-    if (engine->state() != QTextToSpeech::Error) {
-        EXPECT_EQ(program.dialogs.messages, QStringList()) << "spoken";
+    ASSERT_NE(engine.textToSpeech(), nullptr);
+    if (program.dialogs.messages.isEmpty()) {
         // Interrupted while it speaks, it speaks the new text: a text handed to it then fails.
-        Speak("Heaven above, heaven below. The superior man makes himself strong and untiring.", true);
-        ASSERT_TRUE(eventsUntil([&] { return engine->state() == QTextToSpeech::Speaking; }));
-        Speak("Bye", true);
+        QTextToSpeech::State state = QTextToSpeech::Ready;
+        QObject context;
+        QObject::connect(engine.textToSpeech(), &QTextToSpeech::stateChanged, &context,
+                         [&](QTextToSpeech::State reported) { state = reported; });
+        Speak("Heaven above, heaven below. The superior man makes himself strong and untiring.", true, showFailure);
+        ASSERT_TRUE(eventsUntil([&] { return state == QTextToSpeech::Speaking; }));
+        Speak("Bye", true, showFailure);
         ASSERT_TRUE(qtEngineDone());
         EXPECT_EQ(program.dialogs.messages, QStringList());
-        EXPECT_EQ(engine->state(), QTextToSpeech::Ready);
+        EXPECT_TRUE(eventsUntil([&] { return state == QTextToSpeech::Ready; }));
         return;
     }
     ASSERT_EQ(program.dialogs.messages.size(), 1);
@@ -471,7 +476,7 @@ TEST(SystemSpeech, QtsEngineSpeaksOrSaysOnceThatItCanNot) {
         << program.dialogs.messages[0].toStdString();
     EXPECT_FALSE(systemSpeech().hasWaiting());
     // Asked again, it fails again and says nothing more.
-    Speak("Bye", true);
+    Speak("Bye", true, showFailure);
     ASSERT_TRUE(qtEngineDone());
     EXPECT_EQ(program.dialogs.messages.size(), 1);
 }
