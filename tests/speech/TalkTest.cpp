@@ -16,6 +16,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QLibrary>
 #include <QProcess>
 #include <QScopeGuard>
@@ -125,8 +126,11 @@ public:
             if (connection) spd_close(connection);
             return connection != nullptr;
         };
+        // Its socket's folder tells when the socket is made.
+        QFileSystemWatcher folderOfSocket({runFolder()});
         ready = ready && server.waitForStarted(10000) &&
-                eventsUntil([&] { return answers() || server.state() == QProcess::NotRunning; }, 30) && answers();
+                eventsUntil([&] { return (QFile::exists(socket) && answers()) || server.state() == QProcess::NotRunning; }, 30) &&
+                answers();
         if (!ready) qunsetenv("SPEECHD_ADDRESS");
         else why = server.errorString() + " " + QString::fromLocal8Bit(server.readAll().right(400));
     }
@@ -180,10 +184,10 @@ QtSpeechEngine& qtEngine() { return dynamic_cast<QtSpeechEngine&>(systemSpeech()
 // beginnings to speak. The engine lives on a thread of its own; its reports come through events.
 class Reports {
 public:
-    // Waits for the engine that Talk makes.
+    // Waits for the engine that Talk makes: the speech service lists all its voices first.
     bool follow() {
         if (connection) return true;
-        if (!eventsUntil([] { return qtEngine().textToSpeech() != nullptr; })) return false;
+        if (!eventsUntil([] { return qtEngine().textToSpeech() != nullptr; }, 180)) return false;
         connection = QObject::connect(qtEngine().textToSpeech(), &QTextToSpeech::stateChanged, &context,
                                       [this](QTextToSpeech::State reported) {
                                           state = reported;
@@ -311,10 +315,13 @@ TEST_F(Talk, SwitchedAtAnyPaceItEndsAsLastChosen) {
 }
 
 TEST_F(Talk, TalkOffIsHeard) {
-    ChooseMenuItem(display, "OptionsTalk");  // on, in an empty window: silence, and the engine is made
+    // On and off once, for the engine to be made: "Bye" is its first text.
+    ChooseMenuItem(display, "OptionsTalk");
+    ChooseMenuItem(display, "OptionsTalk");
     ASSERT_TRUE(reports.follow());
     expectTheEngineAsked();
     ASSERT_TRUE(eventsUntil([&] { return idle(); })) << "nothing plays before";
+    ChooseMenuItem(display, "OptionsTalk");  // on, in an empty window: silence
     const TerminalWatch terminal;
     Recording recording;
     ASSERT_TRUE(recording.started);
@@ -342,7 +349,7 @@ void standInBegins(bool begins) {
 // Talk on an engine that never says it is done with a text or a stop, whether or not it says that
 // it speaks: each wait has its limit, after which the next wish goes to the engine.
 TEST(TalkOnAnEngineThatHangs, IsFreeAgainAfterTheLimits) {
-    StartedProgram program(validDatabaseSql({21, 42}));
+    StartedProgram program(validDatabaseSql());
     displayWindow* display = displayWindow::instance();
     StartedProgram::closeInputWindow();
     display->newhex(21, true);
