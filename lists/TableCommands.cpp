@@ -27,10 +27,11 @@ Outcome<void> copyTextTable(int kind, const QString& source, const QString& name
     if (!transaction.begun()) return databaseFailed(notDone, transaction.begun().failure());
     if (const Outcome<void> made = db.SQLExecute("CREATE TABLE " + quoteIdentifier(name) + " " + textTableColumns(kind)); !made)
         return databaseFailed(notDone, made.failure());
-    // The engine copies each value as it is stored, its type and bytes. The column names go in
+    // The engine copies each value as it is stored, its type and bytes, of the row of each code the
+    // program uses (TableCodes: the first in the table's own order). The column names go in
     // unquoted: a quoted name the source lacks would be read as a text.
     const QString columns = (textTableIntegerColumns(kind) + textTableTextColumns(kind)).join(", ");
-    const QString copyRow = QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?1 LIMIT 1 RETURNING 1")
+    const QString copyRow = QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 NOT INDEXED WHERE %4 = ?1 LIMIT 1 RETURNING 1")
                                 .arg(quoteIdentifier(name), columns, quoteIdentifier(source), TextColumn::NumberBoolean);
     for (int key = 0; key <= lastKey; ++key) {
         if (progress) progress(key);

@@ -420,6 +420,19 @@ TEST_F(TablesTest, ACopyMakesTheFullTableWithItsCatalogueRowAndShowsTheCatalogue
     EXPECT_GE(rowWith(lists->Lschema, 0, "Copy\"Of"), 0);
 }
 
+// A table with a second row of a code and an index that lists it first: the copy takes the row the
+// program uses, the first in the table's own order.
+TEST_F(TablesTest, ACopyTakesTheRowOfEachCodeTheProgramUses) {
+    ASSERT_TRUE(createDatabase(program.databasePath(), "INSERT INTO MyTri (NUMBER_BOOLEAN, NAME) VALUES (3, 'an indexed second');"
+                                                       "CREATE INDEX byName ON MyTri (NUMBER_BOOLEAN, NAME);"));
+    TableInputWindow* dialog = copyDialog(program, "MyTri", "Indexed", "me");
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->PB_default, Qt::LeftButton);
+    StartedProgram::settle();
+    EXPECT_EQ(value(program, "SELECT group_concat(NAME, ',') FROM Indexed"),
+              "other0,other1,other2,other3,other4,other5,other6,other7");
+}
+
 TEST_F(TablesTest, ACopyFromATableWithAMissingRowLeavesNothingBehind) {
     // The test file's hexagram tables hold six rows: code 2 is the first that is missing.
     TableInputWindow* dialog = copyDialog(program, "MyHex", "Partial", "me");
