@@ -10,9 +10,13 @@
 #include <QTimer>
 #include <QVersionNumber>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <libspeechd.h>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -23,14 +27,23 @@ constexpr int endLimitMs = 3000, endLimitPerCharacterMs = 150;     // until a pi
 constexpr int stopLimitMs = 2000;                                  // until a stop is reported
 constexpr int finishLimitMs = 5000;                                // until the engine's thread ends
 
+constexpr int serviceAnswerLimitMs = 2000;  // until a speech service answers its first question
+
 // Whether a speech service answers where Qt's engine would connect to it, without starting one.
+// libspeechd waits without a limit for a service that takes the connection and never answers (a
+// hung speech-dispatcher), as Qt's engine would then: the question is asked on a thread left to
+// it, which ends when the service answers or goes.
 bool speechServiceAnswers() {
-    char* error = nullptr;
-    SPDConnection* connection = spd_open2("yarrowen", "probe", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
-    std::free(error);
-    if (!connection) return false;
-    spd_close(connection);
-    return true;
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> answered = answer->get_future();
+    std::thread([answer] {
+        char* error = nullptr;
+        SPDConnection* connection = spd_open2("yarrowen", "probe", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+        std::free(error);
+        if (connection) spd_close(connection);
+        answer->set_value(connection != nullptr);
+    }).detach();
+    return answered.wait_for(std::chrono::milliseconds(serviceAnswerLimitMs)) == std::future_status::ready && answered.get();
 }
 
 bool isQt64Flite(const QTextToSpeech& engine) {

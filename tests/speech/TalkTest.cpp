@@ -11,6 +11,7 @@
 #include "platform/Menus.h"
 #include "platform/QtSpeechEngine.h"
 #include "platform/Speech.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TerminalWatch.h"
 #include "support/TestSupport.h"
 
@@ -24,12 +25,16 @@
 #include <QTest>
 #include <QTextToSpeech>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <libspeechd.h>
 #include <memory>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -345,6 +350,26 @@ void standInBegins(bool begins) {
     set(begins);
 }
 }  // namespace
+
+// A speech service that takes the connection and never answers (a hung speech-dispatcher) is
+// passed over for Qt's own engine, where the service's engine would wait for it for ever.
+TEST(DesktopSpeechEngine, AServiceThatNeverAnswersIsPassedOver) {
+    if (!QTextToSpeech::availableEngines().contains("flite")) GTEST_SKIP() << "Qt's flite engine is not installed";
+    QTemporaryDir folder;
+    const QByteArray path = folder.filePath("speechd.sock").toLocal8Bit();
+    // Listens, and never reads nor answers what it takes.
+    const int hung = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(hung, 0);
+    const auto closeIt = qScopeGuard([hung] { close(hung); });
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<size_t>(path.size()), sizeof(name.sun_path));
+    std::memcpy(name.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    ASSERT_EQ(bind(hung, reinterpret_cast<const sockaddr*>(&name), sizeof(name)), 0);
+    ASSERT_EQ(listen(hung, 4), 0);
+    const ScopedEnvironment address("SPEECHD_ADDRESS", ("unix_socket:" + path).constData());
+    EXPECT_EQ(desktopSpeechEngine(), "flite");
+}
 
 // Talk on an engine that never says it is done with a text or a stop, whether or not it says that
 // it speaks: each wait has its limit, after which the next wish goes to the engine.
