@@ -66,24 +66,24 @@ std::shared_ptr<const StyledTextDrawing::LaidOutText> laidOut(const std::vector<
 }
 
 std::shared_ptr<const StyledTextDrawing::LaidOutText> laidOut(const Hexagram& hexagram, int part,
-                                                              const std::vector<StoredText>& parts, bool joined,
-                                                              const QString& font, int size, int width,
+                                                              const std::function<std::vector<StoredText>()>& parts,
+                                                              bool joined, const QString& font, int size, int width,
                                                               TextLayouts* layouts) {
     return layouts ? layouts->of(hexagram, part, parts, joined, font, size, width)
-                   : laidOut(parts, joined, font, size, width);
+                   : laidOut(parts(), joined, font, size, width);
 }
 
 }  // namespace
 
-std::shared_ptr<const StyledTextDrawing::LaidOutText> TextLayouts::of(const Hexagram& hexagram, int part,
-                                                                       const std::vector<StoredText>& parts, bool joined,
-                                                                       const QString& font, int size, int width) {
+std::shared_ptr<const StyledTextDrawing::LaidOutText> TextLayouts::of(
+    const Hexagram& hexagram, int part, const std::function<std::vector<StoredText>()>& parts, bool joined,
+    const QString& font, int size, int width) {
     const Key key{hexagram.textsRead(), part, font, size, width};
     if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
     // A drawing of ever new texts keeps a bounded store.
     if (kept.size() >= 512) kept.clear();
     // Nothing is laid out yet: what is drawn is laid out as it is drawn, the rest in pieces.
-    return *kept.insert(key, laidOut(parts, joined, font, size, width, 0));
+    return *kept.insert(key, laidOut(parts(), joined, font, size, width, 0));
 }
 
 QString TextLayouts::caption(const QString& text, const StringShape& shape) {
@@ -113,8 +113,10 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     c.name = caption(hexagram.name, M_globals::font_title, centre, r.top + r.hexH + r.T + 5, layouts);
     c.figureX = x0 + Int((ChainLogic::ColumnWidth - M_globals::Used_yangLength) / 2.0);
     c.figureY = r.top;
-    c.lines = laidOut(hexagram, TextLayouts::ColumnPart, {hexagram.description, CR + CR, hexagram.judgement}, false,
-                      M_globals::font_judgement, 12, Column::textWidth, layouts);
+    c.lines = laidOut(
+        hexagram, TextLayouts::ColumnPart,
+        [&hexagram] { return std::vector<StoredText>{hexagram.description, CR + CR, hexagram.judgement}; }, false,
+        M_globals::font_judgement, 12, Column::textWidth, layouts);
     c.textX = x0 + 10;
     c.textY = r.top + r.hexH + r.T + 10;
     return c;
@@ -138,8 +140,8 @@ void drawColumnText(Graphics& g, const Column& column, int top, int bottom, int 
 Transition transition(const Hexagram& from, int j, TextLayouts* layouts) {
     const Rhythm r = rhythm();
     Transition t;
-    t.lines = laidOut(from, from.changeMask(), ChainLogic::transitionParts(from), true, M_globals::font_sixnines, 10,
-                      Transition::width, layouts);
+    t.lines = laidOut(from, from.changeMask(), [&from] { return ChainLogic::transitionParts(from); }, true,
+                      M_globals::font_sixnines, 10, Transition::width, layouts);
     t.x = ChainLogic::columnX(j) + ChainLogic::ColumnWidth + Transition::margin;
     t.figuresTop = r.top;
     t.figuresHeight = r.hexH;

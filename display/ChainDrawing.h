@@ -25,14 +25,15 @@ constexpr int CaptionWidth = ChainLogic::ColumnWidth;
 // identifies them, never by their texts, which may be megabytes long.
 class TextLayouts {
 public:
-    // The text of `part` of the hexagram (ColumnPart, or a change mask for its transition), `parts`
-    // in one style (joined in one run, or a run each), kept or made anew: shared by every column or
-    // transition that shows it, so a chain of thousands holds one copy. Nothing of it is laid out
-    // yet, nor decoded: LaidOutText::layOut, or a drawing of it, makes it and lays out its lines.
+    // The text of `part` of the hexagram (ColumnPart, or a change mask for its transition): kept, or
+    // made of `parts` (called only then) in one style, joined in one run or a run each. Shared by
+    // every column or transition that shows it, so a chain of thousands holds one copy. Nothing of
+    // it is laid out yet, nor decoded: LaidOutText::layOut, or a drawing of it, makes it and lays
+    // out its lines.
     static constexpr int ColumnPart = -1;
     std::shared_ptr<const StyledTextDrawing::LaidOutText> of(const Hexagram& hexagram, int part,
-                                                             const std::vector<StoredText>& parts, bool joined,
-                                                             const QString& font, int size, int width);
+                                                             const std::function<std::vector<StoredText>()>& parts,
+                                                             bool joined, const QString& font, int size, int width);
     // The caption's text as `shape` shows it: cut to CaptionWidth in the shape's font.
     QString caption(const QString& text, const StringShape& shape);
     void clear() {

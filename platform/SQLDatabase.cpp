@@ -73,12 +73,13 @@ StoredText StoredText::fromBytes(QByteArray bytes) {
     text.data = std::make_shared<Data>();
     // A character of one, two or three bytes is one UTF-16 unit, of four (a lead byte from 0xF0) two;
     // continuation bytes (10xxxxxx, -64 > a signed byte) start none. Summed a block at a time in a
-    // narrow count, which the compiler vectorises: counting costs a small part of decoding.
+    // 16-bit count (a block adds at most 8192), which the compiler vectorises: counting costs about
+    // a byte an instruction, a small part of decoding any text but ASCII.
     constexpr qsizetype block = 4096;
     for (qsizetype start = 0; start < bytes.size(); start += block) {
-        unsigned units = 0;
+        quint16 units = 0;
         for (const char b : QByteArrayView(bytes).sliced(start, std::min(block, bytes.size() - start)))
-            units += unsigned(static_cast<signed char>(b) >= -64) + unsigned(static_cast<uchar>(b) >= 0xF0);
+            units += quint16((static_cast<signed char>(b) >= -64) + (static_cast<uchar>(b) >= 0xF0));
         text.data->size += units;
     }
     text.data->bytes = std::move(bytes);
