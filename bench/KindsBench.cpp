@@ -128,7 +128,7 @@ void benchKinds() {
         QStringList texts;
         for (int i = 0; i < chainLength; ++i) {
             const auto hexagram = readHexagram(codeAt(i), false);
-            texts << hexagram->description + CR + CR + hexagram->judgement;
+            texts << hexagram->description.string() + CR + CR + hexagram->judgement.string();
         }
         const QFont font = textFont(M_globals::font_judgement, 12, false, false, false);
         // The fonts of the text's scripts are found and loaded at their first use, outside the times.

@@ -49,10 +49,10 @@ QString hexagramText(const Hexagram& h) {
     const QString indent = CR + "       ";
     QString text =
         h.name + " = (" + M_globals::trigramName(h.above) + ")/(" + M_globals::trigramName(h.below) + ")" + CR;
-    text += indent + h.description + indent + h.judgement + CR;
+    text += indent + h.description.string() + indent + h.judgement.string() + CR;
     for (int line = 1; line <= 6; ++line)
         if (h.places[static_cast<size_t>(line)])
-            text += indent + "Line " + QString::number(line) + " change:  " + h.placesSTR[static_cast<size_t>(line)];
+            text += indent + "Line " + QString::number(line) + " change:  " + h.placesSTR[static_cast<size_t>(line)].string();
     return text;
 }
 

@@ -30,7 +30,7 @@ public:
         return add({u"Hexagram ", QString::number(k), u":  ", h.name, CR, CR}) &&
                add({u"  above:  ", trigramLine(h.above, true), CR}) &&
                add({u"  below:  ", trigramLine(h.below, false), CR, CR}) &&
-               add({u"  ", h.description, CR, u"  ", h.judgement, CR});
+               add({u"  ", h.description.string(), CR, u"  ", h.judgement.string(), CR});
     }
 
     bool transition(const Hexagram& h, int mask) {
@@ -39,7 +39,7 @@ public:
             if (!(mask & (1 << (line - 1)))) continue;
             const bool yang = h.N_Bool & (1 << (line - 1));
             if (!add({yang ? u"    nine in the " : u"    six in the ", M_globals::firsttosixth[line], u" place:", CR,
-                      h.placesSTR[static_cast<size_t>(line)], CR}))
+                      h.placesSTR[static_cast<size_t>(line)].string(), CR}))
                 return false;
         }
         return add({CR});

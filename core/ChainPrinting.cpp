@@ -23,12 +23,12 @@ const Failure PageTooSmall{"Page size too small.", {}};
 QString blockText(const Hexagram& hex, int index, int count) {
     QString text = QString::number(index + 1) + ")  " + hex.name + CR;
     text += "              (" + trigramName(hex.above) + "/" + trigramName(hex.below) + ")" + CR;
-    text += "   " + hex.description + "  " + hex.judgement + CR;
+    text += "   " + hex.description.string() + "  " + hex.judgement.string() + CR;
     if (index < count - 1) {
         text += QString("    In transition") + QChar(0x2026) + " ";
         for (int k = 1; k <= 6; ++k) {
             const auto line = static_cast<size_t>(k);
-            if (hex.places[line]) text += "[" + QString::number(k) + "] " + hex.placesSTR[line] + "  ";
+            if (hex.places[line]) text += "[" + QString::number(k) + "] " + hex.placesSTR[line].string() + "  ";
         }
     }
     return text;

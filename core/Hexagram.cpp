@@ -45,7 +45,7 @@ void Hexagram::readRow() {
         rowRead = Failure{QString("Hexagram %1 is not 0 to 63: there is no such hexagram.").arg(N_Bool), {}};
         return;
     }
-    auto row = M_globals::db->SQLSelect(TableCodes::codeRow(M_globals::TableHex), {N_Bool});
+    auto row = M_globals::db->SQLSelect(TableCodes::codeRow(M_globals::TableHex), {N_Bool}, TextDecoding::WhenRead);
     if (!row) {
         const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(N_Bool).arg(M_globals::TableHex);
         rowRead = readFailed(notRead, row.failure());
@@ -58,11 +58,11 @@ void Hexagram::readRow() {
     }
     N_Book = static_cast<int>(row->Field(TextColumn::NumberBook).IntegerValue());
     name = row->Field(TextColumn::Name).StringValue();
-    description = row->Field(TextColumn::Description).StringValue();
-    judgement = row->Field(TextColumn::Judgement).StringValue();
+    description = row->Field(TextColumn::Description).TextValue();
+    judgement = row->Field(TextColumn::Judgement).TextValue();
     china_phonics = row->Field(TextColumn::ChinaPhonics).StringValue();
-    for (int k = 1; k <= 6; ++k) placesSTR[static_cast<size_t>(k)] = row->Field(TextColumn::Lines[k - 1]).StringValue();
-    placesSTR[0] = row->Field(TextColumn::AllNines).StringValue();
+    for (int k = 1; k <= 6; ++k) placesSTR[static_cast<size_t>(k)] = row->Field(TextColumn::Lines[k - 1]).TextValue();
+    placesSTR[0] = row->Field(TextColumn::AllNines).TextValue();
     above = static_cast<int>(row->Field(TextColumn::Above).IntegerValue());
     below = static_cast<int>(row->Field(TextColumn::Below).IntegerValue());
     shortname = row->Field(TextColumn::ShortName).StringValue();

@@ -2,6 +2,7 @@
 // One hexagram of a chain: its texts from the hexagram table in use, its lines and changing lines,
 // and its figure drawn as a group of line shapes in the display's or the chain page's geometry.
 #include "core/M_globals.h"
+#include "platform/SQLDatabase.h"
 #include "platform/VectorShapes.h"
 
 #include <QString>
@@ -44,12 +45,14 @@ public:
     std::array<bool, 7> places{};
     int N_Book = 0;
     QString name;
-    QString description;
-    QString judgement;
+    // The long texts are decoded when first read (StoredText::string): a chain shows at once only
+    // a few of them.
+    StoredText description;
+    StoredText judgement;
     QString china_phonics;
     int below = 0;
     int above = 0;
-    std::array<QString, 7> placesSTR;
+    std::array<StoredText, 7> placesSTR;
     QString shortname;
     int my_yinlength = 0;
     int my_GapLength = 0;

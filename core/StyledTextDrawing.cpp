@@ -913,27 +913,32 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 // Where a layout laid out in parts stands: the next step starts at the cursor. The queue is fed from
 // the text as the layout comes to its end, so a layout in parts copies only what it has laid out.
 struct LaidOutText::Pending {
-    explicit Pending(const StyledText& st) : feed(st) {}
+    Pending(std::function<StyledText()> make, qsizetype length, const StyleRun& style)
+        : make(std::move(make)), length(length), style(style) {}
     Cursor at;
     WordWidths words;
-    size_t steps = 0;  // since the last mark
-    QueueFeed feed;
+    size_t steps = 0;
+    std::function<StyledText()> make;  // the text, until it is made
+    qsizetype length;                  // its characters, as told before it is made
+    FormattedTextRun style;            // of its first run, as told before it is made
+    std::optional<QueueFeed> feed;     // once it is made
     std::vector<qsizetype> partStarts;  // the characters of the text before each run of the queue
+    qsizetype total() const { return feed ? feed->total() : length; }
     qsizetype charactersLaidOut() const {
-        return at.run < partStarts.size() ? partStarts[at.run] + at.offset : feed.fed();
+        if (!feed) return 0;
+        return at.run < partStarts.size() ? partStarts[at.run] + at.offset : feed->fed();
     }
 };
 
 namespace {
 
-// The height of a text of which nothing is laid out yet, from its length and its first style's
-// average character width.
-int heightBeforeLayout(const QueueFeed& feed, int width) {
-    const FormattedTextRun* style = feed.firstStyle();
-    if (!style || feed.total() == 0) return 0;
+// The height of a text of `total` characters of which nothing is laid out yet, from its length and
+// its first style's average character width.
+int heightBeforeLayout(const FormattedTextRun* style, qsizetype total, int width) {
+    if (!style || total == 0) return 0;
     const auto measure = TextMeasure::of(style->TextFont, style->TextSize, style->Bold, style->Italic, style->Underline);
     const double perLine = std::max(1.0, width / std::max(1.0, measure->averageWidth()));
-    const double height = std::ceil(static_cast<double>(feed.total()) / perLine) * measure->height();
+    const double height = std::ceil(static_cast<double>(total) / perLine) * measure->height();
     return static_cast<int>(std::clamp(height, 0.0, INT_MAX / 2.0));
 }
 
@@ -942,22 +947,44 @@ int heightBeforeLayout(const QueueFeed& feed, int width) {
 LaidOutText::LaidOutText(const StyledText& st, int width) : LaidOutText(st, width, SIZE_MAX) {}
 
 LaidOutText::LaidOutText(const StyledText& st, int width, size_t steps)
-    : layoutWidth(width), pending(std::make_unique<Pending>(st)) {
-    guessedHeight = heightBeforeLayout(pending->feed, width);
+    : LaidOutText([st] { return st; }, 0, StyleRun{}, width, 0) {
+    makeText();
     layOut(steps);
+}
+
+LaidOutText::LaidOutText(std::function<StyledText()> make, qsizetype length, const StyleRun& style, int width,
+                         size_t steps)
+    : layoutWidth(width), pending(std::make_unique<Pending>(std::move(make), length, style)) {
+    guessedHeight = heightBeforeLayout(&pending->style, length, width);
+    layOut(steps);
+}
+
+void LaidOutText::makeText() const {
+    if (!pending || pending->feed) return;
+    made = std::make_shared<const StyledText>(pending->make());
+    pending->make = nullptr;
+    pending->feed.emplace(*made);
+    guessedHeight = heightBeforeLayout(pending->feed->firstStyle(), pending->feed->total(), layoutWidth);
+}
+
+std::shared_ptr<const StyledText> LaidOutText::text() const {
+    makeText();
+    return made;
 }
 
 LaidOutText::~LaidOutText() = default;
 
 size_t LaidOutText::layOut(size_t steps) const {
-    if (!pending) return 0;
+    if (!pending || steps == 0) return 0;
+    makeText();
     Pending& p = *pending;
+    QueueFeed& feed = *p.feed;
     Step step;
     size_t taken = 0;
     for (; taken < steps; ++taken, ++p.steps) {
         if (p.at.run >= queue.StyleRuns.size()) {
-            if (p.feed.atEnd()) break;
-            p.feed.feed(queue, FedCharacters, &p.partStarts);
+            if (feed.atEnd()) break;
+            feed.feed(queue, FedCharacters, &p.partStarts);
         }
         // A long piece starts at a mark of its own, so that a band drawn after its start finds its
         // end in the mark, and no band searches it again from its start.
@@ -971,7 +998,7 @@ size_t LaidOutText::layOut(size_t steps) const {
         laidHeight += step.height * step.count;
         lineCount += step.count;
     }
-    if (p.at.run >= queue.StyleRuns.size() && p.feed.atEnd()) {
+    if (p.at.run >= queue.StyleRuns.size() && feed.atEnd()) {
         pending.reset();
         marks.shrink_to_fit();
     }
@@ -983,7 +1010,7 @@ int LaidOutText::Height() const {
     const qsizetype done = pending->charactersLaidOut();
     if (done <= 0) return std::max(laidHeight, guessedHeight);
     // The rest is taken to lay out as the part laid out did, character for character.
-    const double estimate = static_cast<double>(laidHeight) * static_cast<double>(pending->feed.total()) / done;
+    const double estimate = static_cast<double>(laidHeight) * static_cast<double>(pending->total()) / done;
     return static_cast<int>(std::clamp(estimate, static_cast<double>(laidHeight), INT_MAX / 2.0));
 }
 

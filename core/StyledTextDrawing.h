@@ -6,6 +6,7 @@
 #include "core/FormattedText.h"
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,7 +81,15 @@ public:
     // Lays out at most `steps` steps (a line, or a run of empty lines alike) now, none with 0; the
     // rest is laid out by layOut, or by draw as far as it draws.
     LaidOutText(const StyledText& st, int width, size_t steps);
+    // The text `make` makes, made only when it is first laid out (or asked for): until then its
+    // height is estimated from `length`, its characters, in `style`, the style of its first run.
+    LaidOutText(std::function<StyledText()> make, qsizetype length, const StyleRun& style, int width, size_t steps);
     ~LaidOutText();
+
+    // The text laid out, made now where it is not yet.
+    std::shared_ptr<const StyledText> text() const;
+    // Whether the text is made.
+    bool isMade() const { return made != nullptr; }
 
     int Width() const { return layoutWidth; }
     // Once the whole text is laid out, its height; before, an estimate from the part laid out, or
@@ -112,10 +121,12 @@ private:
     static constexpr size_t StepsPerMark = 16;
     static constexpr qsizetype LongPiece = 256;  // characters of a run up to its line end
     static constexpr qsizetype FedCharacters = 8192;  // of the text queued at a time, at least
+    void makeText() const;
+    mutable std::shared_ptr<const StyledText> made;
     // Kept whole as far as it is laid out: the lines are laid out again from it.
     mutable FormattedText queue;
     int layoutWidth = 0;
-    int guessedHeight = 0;  // before anything is laid out
+    mutable int guessedHeight = 0;  // before anything is laid out
     // Laid out a part at a time, as the text is drawn or asked to: a cache of the layout.
     mutable std::vector<Mark> marks;  // one every StepsPerMark steps, and one where each long piece starts
     mutable int laidHeight = 0;

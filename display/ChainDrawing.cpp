@@ -47,26 +47,43 @@ void layOutShown(const StyledTextDrawing::LaidOutText* lines, int x, int top, in
 // Row `row` of the drawing as a row of a text whose top lies at `origin`.
 int rowOf(int row, int origin) { return row == INT_MAX ? INT_MAX : row - origin; }
 
-TextLayouts::Laid laidOut(const QStringList& text, const QString& font, int size, int width, size_t steps = SIZE_MAX) {
-    auto styledText = std::make_shared<const StyledText>(styled(text, font, size));
-    return {styledText, std::make_shared<const StyledTextDrawing::LaidOutText>(*styledText, width, steps)};
+// The parts in one style, laid out at `width`: one run a part, or all joined in one run. The text
+// is made, and a part not decoded yet decoded, only when its layout first needs it.
+std::shared_ptr<const StyledTextDrawing::LaidOutText> laidOut(const std::vector<StoredText>& parts, bool joined,
+                                                              const QString& font, int size, int width,
+                                                              size_t steps = SIZE_MAX) {
+    qsizetype length = 0;
+    for (const StoredText& part : parts) length += part.size();
+    StyleRun style;
+    style.Font = font;
+    style.Size = size;
+    auto make = [parts, joined, font, size] {
+        QStringList texts;
+        for (const StoredText& part : parts) texts << part.string();
+        return styled(joined ? QStringList{texts.join(QString())} : texts, font, size);
+    };
+    return std::make_shared<const StyledTextDrawing::LaidOutText>(make, length, style, width, steps);
 }
 
-TextLayouts::Laid laidOut(const Hexagram& hexagram, int part, const std::function<QStringList()>& text,
-                          const QString& font, int size, int width, TextLayouts* layouts) {
-    return layouts ? layouts->of(hexagram, part, text, font, size, width) : laidOut(text(), font, size, width);
+std::shared_ptr<const StyledTextDrawing::LaidOutText> laidOut(const Hexagram& hexagram, int part,
+                                                              const std::function<std::vector<StoredText>()>& parts,
+                                                              bool joined, const QString& font, int size, int width,
+                                                              TextLayouts* layouts) {
+    return layouts ? layouts->of(hexagram, part, parts, joined, font, size, width)
+                   : laidOut(parts(), joined, font, size, width);
 }
 
 }  // namespace
 
-TextLayouts::Laid TextLayouts::of(const Hexagram& hexagram, int part, const std::function<QStringList()>& text,
-                                  const QString& font, int size, int width) {
+std::shared_ptr<const StyledTextDrawing::LaidOutText> TextLayouts::of(
+    const Hexagram& hexagram, int part, const std::function<std::vector<StoredText>()>& parts, bool joined,
+    const QString& font, int size, int width) {
     const Key key{hexagram.textsRead(), part, font, size, width};
     if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
     // A drawing of ever new texts keeps a bounded store.
     if (kept.size() >= 512) kept.clear();
     // Nothing is laid out yet: what is drawn is laid out as it is drawn, the rest in pieces.
-    return *kept.insert(key, laidOut(text(), font, size, width, 0));
+    return *kept.insert(key, laidOut(parts(), joined, font, size, width, 0));
 }
 
 QString TextLayouts::caption(const QString& text, const StringShape& shape) {
@@ -96,11 +113,10 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     c.name = caption(hexagram.name, M_globals::font_title, centre, r.top + r.hexH + r.T + 5, layouts);
     c.figureX = x0 + Int((ChainLogic::ColumnWidth - M_globals::Used_yangLength) / 2.0);
     c.figureY = r.top;
-    auto laid = laidOut(
-        hexagram, TextLayouts::ColumnPart, [&hexagram] { return QStringList{hexagram.description, CR + CR, hexagram.judgement}; },
+    c.lines = laidOut(
+        hexagram, TextLayouts::ColumnPart,
+        [&hexagram] { return std::vector<StoredText>{hexagram.description, CR + CR, hexagram.judgement}; }, false,
         M_globals::font_judgement, 12, Column::textWidth, layouts);
-    c.text = std::move(laid.text);
-    c.lines = std::move(laid.lines);
     c.textX = x0 + 10;
     c.textY = r.top + r.hexH + r.T + 10;
     return c;
@@ -124,10 +140,8 @@ void drawColumnText(Graphics& g, const Column& column, int top, int bottom, int 
 Transition transition(const Hexagram& from, int j, TextLayouts* layouts) {
     const Rhythm r = rhythm();
     Transition t;
-    auto laid = laidOut(from, from.changeMask(), [&from] { return QStringList{ChainLogic::transitionText(from)}; },
-                        M_globals::font_sixnines, 10, Transition::width, layouts);
-    t.text = std::move(laid.text);
-    t.lines = std::move(laid.lines);
+    t.lines = laidOut(from, from.changeMask(), [&from] { return ChainLogic::transitionParts(from); }, true,
+                      M_globals::font_sixnines, 10, Transition::width, layouts);
     t.x = ChainLogic::columnX(j) + ChainLogic::ColumnWidth + Transition::margin;
     t.figuresTop = r.top;
     t.figuresHeight = r.hexH;

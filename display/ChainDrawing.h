@@ -25,17 +25,15 @@ constexpr int CaptionWidth = ChainLogic::ColumnWidth;
 // identifies them, never by their texts, which may be megabytes long.
 class TextLayouts {
 public:
-    // Shared by every column or transition that shows it: a chain of thousands holds one copy.
-    struct Laid {
-        std::shared_ptr<const StyledText> text;
-        std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
-    };
-    // The text of `part` of the hexagram (ColumnPart, or a change mask for its transition), made
-    // by `text` (its parts, one after the other) only when it is not kept yet. Nothing of it is laid
-    // out yet: LaidOutText::layOut, or a drawing of it, lays out its lines.
+    // The text of `part` of the hexagram (ColumnPart, or a change mask for its transition): kept, or
+    // made of `parts` (called only then) in one style, joined in one run or a run each. Shared by
+    // every column or transition that shows it, so a chain of thousands holds one copy. Nothing of
+    // it is laid out yet, nor decoded: LaidOutText::layOut, or a drawing of it, makes it and lays
+    // out its lines.
     static constexpr int ColumnPart = -1;
-    Laid of(const Hexagram& hexagram, int part, const std::function<QStringList()>& text, const QString& font,
-            int size, int width);
+    std::shared_ptr<const StyledTextDrawing::LaidOutText> of(const Hexagram& hexagram, int part,
+                                                             const std::function<std::vector<StoredText>()>& parts,
+                                                             bool joined, const QString& font, int size, int width);
     // The caption's text as `shape` shows it: cut to CaptionWidth in the shape's font.
     QString caption(const QString& text, const StringShape& shape);
     void clear() {
@@ -64,7 +62,7 @@ private:
     friend size_t qHash(const CaptionKey& key, size_t seed) {
         return qHashMulti(seed, key.text, key.font, key.size, key.bold);
     }
-    QHash<Key, Laid> kept;
+    QHash<Key, std::shared_ptr<const StyledTextDrawing::LaidOutText>> kept;
     QHash<CaptionKey, QString> captions;
 };
 
@@ -83,8 +81,7 @@ struct Column {
     std::shared_ptr<StringShape> above, below, name;
     double figureX = 0;
     int figureY = 0;
-    std::shared_ptr<const StyledText> text;  // description, two line ends, judgement
-    std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
+    std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;  // description, two line ends, judgement
     int textX = 0, textY = 0;
     static constexpr int textWidth = 230;
     // Estimated until the text is laid out whole.
@@ -106,7 +103,6 @@ void layOutShown(const Column& column, const QRect& view);
 // The transition text after hexagram j, laid out in its gap with a margin on either side, so that
 // the frame of a selected hexagram or transition leaves it clear.
 struct Transition {
-    std::shared_ptr<const StyledText> text;
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;
     int x = 0;
     int figuresTop = 0, figuresHeight = 0;  // of the rhythm it was placed in

@@ -108,15 +108,22 @@ std::optional<ChainEdit> deleteHexagram(const QString& chain, int count, int k) 
     return ChainEdit{M_globals::HexChainChangeLink(chain, link(p, M_globals::TwoHex(p, q)), k, true), QString()};
 }
 
-QString transitionText(const Hexagram& hexagram) {
-    QString text;
+std::vector<StoredText> transitionParts(const Hexagram& hexagram) {
+    std::vector<StoredText> parts;
     for (int line = 6; line >= 1; --line) {
         const auto L = static_cast<size_t>(line);
         if (!hexagram.places[L]) continue;
-        text += hexagram.YinYang[L] ? "Nine in the " : "Six in the ";
-        text += M_globals::firsttosixth.size() > L ? M_globals::firsttosixth[L] : QString();
-        text += QString(" place:") + CR + hexagram.placesSTR[L] + CR + CR;
+        const QString ordinal = M_globals::firsttosixth.size() > L ? M_globals::firsttosixth[L] : QString();
+        parts.push_back(QString(hexagram.YinYang[L] ? "Nine in the " : "Six in the ") + ordinal + " place:" + CR);
+        parts.push_back(hexagram.placesSTR[L]);
+        parts.push_back(CR + CR);
     }
+    return parts;
+}
+
+QString transitionText(const Hexagram& hexagram) {
+    QString text;
+    for (const StoredText& part : transitionParts(hexagram)) text += part.string();
     return text;
 }
 
@@ -147,7 +154,7 @@ bool selectionIsValid(bool isSelected, int number, bool isTransition, int count)
 QString gettransition(const Hexagram& hexagram) {
     QString text;
     for (int line = 1; line <= 6; ++line)
-        if (hexagram.places[static_cast<size_t>(line)]) text += hexagram.placesSTR[static_cast<size_t>(line)] + Tab;
+        if (hexagram.places[static_cast<size_t>(line)]) text += hexagram.placesSTR[static_cast<size_t>(line)].string() + Tab;
     return text;
 }
 
@@ -158,14 +165,14 @@ QString spokenTransition(const Hexagram& from, const Hexagram& to) {
            ". " + "The transition is, " + Tab + gettransition(from);
 }
 
-QString spokenHexagram(const Hexagram& hexagram) { return hexagram.name + ".  " + hexagram.description + hexagram.judgement; }
+QString spokenHexagram(const Hexagram& hexagram) { return hexagram.name + ".  " + hexagram.description.string() + hexagram.judgement.string(); }
 
 std::function<QString()> spokenChain(const HexagramList& chain, int count) {
     const int last = std::min(count, static_cast<int>(chain.size()));
     return [chain, last, k = 0]() mutable {
         if (k >= last) return QString();
         const Hexagram& hexagram = *chain[static_cast<size_t>(k++)];
-        QString text = hexagram.name + "." + hexagram.description + "." + hexagram.judgement;
+        QString text = hexagram.name + "." + hexagram.description.string() + "." + hexagram.judgement.string();
         if (k < last) text += ".  Next hexagram.";
         return text;
     };

@@ -62,6 +62,9 @@ std::optional<ChainEdit> deleteHexagram(const QString& chain, int count, int k);
 
 // The changing-line text drawn in the gap after a hexagram: lines 6 down to 1.
 QString transitionText(const Hexagram& hexagram);
+// Its parts, joined: each line's heading, its text (not decoded yet where it was not read) and two
+// line ends.
+std::vector<StoredText> transitionParts(const Hexagram& hexagram);
 // The top of a transition text th high, for figures hexH high whose top is at `top`.
 int transitionTop(int th, int hexH, int top);
 

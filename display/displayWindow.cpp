@@ -161,7 +161,12 @@ void displayWindow::fitScrollBars() {
 
 void displayWindow::Canvas1_Paint(Graphics& g) {
     if (virevcount < 1 || virev.empty() || !virev[0] || !drawbuffer || !selbuffer) return;
-    drawbuffer->draw(g, offsetH, offsetV, QRect(-offsetH, -offsetV, Canvas1->Width(), Canvas1->Height()));
+    try {
+        drawbuffer->draw(g, offsetH, offsetV, QRect(-offsetH, -offsetV, Canvas1->Width(), Canvas1->Height()));
+    } catch (const std::bad_alloc&) {
+        // A text scrolled to before its piece was laid out, too long to make: the next piece tries
+        // it again, and says so.
+    }
     QPainter& painter = g.painter();
     painter.save();
     painter.setClipRect(QRect(offsetH, offsetV, drawbuffer->Width(), drawbuffer->Height()), Qt::IntersectClip);
@@ -196,14 +201,17 @@ std::shared_ptr<Hexagram> displayWindow::readLaidOut(int n, int before) {
     const bool laidOut = drawnWithinMemory(
         [&] {
             if (!(hexagram = readHexagram(n))) return;
-            // Of its texts, what the first screen shows is laid out now, the rest in pieces.
+            // Of its texts, what the first screen shows is laid out now, the rest in pieces; they
+            // are all made now, so that texts too long for the memory left leave the chain as it was.
             const QRect view = firstScreen();
             const auto column = ChainDrawing::column(*hexagram, before + 1, &layouts);
+            column.lines->text();
             ChainDrawing::layOutShown(column, view);
             if (before < 1) return;
             Hexagram from = *virev[static_cast<size_t>(before - 1)];
             from.ninesANDsixes(hexagram->N_Bool, true);
             const auto transition = ChainDrawing::transition(from, before, &layouts);
+            transition.lines->text();
             ChainDrawing::layOutShown(transition, view);
         },
         "The hexagram is not shown");

@@ -35,9 +35,76 @@ bool sameTableName(const QString& a, const QString& b) {
     return true;
 }
 
+namespace {
+
+// Text as the table holds it: decoded, or kept as its bytes where they are not valid UTF-8.
+QVariant decodedText(QByteArrayView text) {
+    // One pass decodes the text and finds whether it is valid UTF-8.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString decoded = decoder(text);
+    if (decoder.hasError()) return QVariant::fromValue(RawText{text.toByteArray()});
+    return QVariant(std::move(decoded));
+}
+
+// A stored value as the program reads it: text not valid UTF-8 with each bad byte replaced, a text
+// kept undecoded decoded.
+QVariant readable(const QVariant& stored) {
+    if (stored.metaType() == QMetaType::fromType<RawText>()) return QString::fromUtf8(stored.value<RawText>().bytes);
+    if (stored.metaType() == QMetaType::fromType<StoredText>()) return stored.value<StoredText>().string();
+    return stored;
+}
+
+}  // namespace
+
 QByteArray textBytes(const QVariant& text) {
+    if (text.metaType() == QMetaType::fromType<StoredText>()) return textBytes(text.value<StoredText>().stored());
     if (text.metaType() == QMetaType::fromType<RawText>()) return text.value<RawText>().bytes;
     return text.toString().toUtf8();
+}
+
+StoredText::StoredText(const QString& text) : data(std::make_shared<Data>()) {
+    data->text = text;
+    data->size = text.size();
+    data->decoded = true;
+}
+
+StoredText StoredText::fromBytes(QByteArray bytes) {
+    StoredText text;
+    text.data = std::make_shared<Data>();
+    // A character of one, two or three bytes is one UTF-16 unit, of four (a lead byte from 0xF0) two;
+    // continuation bytes (10xxxxxx, -64 > a signed byte) start none. Summed a block at a time in a
+    // 16-bit count (a block adds at most 8192), which the compiler vectorises: counting costs about
+    // a byte an instruction, a small part of decoding any text but ASCII.
+    constexpr qsizetype block = 4096;
+    for (qsizetype start = 0; start < bytes.size(); start += block) {
+        quint16 units = 0;
+        for (const char b : QByteArrayView(bytes).sliced(start, std::min(block, bytes.size() - start)))
+            units += quint16((static_cast<signed char>(b) >= -64) + (static_cast<uchar>(b) >= 0xF0));
+        text.data->size += units;
+    }
+    text.data->bytes = std::move(bytes);
+    return text;
+}
+
+const QString& StoredText::string() const {
+    static const QString none;
+    if (!data) return none;
+    if (!data->decoded) {
+        const QVariant stored = decodedText(data->bytes);
+        data->valid = stored.metaType() != QMetaType::fromType<RawText>();
+        data->text = readable(stored).toString();
+        data->size = data->text.size();
+        data->decoded = true;
+        // A valid text is its string now; the bytes of one not valid are what it holds.
+        if (data->valid) data->bytes = QByteArray();
+    }
+    return data->text;
+}
+
+QVariant StoredText::stored() const {
+    if (!data) return QString();
+    string();
+    return data->valid ? QVariant(data->text) : QVariant::fromValue(RawText{data->bytes});
 }
 
 // The rowid's three names go in as they are, the engine's own words; a column's name is quoted.
@@ -106,8 +173,9 @@ bool bindValues(sqlite3_stmt* statement, const QVariantList& values) {
             rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
         } else if (value.typeId() == QMetaType::Double) {
             rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
-        } else if (value.metaType() == QMetaType::fromType<RawText>()) {
-            const QByteArray text = value.value<RawText>().bytes;
+        } else if (value.metaType() == QMetaType::fromType<RawText>() ||
+                   value.metaType() == QMetaType::fromType<StoredText>()) {
+            const QByteArray text = textBytes(value);
             rc = sqlite3_bind_text(statement, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         } else if (value.typeId() == QMetaType::QByteArray) {
             const QByteArray bytes = value.toByteArray();
@@ -121,7 +189,7 @@ bool bindValues(sqlite3_stmt* statement, const QVariantList& values) {
     return true;
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int column) {
+QVariant columnValue(sqlite3_stmt* statement, int column, TextDecoding decoding) {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(statement, column)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
@@ -132,12 +200,8 @@ QVariant columnValue(sqlite3_stmt* statement, int column) {
     case SQLITE_NULL: return QVariant();
     default: {
         const QByteArrayView text(sqlite3_column_text(statement, column), sqlite3_column_bytes(statement, column));
-        // One pass decodes the text and finds whether it is valid UTF-8; what is not is kept as its bytes.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        QString decoded = decoder(text);
-        if (decoder.hasError()) return QVariant::fromValue(RawText{text.toByteArray()});
-        return QVariant(std::move(decoded));
+        if (decoding == TextDecoding::WhenRead) return QVariant::fromValue(StoredText::fromBytes(text.toByteArray()));
+        return decodedText(text);
     }
     }
 }
@@ -276,12 +340,12 @@ void SQLDatabase::Close() {
     handle->db = nullptr;
 }
 
-Outcome<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVariantList& values) {
-    return select(handle, sql, values);
+Outcome<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVariantList& values, TextDecoding decoding) {
+    return select(handle, sql, values, decoding);
 }
 
 Outcome<RecordSet> SQLDatabase::select(const std::shared_ptr<SQLiteHandle>& handle, const QString& sql,
-                                       const QVariantList& values) {
+                                       const QVariantList& values, TextDecoding decoding) {
     const Outcome<Statement> owned = prepare(*handle, sql, values);
     if (!owned) return owned.failure();
     sqlite3_stmt* statement = owned->get();
@@ -314,7 +378,7 @@ Outcome<RecordSet> SQLDatabase::select(const std::shared_ptr<SQLiteHandle>& hand
     for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         QVariantList row;
         row.reserve(columns);
-        for (int c = 0; c < columns; ++c) row << columnValue(statement, c);
+        for (int c = 0; c < columns; ++c) row << columnValue(statement, c, decoding);
         set->rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) return engineFailure(handle->db);
@@ -427,15 +491,15 @@ QVariant DatabaseField::value() const {
     return records->rows[static_cast<size_t>(records->current)].value(column);
 }
 
-namespace {
-
-// A stored value as the program reads it: text not valid UTF-8 with each bad byte replaced.
-QVariant readable(const QVariant& stored) {
-    if (stored.metaType() == QMetaType::fromType<RawText>()) return QString::fromUtf8(stored.value<RawText>().bytes);
-    return stored;
+QVariant DatabaseField::StoredValue() const {
+    const QVariant v = value();
+    return v.metaType() == QMetaType::fromType<StoredText>() ? v.value<StoredText>().stored() : v;
 }
 
-}  // namespace
+StoredText DatabaseField::TextValue() const {
+    const QVariant v = value();
+    return v.metaType() == QMetaType::fromType<StoredText>() ? v.value<StoredText>() : StoredText(StringValue());
+}
 
 QString DatabaseField::StringValue() const {
     const QVariant v = readable(value());

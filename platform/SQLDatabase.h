@@ -32,8 +32,43 @@ struct RawText {
     QByteArray bytes;
     bool operator==(const RawText&) const = default;
 };
-// The bytes of a text read from a table (a QString, or RawText), exactly as the table holds them.
+// The bytes of a text read from a table (a QString, RawText or StoredText), exactly as the table
+// holds them.
 QByteArray textBytes(const QVariant& text);
+
+// A text read from a table, kept as the table's bytes until it is first read as a string, so that a
+// long text that nothing shows is never decoded; its length is known before. Copies share the
+// bytes and the string. A text given as a string is decoded already.
+class StoredText {
+public:
+    StoredText() = default;
+    StoredText(const QString& text);  // NOLINT: a string is a text decoded
+    static StoredText fromBytes(QByteArray bytes);
+
+    // The text as DatabaseField::StringValue reads it (each bad byte replaced), decoded once.
+    const QString& string() const;
+    // The length of string(), in UTF-16 units, without decoding: counted from the bytes, so only
+    // an estimate where they are not valid UTF-8.
+    qsizetype size() const { return data ? data->size : 0; }
+    bool isEmpty() const { return size() == 0; }
+    bool isDecoded() const { return !data || data->decoded; }
+    // As the table holds it: a QString, or RawText where its bytes are not valid UTF-8.
+    QVariant stored() const;
+
+private:
+    struct Data {
+        QByteArray bytes;  // until decoded, and after where they are not valid UTF-8
+        QString text;
+        qsizetype size = 0;
+        bool decoded = false;
+        bool valid = true;
+    };
+    std::shared_ptr<Data> data;
+};
+
+// When a record set decodes its texts: all as its statement runs, or each when it is first read,
+// a field's TextValue giving it undecoded.
+enum class TextDecoding { AtOnce, WhenRead };
 
 // What tells one row of a table from every other, as the engine tells them: its rowid, asked for
 // under a name the table's own columns leave free ("rowid", "_rowid_" or "oid": a column of that
@@ -98,7 +133,8 @@ public:
     bool isReadOnly() const;
 
     // Exactly one statement each; text after it is an error. Values are bound to ?1, ?2, ...
-    Outcome<RecordSet> SQLSelect(const QString& sql, const QVariantList& values = {});
+    Outcome<RecordSet> SQLSelect(const QString& sql, const QVariantList& values = {},
+                                 TextDecoding decoding = TextDecoding::AtOnce);
     Outcome<void> SQLExecute(const QString& sql, const QVariantList& values = {});
 
     // The file's own tables (never sqlite_*), their names in the first column "TableName".
@@ -145,7 +181,7 @@ private:
     friend class SQLTransaction;
     friend class RecordSet;
     static Outcome<RecordSet> select(const std::shared_ptr<SQLiteHandle>& handle, const QString& sql,
-                                     const QVariantList& values);
+                                     const QVariantList& values, TextDecoding decoding = TextDecoding::AtOnce);
     static Outcome<RowKey> rowKeyOf(const std::shared_ptr<SQLiteHandle>& handle, const QString& table);
     // Rolls an open transaction back, whatever the engine answers.
     void rollBackQuietly() noexcept;
@@ -183,13 +219,16 @@ public:
     DatabaseField(RecordSet* records, int column, const QString& asked)
         : records(records), column(column), asked(asked) {}
     QString StringValue() const;
+    // The value as text as StringValue reads it; a text of a record set that decodes its texts when
+    // read comes undecoded.
+    StoredText TextValue() const;
     qint64 IntegerValue() const;
     double DoubleValue() const;
     bool BooleanValue() const;  // a nonzero integer or the text "true" in any letter case
     bool isNull() const;
     // The value exactly as stored, to bind again as it was read: NULL, a number, text (RawText
     // where its bytes are not valid UTF-8) or a blob (QByteArray).
-    QVariant StoredValue() const { return value(); }
+    QVariant StoredValue() const;
     void setStringValue(const QString& value);
     void setIntegerValue(qint64 value);
     void setBooleanValue(bool value);  // stored 1/0

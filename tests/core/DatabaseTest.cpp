@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -184,6 +185,47 @@ TEST_F(Database, BooleansAndIntegersFromText) {
         EXPECT_EQ(rs->Field("v").BooleanValue(), c.boolean) << c.stored;
         EXPECT_EQ(rs->Field("v").IntegerValue(), c.integer) << c.stored;
     }
+}
+
+// A record set that decodes its texts when they are read gives each text undecoded, its length
+// known (for bytes not valid UTF-8, estimated), and reads it as one decoded at once does: a text
+// not valid UTF-8, a byte-order mark, characters of four bytes, and values that are no text alike.
+TEST_F(Database, TextsDecodedWhenReadReadAsTextsDecodedAtOnce) {
+    struct Case { const char* what; const char* value; bool text; };
+    const Case cases[] = {
+        {"ASCII", "'plain words'", true},
+        {"CJK and accents", "'\xE4\xB8\x80\xE4\xBA\x8C caf\xC3\xA9'", true},
+        {"emoji joined by ZWJ", "'\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7'", true},
+        {"a byte-order mark first", "'\xEF\xBB\xBFmarked'", true},
+        {"bytes not valid UTF-8", "CAST(X'61FF62C3' AS TEXT)", true},
+        {"empty", "''", true},
+        {"a blob", "X'6869'", false},
+        {"a real", "2.5", false},
+        {"NULL", "NULL", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sql = QString("SELECT %1 AS v").arg(QString::fromUtf8(c.value));
+        auto atOnce = db.SQLSelect(sql), whenRead = db.SQLSelect(sql, {}, TextDecoding::WhenRead);
+        ASSERT_TRUE(atOnce && whenRead);
+        const StoredText text = whenRead->Field("v").TextValue();
+        EXPECT_EQ(text.isDecoded(), !c.text);
+        if (std::strcmp(c.what, "bytes not valid UTF-8") != 0) {
+            EXPECT_EQ(text.size(), atOnce->Field("v").StringValue().size());
+        }
+        EXPECT_EQ(text.string(), atOnce->Field("v").StringValue());
+        EXPECT_EQ(text.size(), text.string().size());
+        EXPECT_TRUE(text.isDecoded());
+        EXPECT_EQ(whenRead->Field("v").StringValue(), atOnce->Field("v").StringValue());
+        EXPECT_EQ(whenRead->Field("v").StoredValue(), atOnce->Field("v").StoredValue());
+        EXPECT_EQ(textBytes(whenRead->Field("v").StoredValue()), textBytes(atOnce->Field("v").StoredValue()));
+    }
+    // A text read so is bound again as the bytes it was read as.
+    auto read = db.SQLSelect("SELECT CAST(X'61FF' AS TEXT) AS v", {}, TextDecoding::WhenRead);
+    ASSERT_TRUE(read);
+    auto same = db.SQLSelect("SELECT hex(?1) AS h", {QVariant::fromValue(read->Field("v").TextValue())});
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->Field("h").StringValue(), "61FF");
 }
 
 TEST_F(Database, IntegersFromRealsTruncateAndStopAtTheEndsOfTheRange) {

@@ -237,12 +237,12 @@ TEST(HexagramModel, ReadsItsRow) {
     EXPECT_TRUE(hex.isLoaded());
     EXPECT_EQ(hex.N_Book, 43);
     EXPECT_EQ(hex.name, "name42");
-    EXPECT_EQ(hex.description, "desc42");
-    EXPECT_EQ(hex.judgement, "judg42");
+    EXPECT_EQ(hex.description.string(), "desc42");
+    EXPECT_EQ(hex.judgement.string(), "judg42");
     EXPECT_EQ(hex.china_phonics, "pin42");
-    EXPECT_EQ(hex.placesSTR[0], "all42");
-    EXPECT_EQ(hex.placesSTR[1], "line42.1");
-    EXPECT_EQ(hex.placesSTR[6], "line42.6");
+    EXPECT_EQ(hex.placesSTR[0].string(), "all42");
+    EXPECT_EQ(hex.placesSTR[1].string(), "line42.1");
+    EXPECT_EQ(hex.placesSTR[6].string(), "line42.6");
     EXPECT_EQ(hex.above, 5);
     EXPECT_EQ(hex.below, 2);
     EXPECT_EQ(hex.shortname, "s42");

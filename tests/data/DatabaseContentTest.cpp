@@ -482,7 +482,7 @@ TEST(DatabaseThroughTheProgram, LoadsFontsTrigramsAndHexagrams) {
         EXPECT_EQ(hex.above, code / 8);
         EXPECT_EQ(hex.below, code % 8);
         EXPECT_FALSE(hex.name.trimmed().isEmpty()) << code;
-        for (const QString& text : hex.placesSTR) EXPECT_FALSE(text.trimmed().isEmpty()) << code;
+        for (const StoredText& text : hex.placesSTR) EXPECT_FALSE(text.string().trimmed().isEmpty()) << code;
         ++loaded;
     }
     EXPECT_GE(loaded, 32);

@@ -189,26 +189,26 @@ TEST_F(ChainDrawing_, CaptionsNamesAndTextsAreDrawnWithTheirFontsAtTheirPoints) 
 
     // The description and judgement: in the judgement font at size 12, from (x0 + 10, 104), 230 wide.
     const auto column = ChainDrawing::column(*display->virev[1], 2);
-    EXPECT_EQ(column.text->Text(), "desc0" + CR + CR + "judg0");
-    ASSERT_GE(column.text->StyleRunCount(), 1);
-    for (int i = 0; i < column.text->StyleRunCount(); ++i) {
-        EXPECT_EQ(column.text->styleRun(i).Font, M_globals::font_judgement);
-        EXPECT_EQ(column.text->styleRun(i).Size, 12);
+    EXPECT_EQ(column.lines->text()->Text(), "desc0" + CR + CR + "judg0");
+    ASSERT_GE(column.lines->text()->StyleRunCount(), 1);
+    for (int i = 0; i < column.lines->text()->StyleRunCount(); ++i) {
+        EXPECT_EQ(column.lines->text()->styleRun(i).Font, M_globals::font_judgement);
+        EXPECT_EQ(column.lines->text()->styleRun(i).Size, 12);
     }
     EXPECT_EQ(column.textX, 440);
     EXPECT_EQ(column.textY, 104);
     EXPECT_EQ(firstInkRow(image, 440, 100, 230, 200), firstInkRow(image, 440, 104, 230, 200));
-    EXPECT_GE(lastInkRow(image, 440, 104, 230, 200), column.bottom() - column.text->styleRun(0).Size - 2);
+    EXPECT_GE(lastInkRow(image, 440, 104, 230, 200), column.bottom() - column.lines->text()->styleRun(0).Size - 2);
     EXPECT_FALSE(hasInk(image, 440, column.bottom(), 230, 100));
     // The transition: the changing-line font at size 10, in the gap from x 250 with a margin on
     // either side.
     const auto transition = ChainDrawing::transition(*display->virev[0], 1);
     EXPECT_EQ(transition.x, 256);
     EXPECT_EQ(ChainDrawing::Transition::width, 168);
-    ASSERT_GE(transition.text->StyleRunCount(), 1);
-    EXPECT_EQ(transition.text->styleRun(0).Font, M_globals::font_sixnines);
-    EXPECT_EQ(transition.text->styleRun(0).Size, 10);
-    EXPECT_TRUE(transition.text->Text().startsWith("Nine in the 6th place:" + CR + "line63.6" + CR + CR));
+    ASSERT_GE(transition.lines->text()->StyleRunCount(), 1);
+    EXPECT_EQ(transition.lines->text()->styleRun(0).Font, M_globals::font_sixnines);
+    EXPECT_EQ(transition.lines->text()->styleRun(0).Size, 10);
+    EXPECT_TRUE(transition.lines->text()->Text().startsWith("Nine in the 6th place:" + CR + "line63.6" + CR + CR));
 }
 
 namespace {
@@ -446,10 +446,8 @@ TEST_F(ChainDrawing_, ColumnsOfOneReadShareOneTextAndOneLayout) {
     ChainDrawing::TextLayouts layouts;
     const Hexagram& hexagram = *display->virev[0];
     const auto first = ChainDrawing::column(hexagram, 1, &layouts), again = ChainDrawing::column(hexagram, 7, &layouts);
-    EXPECT_EQ(first.text.get(), again.text.get());
     EXPECT_EQ(first.lines.get(), again.lines.get());
     const auto from = ChainDrawing::transition(hexagram, 1, &layouts), fromAgain = ChainDrawing::transition(hexagram, 7, &layouts);
-    EXPECT_EQ(from.text.get(), fromAgain.text.get());
     EXPECT_EQ(from.lines.get(), fromAgain.lines.get());
 }
 

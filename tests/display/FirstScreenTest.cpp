@@ -65,7 +65,8 @@ TEST_F(FirstScreen, TheFirstColumnsAreDrawnWholeBeforeTheRestIsLaidOut) {
 
 // A load lays out at once only what its first screen shows: the lines of the three columns in view
 // down to the canvas's bottom (and at most a step of lines past it), nothing of the texts further
-// right, whatever their length.
+// right, whatever their length; and it decodes only the texts it shows, those further right staying
+// as the table gave them until they are laid out.
 TEST_F(FirstScreen, ALoadLaysOutAtOnceOnlyTheLinesOfItsFirstScreen) {
     // Hexagrams 0, 1 and 5 in view, 6 (as long) and two short ones beyond the canvas's right edge.
     display->DoLoadHexChain("0,500;0,1;1,4;5,3;6,1;7,11;12,0");
@@ -76,12 +77,18 @@ TEST_F(FirstScreen, ALoadLaysOutAtOnceOnlyTheLinesOfItsFirstScreen) {
         SCOPED_TRACE("column " + std::to_string(k));
         const ChainDrawing::Column* column = drawing.column(k);
         ASSERT_TRUE(column && column->lines);
+        const Hexagram& hexagram = *display->virev[size_t(k - 1)];
         if (k <= 3) {
             EXPECT_FALSE(column->lines->Complete());
             EXPECT_GE(column->textY + column->lines->LaidOutHeight(), screenBottom);
             EXPECT_LE(column->textY + column->lines->LaidOutHeight(), screenBottom + step);
+            EXPECT_TRUE(hexagram.description.isDecoded());
         } else {
             EXPECT_EQ(column->lines->LineCount(), 0);
+            EXPECT_FALSE(column->lines->isMade());
+            EXPECT_FALSE(hexagram.description.isDecoded());
+            EXPECT_FALSE(hexagram.judgement.isDecoded());
+            for (const StoredText& line : hexagram.placesSTR) EXPECT_FALSE(line.isDecoded());
         }
         if (k >= 4 && k < 6) {
             ASSERT_TRUE(drawing.transition(k) && drawing.transition(k)->lines);
