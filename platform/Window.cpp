@@ -96,11 +96,18 @@ public:
         activated(window);
     }
 
+    // The shown windows other than `leaving`, front first.
+    std::vector<Window*> shownOtherThan(const Window* leaving) const {
+        std::vector<Window*> shown;
+        for (Window* window : order)
+            if (window != leaving && window->isOpened() && window->isShown()) shown.push_back(window);
+        return shown;
+    }
+
     // The front-most shown window other than `leaving`.
     Window* nextShown(const Window* leaving) const {
-        for (Window* window : order)
-            if (window != leaving && window->isOpened() && window->isShown()) return window;
-        return nullptr;
+        const std::vector<Window*> shown = shownOtherThan(leaving);
+        return shown.empty() ? nullptr : shown.front();
     }
 
     // The window a key typed now is typed on: the front shown window, or where sheets are in front,
@@ -414,7 +421,7 @@ public:
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
             if (visible) return;
-            unmapKeepingTheKeyboard(*dialog, owner(*dialog), [] {});
+            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog), [] {});
             readKeysOfAGoneWindowAs(*dialog, standIn());
         });
         return false;
@@ -435,12 +442,20 @@ public:
     }
 
 private:
-    static const Window* owner(const QDialog& dialog) {
+    // The dialog shown in its place (a message after a file dialog), then the owner's sheet, if it
+    // has one, then the owner: the first on screen. Offered the owner first, the keyboard went back
+    // to it from the message that metacity had given it (dated before the program's look), and
+    // TheKeyboardComesBackAfterAMessage hung on two loaded cores.
+    static std::vector<const QWidget*> keyboardTakers(const QDialog& dialog) {
+        std::vector<const QWidget*> takers;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog && modal->isVisible())
+            takers.push_back(modal);
         Window* owner = dialog.parentWidget() ? qobject_cast<Window*>(dialog.parentWidget()->window()) : nullptr;
         if (!owner || owner->isClosed() || !owner->isShown()) owner = WindowList::get().nextShown(nullptr);
-        if (owner)
-            if (Window* sheet = owner->blockingSheet()) return sheet;
-        return owner;
+        if (!owner) return takers;
+        if (Window* sheet = owner->blockingSheet()) takers.push_back(sheet);
+        takers.push_back(owner);
+        return takers;
     }
 
     QSet<const QWindow*> watching;
@@ -872,10 +887,10 @@ void Window::settle(bool limitPassed) {
     if (isVisible() && (!wantedOnScreen || flagsToApply)) {
         if (!limitPassed && !takenOnByTheManager(*this)) return waitForTheManager();
         limitPassed = false;
-        // Hidden, the window hands the keyboard to the window in front; its flags changed, it comes
-        // back itself.
-        const Window* next = wantedOnScreen ? nullptr : WindowList::get().nextShown(this);
-        unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
+        // Hidden, the window hands the keyboard to the window in front, or the first behind it on
+        // screen; its flags changed, it comes back itself.
+        const std::vector<Window*> shown = wantedOnScreen ? std::vector<Window*>() : WindowList::get().shownOtherThan(this);
+        unmapKeepingTheKeyboard(*this, {shown.begin(), shown.end()}, [this] { QMainWindow::setVisible(false); });
         if (closed) whenOffScreen();
     }
     if (flagsToApply && !isVisible()) {
