@@ -207,6 +207,18 @@ Window* windowOfReceiver(QObject* receiver) {
 
 namespace {
 
+// The windows that may take the keyboard from `leaving`, front first: a dialog of Qt's shown over the
+// program (a message, which the window manager gives the keyboard as it maps it), then `windows`.
+// Offered the window behind the message first, the keyboard went back to it from the message under
+// metacity, and TheKeyboardComesBackAfterAMessage waited for the message's keyboard in vain.
+std::vector<const QWidget*> keyboardTakers(const QWidget& leaving, const std::vector<Window*>& windows) {
+    std::vector<const QWidget*> takers;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &leaving && modal->isVisible())
+        takers.push_back(modal);
+    takers.insert(takers.end(), windows.begin(), windows.end());
+    return takers;
+}
+
 bool isModifierKey(int key) {
     switch (key) {
     case Qt::Key_Shift:
@@ -421,7 +433,7 @@ public:
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
             if (visible) return;
-            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog), [] {});
+            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog, owners(*dialog)), [] {});
             readKeysOfAGoneWindowAs(*dialog, standIn());
         });
         return false;
@@ -442,20 +454,13 @@ public:
     }
 
 private:
-    // The dialog shown in its place (a message after a file dialog), then the owner's sheet, if it
-    // has one, then the owner: the first on screen. Offered the owner first, the keyboard went back
-    // to it from the message that metacity had given it (dated before the program's look), and
-    // TheKeyboardComesBackAfterAMessage hung on two loaded cores.
-    static std::vector<const QWidget*> keyboardTakers(const QDialog& dialog) {
-        std::vector<const QWidget*> takers;
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog && modal->isVisible())
-            takers.push_back(modal);
+    // The owner's sheet, if it has one, then the owner (where the sheet is still on its way).
+    static std::vector<Window*> owners(const QDialog& dialog) {
         Window* owner = dialog.parentWidget() ? qobject_cast<Window*>(dialog.parentWidget()->window()) : nullptr;
         if (!owner || owner->isClosed() || !owner->isShown()) owner = WindowList::get().nextShown(nullptr);
-        if (!owner) return takers;
-        if (Window* sheet = owner->blockingSheet()) takers.push_back(sheet);
-        takers.push_back(owner);
-        return takers;
+        if (!owner) return {};
+        if (Window* sheet = owner->blockingSheet()) return {sheet, owner};
+        return {owner};
     }
 
     QSet<const QWindow*> watching;
@@ -889,8 +894,9 @@ void Window::settle(bool limitPassed) {
         limitPassed = false;
         // Hidden, the window hands the keyboard to the window in front, or the first behind it on
         // screen; its flags changed, it comes back itself.
-        const std::vector<Window*> shown = wantedOnScreen ? std::vector<Window*>() : WindowList::get().shownOtherThan(this);
-        unmapKeepingTheKeyboard(*this, {shown.begin(), shown.end()}, [this] { QMainWindow::setVisible(false); });
+        const std::vector<const QWidget*> next =
+            wantedOnScreen ? std::vector<const QWidget*>() : keyboardTakers(*this, WindowList::get().shownOtherThan(this));
+        unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
         if (closed) whenOffScreen();
     }
     if (flagsToApply && !isVisible()) {

@@ -184,7 +184,13 @@ public:
         QTimer::singleShot(0, [this] {
             QWidget* box = nullptr;
             if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 10000)) return;
-            if (!waitUntilShownWithTheKeyboard(*box)) return;
+            // A message that never gets the keyboard fails the test rather than wait for a key.
+            if (!waitUntilShownWithTheKeyboard(*box)) {
+                ADD_FAILURE() << "the message never had the keyboard; the input focus is on " << std::hex
+                              << inputFocus() << ", the message is " << box->winId();
+                if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
+                return;
+            }
             if (givenAgainAfterTheKey) givenAgain = std::make_unique<GivenAgainAfterTheKey>(box);
             typeKey(Return);
             ++answered;
