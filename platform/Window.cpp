@@ -96,11 +96,18 @@ public:
         activated(window);
     }
 
+    // The shown windows other than `leaving`, front first.
+    std::vector<Window*> shownOtherThan(const Window* leaving) const {
+        std::vector<Window*> shown;
+        for (Window* window : order)
+            if (window != leaving && window->isOpened() && window->isShown()) shown.push_back(window);
+        return shown;
+    }
+
     // The front-most shown window other than `leaving`.
     Window* nextShown(const Window* leaving) const {
-        for (Window* window : order)
-            if (window != leaving && window->isOpened() && window->isShown()) return window;
-        return nullptr;
+        const std::vector<Window*> shown = shownOtherThan(leaving);
+        return shown.empty() ? nullptr : shown.front();
     }
 
     // The window a key typed now is typed on: the front shown window, or where sheets are in front,
@@ -199,6 +206,18 @@ Window* windowOfReceiver(QObject* receiver) {
 }
 
 namespace {
+
+// The windows that may take the keyboard from `leaving`, front first: a dialog of Qt's shown over the
+// program (a message, which the window manager gives the keyboard as it maps it), then `windows`.
+// Offered the window behind the message first, the keyboard went back to it from the message under
+// metacity, and TheKeyboardComesBackAfterAMessage waited for the message's keyboard in vain.
+std::vector<const QWidget*> keyboardTakers(const QWidget& leaving, const std::vector<Window*>& windows) {
+    std::vector<const QWidget*> takers;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &leaving && modal->isVisible())
+        takers.push_back(modal);
+    takers.insert(takers.end(), windows.begin(), windows.end());
+    return takers;
+}
 
 bool isModifierKey(int key) {
     switch (key) {
@@ -414,7 +433,7 @@ public:
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
             if (visible) return;
-            unmapKeepingTheKeyboard(*dialog, owner(*dialog), [] {});
+            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog, owners(*dialog)), [] {});
             readKeysOfAGoneWindowAs(*dialog, standIn());
         });
         return false;
@@ -435,12 +454,13 @@ public:
     }
 
 private:
-    static const Window* owner(const QDialog& dialog) {
+    // The owner's sheet, if it has one, then the owner (where the sheet is still on its way).
+    static std::vector<Window*> owners(const QDialog& dialog) {
         Window* owner = dialog.parentWidget() ? qobject_cast<Window*>(dialog.parentWidget()->window()) : nullptr;
         if (!owner || owner->isClosed() || !owner->isShown()) owner = WindowList::get().nextShown(nullptr);
-        if (owner)
-            if (Window* sheet = owner->blockingSheet()) return sheet;
-        return owner;
+        if (!owner) return {};
+        if (Window* sheet = owner->blockingSheet()) return {sheet, owner};
+        return {owner};
     }
 
     QSet<const QWindow*> watching;
@@ -872,9 +892,10 @@ void Window::settle(bool limitPassed) {
     if (isVisible() && (!wantedOnScreen || flagsToApply)) {
         if (!limitPassed && !takenOnByTheManager(*this)) return waitForTheManager();
         limitPassed = false;
-        // Hidden, the window hands the keyboard to the window in front; its flags changed, it comes
-        // back itself.
-        const Window* next = wantedOnScreen ? nullptr : WindowList::get().nextShown(this);
+        // Hidden, the window hands the keyboard to the window in front, or the first behind it on
+        // screen; its flags changed, it comes back itself.
+        const std::vector<const QWidget*> next =
+            wantedOnScreen ? std::vector<const QWidget*>() : keyboardTakers(*this, WindowList::get().shownOtherThan(this));
         unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
         if (closed) whenOffScreen();
     }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -185,28 +186,32 @@ quint32 serverTimeNow() {
 
 namespace {
 
-// Where the keyboard is at a time of the server's, whether `next` can take it, and the window that
-// holds `leaving` (its window manager's frame, or the root window).
+// Where the keyboard is at a time of the server's, the first of the windows offered that is on
+// screen to take it (none where none is), and the window that holds `leaving` (its window
+// manager's frame, or the root window).
 struct KeyboardLook {
     std::optional<xcb_window_t> focus;
-    bool nextViewable = false;
+    xcb_window_t next = XCB_NONE;
     xcb_window_t holder = XCB_NONE;
     quint32 time = 0;
 };
 
-KeyboardLook lookAtTheKeyboard(xcb_connection_t* c, xcb_window_t leaving, xcb_window_t next) {
+KeyboardLook lookAtTheKeyboard(xcb_connection_t* c, xcb_window_t leaving, const std::vector<xcb_window_t>& next) {
     const ServerClock& clock = serverClock(c);
     const auto timeCookie = clock.ask();
     const auto focusCookie = xcb_get_input_focus(c);
-    const auto attributesCookie = xcb_get_window_attributes(c, next);
+    std::vector<xcb_get_window_attributes_cookie_t> attributesCookies;
+    for (const xcb_window_t window : next) attributesCookies.push_back(xcb_get_window_attributes(c, window));
     const auto treeCookie = xcb_query_tree(c, leaving);
     const auto focus = owned(xcb_get_input_focus_reply(c, focusCookie, nullptr));
-    const auto attributes = owned(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
-    const auto tree = owned(xcb_query_tree_reply(c, treeCookie, nullptr));
     KeyboardLook look;
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        const auto attributes = owned(xcb_get_window_attributes_reply(c, attributesCookies[i], nullptr));
+        if (look.next == XCB_NONE && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) look.next = next[i];
+    }
+    const auto tree = owned(xcb_query_tree_reply(c, treeCookie, nullptr));
     look.time = clock.answer(timeCookie);
     if (focus) look.focus = focus->focus;
-    look.nextViewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     look.holder = tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
     return look;
 }
@@ -229,24 +234,37 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
 
 }  // namespace
 
-void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap) {
+void unmapKeepingTheKeyboard(const QWidget& leaving, const std::vector<const QWidget*>& next,
+                             const std::function<void()>& unmap) {
     xcb_connection_t* c = connection();
-    const xcb_window_t from = nativeWindow(leaving), to = next ? nativeWindow(*next) : 0;
-    if (c && from && to && from != to) {
-        const KeyboardLook look = lookAtTheKeyboard(c, from, to);
+    const xcb_window_t from = nativeWindow(leaving);
+    std::vector<xcb_window_t> takers;
+    for (const QWidget* window : next)
+        if (const xcb_window_t native = window ? nativeWindow(*window) : 0; native && native != from)
+            takers.push_back(native);
+    if (c && from && !takers.empty()) {
+        // The window in front may still be on its way, not yet mapped by the window manager (metacity
+        // maps a sheet a while after it marks it managed): the keyboard goes to the first window
+        // behind it that is on screen, which passes the keys typed on it to a sheet on its way, and
+        // the manager gives the window in front the keyboard as it maps it. Offered the window in
+        // front alone, a sheet that goes as the next one opens lets the keyboard fall to no window:
+        // TheKeyboardOfASheetGoingWhileTheNextIsOnItsWayGoesToTheWindowItBlocked fails, and under
+        // metacity on two loaded cores TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked.
+        const KeyboardLook look = lookAtTheKeyboard(c, from, takers);
+        const xcb_window_t to = look.next;
         // A client whose window has the keyboard may pass it to another of its own (ICCCM 4.1.7), at
         // a time of the server's: the server drops a change dated before the last one, so a change
         // the window manager or the user made after the look still counts. Not at the time of the
         // user's event that closed the window: a manager that gave the window the keyboard after that
         // event and dated the change by the server's clock then (fluxbox does) would keep it there,
-        // and the keyboard would fall to no window with the unmap. Where `next` has the keyboard
+        // and the keyboard would fall to no window with the unmap. Where `to` has the keyboard
         // already, the same request undoes a change dated before the look that a manager makes after
         // it (giving `leaving` the keyboard as it maps it). Sent together with the unmap, so that the
         // keyboard goes straight from the one window to the other.
         // Given at the user's time instead, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItBlocked
         // fails; without the second look, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked
         // fails, and TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWindowItBlocked most times.
-        if ((look.focus == from || look.focus == to) && look.nextViewable && look.time != 0) {
+        if (to != XCB_NONE && (look.focus == from || look.focus == to) && look.time != 0) {
             afterTheKeyboardLook(look.time);
             giveTheKeyboard(c, to, look.time);
             xcb_unmap_window(c, from);
@@ -254,13 +272,13 @@ void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const 
             // (fluxbox does, at CurrentTime, as it maps a window): its change outranks the program's,
             // the unmap drops the keyboard to no window (None, PointerRoot, the root window, or the
             // frame that held `leaving`), and that manager leaves it there. The second look comes
-            // after the unmap; where the keyboard fell, `next` takes it, and the server has done so
+            // after the unmap; where the keyboard fell, `to` takes it, and the server has done so
             // before the program goes on: keys typed from then on come after it. A window of another
             // program that took the keyboard keeps it.
-            const KeyboardLook after = lookAtTheKeyboard(c, from, to);
+            const KeyboardLook after = lookAtTheKeyboard(c, from, {to});
             const xcb_window_t fallen[] = {XCB_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, rootWindow(c), look.holder};
             if (after.focus && std::find(std::begin(fallen), std::end(fallen), *after.focus) != std::end(fallen) &&
-                after.nextViewable && after.time != 0) {
+                after.next == to && after.time != 0) {
                 giveTheKeyboard(c, to, after.time);
                 owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
             }

@@ -12,6 +12,7 @@
 // The program asks the server on Qt's connection and never grabs it.
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 // A window manager runs: the window that the root window's _NET_SUPPORTING_WM_CHECK names exists
 // and names itself the same way. A manager that crashed leaves the root's property naming a window
@@ -38,15 +39,16 @@ bool lostFromScreen(const QWidget& window);
 // still counts as shown.
 void mapAgain(const QWidget& window);
 // Takes a window of the program's off the screen by `unmap`; if it has the keyboard, as the server
-// says, the keyboard goes straight to `next` (when that is on screen), so that it never falls to no
-// window. Unmapped with the keyboard, a window lets it fall to whatever lies under the pointer until
+// says, the keyboard goes straight to the first window of `next` (the windows that may take it,
+// front first) that is on screen, so that it never falls to no window. Unmapped with the keyboard, a window lets it fall to whatever lies under the pointer until
 // a window manager chooses (openbox gives it to a window of its own meanwhile), and the user's keys
 // are lost. The manager then finds the keyboard on a window it manages, and leaves it there. The
 // keyboard goes together with the unmap, dated by the server's clock at the look at where it is, so
 // that a change of the focus that a window manager makes after the look still counts. Where such a
-// change gave `leaving` the keyboard and the unmap then dropped it to no window, `next` takes it
-// back, dated by a second look that the server answers after the unmap, before this returns.
-void unmapKeepingTheKeyboard(const QWidget& leaving, const QWidget* next, const std::function<void()>& unmap);
+// change gave `leaving` the keyboard and the unmap then dropped it to no window, that window takes
+// it back, dated by a second look that the server answers after the unmap, before this returns.
+void unmapKeepingTheKeyboard(const QWidget& leaving, const std::vector<const QWidget*>& next,
+                             const std::function<void()>& unmap);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
 // the user typed on `window` among them; at once where there is no X server or no native window, and
 // not at all once `window` is gone. The server answers a property change on the window, made now,

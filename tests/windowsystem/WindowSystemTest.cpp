@@ -43,6 +43,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -183,7 +184,13 @@ public:
         QTimer::singleShot(0, [this] {
             QWidget* box = nullptr;
             if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 10000)) return;
-            if (!waitUntilShownWithTheKeyboard(*box)) return;
+            // A message that never gets the keyboard fails the test rather than wait for a key.
+            if (!waitUntilShownWithTheKeyboard(*box)) {
+                ADD_FAILURE() << "the message never had the keyboard; the input focus is on " << std::hex
+                              << inputFocus() << ", the message is " << box->winId();
+                if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
+                return;
+            }
             if (givenAgainAfterTheKey) givenAgain = std::make_unique<GivenAgainAfterTheKey>(box);
             typeKey(Return);
             ++answered;
@@ -911,6 +918,47 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgram
         keyboardLooked = nullptr;
         EXPECT_EQ(looks, 1);
         expectTheNextKeyAndTheKeyboardToGoTo(parent);
+    }
+}
+
+// A sheet closed before the window manager took it on goes once the manager has mapped it and given
+// it the keyboard, while the next sheet over the same window is still on its way (metacity marks a
+// window managed a while before it maps it): the keyboard goes to the window the sheets block, never
+// to no window, and the next sheet takes it once the manager maps it.
+TEST_F(WindowSystemFixture, TheKeyboardOfASheetGoingWhileTheNextIsOnItsWayGoesToTheWindowItBlocked) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        pointAtNoWindow();
+        QPointer<SheetWindow> first, next;
+        {
+            const TestWindowManager::Late late(*ownManager);
+            first = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            first->Close();
+        }
+        // The manager maps the first sheet, which then gets the keyboard (from the manager, whose
+        // change may come too late, or as fluxbox gives it); the program reads none of it until the
+        // next sheet is on its way.
+        for (int look = 0; look < 10000 && !isViewable(*first); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(isViewable(*first));
+        focusAsFluxboxDoesAfter(*first, 0);
+        ASSERT_EQ(inputFocus(), static_cast<unsigned>(first->winId()));
+        const KeyboardWatch keyboard;
+        {
+            const TestWindowManager::Late late(*ownManager);
+            next = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            ASSERT_NE(next, first);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !first || !isViewable(*first); }, 10000));
+            EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
+            EXPECT_FALSE(keyboard.fellToNoWindow()) << "the root window heard: " << keyboard.heard();
+        }
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*next));
+        next->Close();
+        settle();
     }
 }
 
