@@ -337,6 +337,18 @@ bool limitMemory(qint64 room) {
     return true;
 }
 
+// What the child may map beyond what it holds: far less than the picture. AddressSanitizer keeps
+// freed blocks from use for a while and a record of each allocation's stack, which take more; its
+// blocks kept so far are given back first.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();  // the sanitizer's runtime
+constexpr qint64 roomBesideThePicture = qint64(32) << 20;
+void giveBackFreedMemory() { __sanitizer_purge_allocator(); }
+#else
+constexpr qint64 roomBesideThePicture = qint64(8) << 20;
+void giveBackFreedMemory() {}
+#endif
+
 }  // namespace
 
 // Copy in a process that may map only a few megabytes more than it holds, as on a computer without
@@ -360,7 +372,8 @@ TEST_F(DisplayCommands, CopyWithoutTheMemoryForItsPictureEndsWithAMessage) {
         // Large blocks are mapped afresh, not taken from memory the process freed before.
         ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
         ::malloc_trim(0);
-        if (!limitMemory(qint64(8) << 20)) ::_exit(3);
+        giveBackFreedMemory();
+        if (!limitMemory(roomBesideThePicture)) ::_exit(3);
         display->_editcopy_Action();
         const QStringList& said = program.dialogs.messages;
         const bool saidOnce = said.size() == 1 && said.front().startsWith("No picture is available!" + CR +

@@ -36,6 +36,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// libspeechd reads the speech service's list of voices by strstr over the rest of the list, which
+// the sanitizer's check of each call reads whole: espeak-ng's thousands of voices then take minutes
+// to list.
+extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
+#endif
+
 namespace {
 
 constexpr const char* sinkName = "yarrowen_test";
