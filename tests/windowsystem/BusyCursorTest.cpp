@@ -58,6 +58,7 @@ public:
 
     PushButton* button;
     std::vector<bool> busy;  // at each step of the command
+    bool sheetOnScreen = false;
 
 private:
     void work() {
@@ -68,7 +69,10 @@ private:
         MsgBox("a question");
         busy.push_back(busyWhileWorking());
         QPointer<SheetWindow> sheet = windowInstance<SheetWindow>();
+        // The user closes the sheet once it is on screen: one closed before the manager took it on
+        // stays on screen until the program reads the manager's answer, after the command.
         QTimer::singleShot(0, sheet, [this, sheet] {
+            sheetOnScreen = waitUntilShownWithTheKeyboard(*sheet);
             busy.push_back(busyCursorShown());
             sheet->Close();
         });
@@ -109,6 +113,7 @@ TEST(WindowSystemBusyCursor, ShowsOverTheWindowWhileALongCommandRunsButNotWhileI
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->busy.size() == 5; }, 30000));
         // Busy once it ran half a second, still after the nested event; not at the question nor
         // over the sheet; busy again as the command works on after each; not once it ended.
+        EXPECT_TRUE(window->sheetOnScreen);
         EXPECT_EQ(window->busy, (std::vector<bool>{true, true, true, false, true}));
         EXPECT_EQ(dialogs.busyAtQuestion, std::vector<bool>{false});
         EXPECT_FALSE(busyCursorShown());
