@@ -37,6 +37,9 @@ if [ "$manager_name" = xfwm4 ]; then
   bus=$(cat "$home/bus.pid")
   export DBUS_SESSION_BUS_ADDRESS=$address
   options="--compositor=off"
+  # Its settings service first, started by a question it answers: started by the manager's own first
+  # question on a busy machine, it kept the manager from the screen for over 20 s.
+  xfconf-query -c xfwm4 -l >/dev/null 2>&1
 fi
 if [ "$manager_name" = own ]; then
   export YARROWEN_OWN_WINDOW_MANAGER=1
