@@ -28,6 +28,23 @@ constexpr int WaitLimit = 1000;  // milliseconds
 // The kind of an event, whether the server sent it or a client.
 int kindOf(const xcb_generic_event_t& event) { return event.response_type & ~0x80; }
 
+// The X event a native event filter is given, when it is one of the kind asked for.
+template <typename Event>
+const Event* eventOfKind(const QByteArray& type, void* message, int kind) {
+    if (type != "xcb_generic_event_t") return nullptr;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    return kindOf(*event) == kind ? reinterpret_cast<const Event*>(event) : nullptr;
+}
+
+// The program's window whose native window this is, nullptr for none.
+const QWindow* ownWindow(xcb_window_t native) {
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(), [native](const QWindow* own) {
+        return own->handle() && static_cast<xcb_window_t>(own->winId()) == native;
+    });
+    return found == windows.end() ? nullptr : *found;
+}
+
 // Qt's connection to the display Qt uses, which -display may name, not $DISPLAY's; nullptr off an
 // X server. The program asks the server on it and reads the replies: xcb gives each reply to the
 // request's cookie, and Qt's reader of the connection takes only the events.
@@ -304,26 +321,15 @@ namespace {
 class ActivationRequestInterceptor : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (kindOf(*event) != XCB_CLIENT_MESSAGE) return false;
+        const auto* request = eventOfKind<xcb_client_message_event_t>(type, message, XCB_CLIENT_MESSAGE);
         xcb_connection_t* c = connection();
-        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (!c || request->type != atom("_NET_ACTIVE_WINDOW")) return false;
-        if (!::windowManagerRuns() && isOwnWindow(request->window)) {
+        if (!request || !c || request->type != atom("_NET_ACTIVE_WINDOW")) return false;
+        if (!::windowManagerRuns() && ownWindow(request->window)) {
             // At the request's own time, Qt's, so that Qt's later settings of the focus still count.
             giveTheKeyboard(c, request->window, request->data.data32[1]);
             xcb_flush(c);
         }
         return true;
-    }
-
-private:
-    static bool isOwnWindow(xcb_window_t window) {
-        const QWindowList windows = QGuiApplication::allWindows();
-        return std::any_of(windows.begin(), windows.end(), [window](const QWindow* own) {
-            return own->handle() && static_cast<xcb_window_t>(own->winId()) == window;
-        });
     }
 };
 
@@ -458,8 +464,25 @@ public:
     }
 };
 
+// Drops the map of a window Qt counts hidden: a manager catching up maps a window the program has
+// hidden since, until it reads the withdrawal. Qt takes the map for the window's own showing and
+// carries out an activation asked for before the window was first mapped: it dates the hidden
+// window's last user input now and asks the manager to activate it, and a manager that obeys then
+// gives the keyboard, as it withdraws the window, to the window's parent, though another window of
+// the program's has come in front meanwhile. Without it, under metacity on two loaded cores,
+// ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens fails.
+class LateMapFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* map = eventOfKind<xcb_map_notify_event_t>(type, message, XCB_MAP_NOTIFY);
+        const QWindow* own = map ? ownWindow(map->window) : nullptr;
+        return own && !own->isVisible();
+    }
+};
+
 // The program's own filters of the events Qt reads, installed once the application exists.
 struct Filters {
+    LateMapFilter lateMaps;  // installed first, so read last: the others still see each map
     ActivationRequestInterceptor activations;
     EventMarks marks;
     ManagerWatches managerWatches;
@@ -470,6 +493,7 @@ Filters* filters() {
     static Filters* installed = nullptr;
     if (!installed && qApp && connection()) {
         installed = new Filters;
+        qApp->installNativeEventFilter(&installed->lateMaps);
         qApp->installNativeEventFilter(&installed->activations);
         qApp->installNativeEventFilter(&installed->marks);
         qApp->installNativeEventFilter(&installed->managerWatches);

@@ -1410,7 +1410,14 @@ void checkABurstTypedAtOnce(displayWindow* display) {
         StartedProgram::settle();
         EXPECT_EQ(findWindow<InputWindow>(), nullptr);
         if (!text) return;
-        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*text));
+        std::string stacking;
+        for (const unsigned window : stackingOrder()) stacking += " " + std::to_string(window);
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*text))
+            << "viewable " << isViewable(*text) << ", Qt's active window " << QApplication::activeWindow()
+            << ", the text window " << text << " (" << text->winId() << "), the display window " << display->winId()
+            << ", the input focus on " << inputFocus() << ", the manager's active window " << activeWindow()
+            << ", stacked from the bottom:" << stacking << "; last input in the text window at "
+            << userTimeOf(*text) << ", in the display window at " << userTimeOf(*display);
         text->Close();
         StartedProgram::settle();
     }

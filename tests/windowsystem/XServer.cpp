@@ -578,3 +578,11 @@ int MapCounter::unmaps(const QWidget& window) const {
     syncWithTheProgram();
     return filter->unmaps[static_cast<xcb_window_t>(window.winId())];
 }
+
+std::string userTimeOf(const QWidget& window) {
+    const xcb_window_t w = static_cast<xcb_window_t>(window.winId());
+    std::vector<uint32_t> timeWindow = property(w, "_NET_WM_USER_TIME_WINDOW");
+    const xcb_window_t holder = timeWindow.empty() ? w : timeWindow[0];
+    std::vector<uint32_t> time = property(holder, "_NET_WM_USER_TIME");
+    return time.empty() ? std::string("none") : std::to_string(time[0]);
+}

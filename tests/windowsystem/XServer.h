@@ -17,6 +17,9 @@ bool isViewable(const QWidget& window);
 bool isManagedNormally(const QWidget& window);
 // Both, waited for generously while events are handled.
 bool waitUntilOnScreen(const QWidget& window);
+// The time of the user's last input in the window, as its program tells the window manager
+// (_NET_WM_USER_TIME, on the window or the one it names), "none" when it tells none.
+std::string userTimeOf(const QWidget& window);
 // The window the window manager made active (_NET_ACTIVE_WINDOW), 0 when none.
 unsigned activeWindow();
 // The program's windows on screen from bottom to top, as the server stacks them.
