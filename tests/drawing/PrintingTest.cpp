@@ -659,9 +659,6 @@ TEST(PrintProgress, ComesOnScreenWithThePageItIsAtAndItsCancelIsSeenAtTheNextPag
 
 namespace {
 
-// The program's own dialogs, whichever seam is installed.
-DialogSeam& programDialogs() { return qtDialogs(); }
-
 // The tests' dialogs, except that a print shows the program's own progress dialog, and the user
 // reaches it once, at one moment of the print: moment 0 comes before the print's first look at
 // its progress (before its first page), moment k right after its k-th look (while a page prints,
@@ -698,7 +695,7 @@ private:
         std::unique_ptr<Progress> real;
     };
 
-    DialogSeam& own = programDialogs();
+    DialogSeam& own = qtDialogs();  // the program's own dialogs, whichever seam is installed
 };
 
 }  // namespace
