@@ -249,12 +249,30 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
     xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, time).sequence);
 }
 
+// Dates the window's last user input 0, which asks a window manager not to give it the keyboard
+// when it maps it (EWMH _NET_WM_USER_TIME), on the window that holds that time for it. A manager
+// that lags behind maps a window the program has hidden since, until it reads the withdrawal;
+// dated as its showing dated it, the window took the keyboard there (metacity) and, withdrawn then,
+// gave it to its parent over the window the program had brought in front. Qt dates the window again
+// when it shows it. Without it, under metacity on two loaded cores,
+// ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens fails.
+void askForNoKeyboardWhenMapped(xcb_connection_t* c, xcb_window_t window) {
+    const auto holder = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atom("_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
+    const xcb_window_t timed = holder && holder->format == 32 && xcb_get_property_value_length(holder.get()) == 4
+                                   ? *static_cast<const xcb_window_t*>(xcb_get_property_value(holder.get()))
+                                   : window;
+    const uint32_t never = 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, timed, atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &never);
+}
+
 }  // namespace
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const std::vector<const QWidget*>& next,
                              const std::function<void()>& unmap) {
     xcb_connection_t* c = connection();
     const xcb_window_t from = nativeWindow(leaving);
+    if (c && from) askForNoKeyboardWhenMapped(c, from);
     std::vector<xcb_window_t> takers;
     for (const QWidget* window : next)
         if (const xcb_window_t native = window ? nativeWindow(*window) : 0; native && native != from)

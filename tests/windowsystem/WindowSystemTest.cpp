@@ -1390,7 +1390,9 @@ TEST(WindowSystemProgram, ShortcutsWorkAfterAFastBurstOfOpeningAndClosing) {
 }
 
 // The same burst typed at once, Ctrl+T at its end: the program reads the keys together or as they
-// come, and each opens or closes its window as typed; the text window comes up in front.
+// come, and each opens or closes its window as typed; the text window comes up in front. Each key
+// comes in a millisecond of its own, as from a keyboard: keys the server dates alike leave a manager
+// no way to tell which window the user's last key opened.
 void checkABurstTypedAtOnce(displayWindow* display) {
     for (int cycle = 0; cycle < 5; ++cycle) {
         SCOPED_TRACE(cycle);
@@ -1400,7 +1402,9 @@ void checkABurstTypedAtOnce(displayWindow* display) {
         syncWithTheProgram();  // the click is read before the keys
         for (int burst = 0; burst < 12; ++burst) {
             typeKey(KeyI, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the program reads nothing meanwhile
             typeKey(Escape);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         typeKey(KeyT, true);
         Wtext* text = nullptr;
