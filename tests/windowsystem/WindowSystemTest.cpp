@@ -1414,13 +1414,16 @@ void checkABurstTypedAtOnce(displayWindow* display) {
         StartedProgram::settle();
         EXPECT_EQ(findWindow<InputWindow>(), nullptr);
         if (!text) return;
-        std::string stacking;
-        for (const unsigned window : stackingOrder()) stacking += " " + std::to_string(window);
+        const auto stacking = [] {
+            std::string windows;
+            for (const unsigned window : stackingOrder()) windows += " " + std::to_string(window);
+            return windows;
+        };
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*text))
             << "viewable " << isViewable(*text) << ", Qt's active window " << QApplication::activeWindow()
             << ", the text window " << text << " (" << text->winId() << "), the display window " << display->winId()
             << ", the input focus on " << inputFocus() << ", the manager's active window " << activeWindow()
-            << ", stacked from the bottom:" << stacking << "; last input in the text window at "
+            << ", stacked from the bottom:" << stacking() << "; last input in the text window at "
             << userTimeOf(*text) << ", in the display window at " << userTimeOf(*display);
         text->Close();
         StartedProgram::settle();
