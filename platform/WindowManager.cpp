@@ -257,11 +257,7 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
 // when it shows it. Without it, under metacity on two loaded cores,
 // ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens fails.
 void askForNoKeyboardWhenMapped(xcb_connection_t* c, xcb_window_t window) {
-    const auto holder = owned(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atom("_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
-    const xcb_window_t timed = holder && holder->format == 32 && xcb_get_property_value_length(holder.get()) == 4
-                                   ? *static_cast<const xcb_window_t*>(xcb_get_property_value(holder.get()))
-                                   : window;
+    const xcb_window_t timed = property(window, "_NET_WM_USER_TIME_WINDOW").value_or(window);
     const uint32_t never = 0;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, timed, atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &never);
 }
@@ -370,10 +366,8 @@ public:
     std::map<xcb_window_t, std::deque<std::shared_ptr<Mark>>> waiting;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (kindOf(*event) != XCB_PROPERTY_NOTIFY) return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto* change = eventOfKind<xcb_property_notify_event_t>(type, message, XCB_PROPERTY_NOTIFY);
+        if (!change) return false;
         const auto found = waiting.find(change->window);
         if (found == waiting.end() || change->atom != atom(MarkName)) return false;
         const std::shared_ptr<Mark> mark = std::move(found->second.front());
