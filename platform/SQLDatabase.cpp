@@ -281,6 +281,10 @@ Outcome<void> SQLDatabase::Connect() {
 
 bool SQLDatabase::inTransaction() const { return handle->db && !sqlite3_get_autocommit(handle->db); }
 
+qint64 SQLDatabase::Changes() const { return handle->db ? sqlite3_changes64(handle->db) : 0; }
+
+qint64 SQLDatabase::LastInsertRowid() const { return handle->db ? sqlite3_last_insert_rowid(handle->db) : 0; }
+
 void SQLDatabase::setCheckpointOnClose(bool on) {
     if (handle->db) sqlite3_db_config(handle->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }

@@ -161,6 +161,11 @@ public:
 
     // Whether a transaction is open.
     bool inTransaction() const;
+    // The rows the last INSERT, UPDATE or DELETE on this connection changed, as SQLite counts them
+    // (sqlite3_changes64: a trigger's own changes and a REPLACE's deletions are not counted), and
+    // the rowid of the last row it inserted (0 before any).
+    qint64 Changes() const;
+    qint64 LastInsertRowid() const;
     // While off, closing the last connection to a file in WAL mode moves nothing from the WAL
     // into the file (SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE). On by default.
     void setCheckpointOnClose(bool on);
