@@ -15,8 +15,14 @@ Failure notDoneWithFile(const QString& notDone, const QString& why) {
 
 Failure noConnection() { return {{}, "No database connection!"}; }
 
+namespace {
+const QString movedWhileOpen = "was moved or deleted while the program had it open";
+}  // namespace
+
 Failure databaseFailed(const QString& notDone, const Failure& engine) {
-    if (engine.kind != Failure::Kind::Busy) return {notDone, engine.why};
+    // The engine says "attempt to write a readonly database" of a file that is not read-only.
+    if (engine.kind == Failure::Kind::FileMoved) return notDoneWithFile(notDone, movedWhileOpen);
+    if (engine.kind != Failure::Kind::Busy) return {notDone, engine.why, engine.kind};
     Failure locked = notDoneWithFile(notDone, "is locked by another program");
     locked.why += CR + "Try again when that program has finished with it.";
     return locked;
@@ -50,6 +56,7 @@ Outcome<void> databaseSavesChanges() {
 bool databaseIsReadOnly() { return M_globals::db && M_globals::db->isReadOnly(); }
 
 Outcome<void> databaseWriteAllowed(const QString& notDone) {
+    if (M_globals::db && M_globals::db->fileMoved()) return notDoneWithFile(notDone, movedWhileOpen);
     if (!databaseIsReadOnly()) return {};
     return notDoneWithFile(notDone, "can be read but not written");
 }

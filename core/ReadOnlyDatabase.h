@@ -30,8 +30,10 @@ Failure notDoneWithFile(const QString& notDone, const QString& why);
 // "No database connection!"
 Failure noConnection();
 // The `engine`'s failure on the shared connection that left `notDone` undone: what was not done,
-// then why. When another program held the file locked, it names the file and that program and says
-// to try again; otherwise the why is the engine's message (or a trigger's).
+// then why, of the same kind. When another program held the file locked, it names the file and that
+// program and says to try again; a file moved or deleted while open is said so, with its path;
+// otherwise the why is the engine's message (or a trigger's, or the database layer's own: "the
+// table HexChains ignored it (a trigger of the file)").
 Failure databaseFailed(const QString& notDone, const Failure& engine);
 // The `engine`'s failure of a read of the shared connection: `notRead` says what could not be read
 // ("The list of chains could not be read") where another program held the file locked; otherwise
@@ -46,6 +48,7 @@ QString tableNotRead(const QString& table);
 // Whether the shared connection refuses every write.
 bool databaseIsReadOnly();
 // Whether a change may be written to the shared connection's file; when it can only be read, the
-// failure "<notDone>: the file <path> can be read but not written." `notDone` says what was not
-// done, as in "The chain "x" was not saved".
+// failure "<notDone>: the file <path> can be read but not written.", and when its name no longer
+// leads to it, "<notDone>: the file <path> was moved or deleted while the program had it open."
+// `notDone` says what was not done, as in "The chain "x" was not saved".
 Outcome<void> databaseWriteAllowed(const QString& notDone);

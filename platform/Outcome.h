@@ -17,6 +17,11 @@ struct Failure {
         Busy,            // another connection held a lock past the busy wait (SQLITE_BUSY)
         JournalToApply,  // a connection that only reads may not apply the journal of a save a crash cut
                          // off (SQLITE_READONLY_ROLLBACK)
+        FileMoved,       // the file was renamed, deleted or replaced while open (SQLITE_READONLY_DBMOVED)
+        ForeignKey,      // the file's own foreign key refused the change (SQLITE_CONSTRAINT_FOREIGNKEY)
+        Ignored,         // a trigger of the file made the change touch no row (RAISE(IGNORE))
+        NotKept,         // the row read back does not hold what was written (a trigger of the file)
+        RowGone,         // the row to change is no longer in the table
     };
     // What the check of a database file found beside what is wrong (`what`) and the engine's reason
     // (`why`), for the message that tells it (databaseFaultMessage).

@@ -144,6 +144,11 @@ Failure engineFailure(int code, const QString& message) {
     Failure failure{{}, message};
     if ((code & 0xFF) == SQLITE_BUSY) failure.kind = Failure::Kind::Busy;
     else if (code == SQLITE_READONLY_ROLLBACK) failure.kind = Failure::Kind::JournalToApply;
+    else if (code == SQLITE_READONLY_DBMOVED) failure.kind = Failure::Kind::FileMoved;
+    // A RESTRICT action is the engine's own trigger, its code a trigger's, its words its own.
+    else if (code == SQLITE_CONSTRAINT_FOREIGNKEY ||
+             (code == SQLITE_CONSTRAINT_TRIGGER && message == "FOREIGN KEY constraint failed"))
+        failure.kind = Failure::Kind::ForeignKey;
     return failure;
 }
 
@@ -247,6 +252,113 @@ Outcome<void> execute(SQLiteHandle& handle, const QString& sql, const QVariantLi
     return {};
 }
 
+// A write checked against what it meant, as a savepoint: kept by keep(), undone on every other
+// path out. Inside a transaction of the caller's it is undone alone; outside one it is the
+// transaction, which keep() commits.
+class CheckedWrite {
+public:
+    explicit CheckedWrite(SQLiteHandle& handle)
+        : handle(handle), outermost(handle.db && sqlite3_get_autocommit(handle.db)),
+          begun(execute(handle, "SAVEPOINT checked_write", {})) {}
+    ~CheckedWrite() {
+        if (begun && !kept) undo();
+    }
+    CheckedWrite(const CheckedWrite&) = delete;
+    CheckedWrite& operator=(const CheckedWrite&) = delete;
+
+    const Outcome<void>& started() const { return begun; }
+    Outcome<void> keep() {
+        Outcome<void> released = execute(handle, "RELEASE checked_write", {});
+        kept = bool(released);
+        return released;
+    }
+
+private:
+    // A failure the engine answered with a rollback of its own has left nothing to undo.
+    void undo() noexcept {
+        if (!handle.db || sqlite3_get_autocommit(handle.db)) return;
+        if (outermost) {
+            sqlite3_exec(handle.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
+        sqlite3_exec(handle.db, "ROLLBACK TO checked_write", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle.db, "RELEASE checked_write", nullptr, nullptr, nullptr);
+    }
+
+    SQLiteHandle& handle;
+    bool outermost;
+    Outcome<void> begun;
+    bool kept = false;
+};
+
+// The failures of a write whose statement ran but did not do what it meant.
+Failure ignoredBy(const QString& table) {
+    return {{}, "the table " + table + " ignored it (a trigger of the file)", Failure::Kind::Ignored};
+}
+Failure notKeptBy(const QString& table) {
+    return {{}, "the table " + table + " did not keep what was written (a trigger of the file)", Failure::Kind::NotKept};
+}
+
+// Whether `condition` (values bound from ?1) finds a row of `table`.
+Outcome<bool> rowFound(const std::shared_ptr<SQLiteHandle>& handle, const QString& table, const QString& condition,
+                       const QVariantList& values) {
+    const Outcome<Statement> statement =
+        prepare(*handle, "SELECT 1 FROM " + quoteIdentifier(table) + " WHERE " + condition + " LIMIT 1", values);
+    if (!statement) return statement.failure();
+    const int rc = sqlite3_step(statement->get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return engineFailure(handle->db);
+    return rc == SQLITE_ROW;
+}
+
+// Whether the row of `key` (its values in `keyValues`) holds each of `written`, compared as the
+// table stores them (its column's affinity) and byte for byte.
+Outcome<bool> holdsWritten(const std::shared_ptr<SQLiteHandle>& handle, const QString& table, const RowKey& key,
+                           const QVariantList& keyValues, const std::vector<std::pair<QString, QVariant>>& written) {
+    QStringList tests{key.condition(1)};
+    QVariantList values = keyValues;
+    for (const auto& [column, value] : written) {
+        values << value;
+        tests << QString("%1 IS ?%2 COLLATE BINARY").arg(quoteIdentifier(column), QString::number(values.size()));
+    }
+    return rowFound(handle, table, tests.join(" AND "), values);
+}
+
+// The key of the one row a checked change returned (RETURNING the key): nothing where it touched
+// none, as SQLite counts the rows a statement changed.
+std::optional<QVariantList> changedRowKey(sqlite3* db, RecordSet& returned, const RowKey& key) {
+    returned.MoveFirst();
+    if (sqlite3_changes64(db) != 1 || returned.RecordCount() != 1) return std::nullopt;
+    QVariantList values;
+    for (int c = 1; c <= key.columns.size(); ++c) values << returned.IdxField(c).StoredValue();
+    return values;
+}
+
+const char* const CanonicalCompositionFunction = "unicode_nfc";
+
+// Text given back as it is where it is already in canonical composition (Unicode's NFC), or where
+// its bytes are not valid UTF-8; any other value as it is.
+void canonicalComposition(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_value* value = arguments[0];
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        sqlite3_result_value(context, value);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const QByteArrayView bytes(text, sqlite3_value_bytes(value));
+    // ASCII is its own composition.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<uchar>(b) < 0x80; })) {
+        sqlite3_result_value(context, value);
+        return;
+    }
+    const QVariant decoded = decodedText(bytes);
+    if (decoded.typeId() != QMetaType::QString) {
+        sqlite3_result_value(context, value);
+        return;
+    }
+    const QByteArray composed = decoded.toString().normalized(QString::NormalizationForm_C).toUtf8();
+    sqlite3_result_text(context, composed.constData(), static_cast<int>(composed.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 SQLDatabase::SQLDatabase() : handle(std::make_shared<SQLiteHandle>()) {}
@@ -266,6 +378,16 @@ Outcome<void> SQLDatabase::Open() {
     }
     // A lock held briefly by another program (a backup, a sync tool) is waited out.
     sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
+    // For the program's own statements only: no trigger or view of a file may call it.
+    sqlite3_create_function_v2(db, CanonicalCompositionFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                               nullptr, canonicalComposition, nullptr, nullptr, nullptr);
+    // The file's own foreign keys hold for the program's changes as for any other program's; the
+    // setting reads nothing from the file.
+    int enforced = 0;
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &enforced) != SQLITE_OK || !enforced) {
+        sqlite3_close(db);
+        return Failure{{}, "The database engine does not enforce the file's foreign keys: nothing is written to it."};
+    }
     handle->db = db;
     return {};
 }
@@ -442,6 +564,8 @@ Outcome<RecordSet> SQLDatabase::SelectRows(const QString& table, const QString& 
 }
 
 Outcome<void> SQLDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {
+    const Outcome<RowKey> key = RowKeyOf(table);
+    if (!key) return key.failure();
     QStringList columns, marks;
     QVariantList values;
     for (const auto& [name, value] : record.values()) {
@@ -449,10 +573,37 @@ Outcome<void> SQLDatabase::InsertRecord(const QString& table, const DatabaseReco
         marks << QString("?%1").arg(values.size() + 1);
         values << value;
     }
-    const QString sql = columns.isEmpty()
-        ? QString("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
-        : QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), columns.join(", "), marks.join(", "));
-    return SQLExecute(sql, values);
+    // The statement's own conflict rule overrides the table's (an ON CONFLICT REPLACE would delete
+    // the row in the way).
+    const QString sql =
+        (columns.isEmpty()
+             ? QString("INSERT OR ABORT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+             : QString("INSERT OR ABORT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), columns.join(", "), marks.join(", "))) +
+        " RETURNING " + key->selectList();
+    CheckedWrite write(*handle);
+    if (!write.started()) return write.started();
+    Outcome<RecordSet> returned = SQLSelect(sql, values);
+    if (!returned) return returned.failure();
+    const std::optional<QVariantList> inserted = changedRowKey(handle->db, *returned, *key);
+    if (!inserted) return ignoredBy(table);
+    const Outcome<bool> kept = holdsWritten(handle, table, *key, *inserted, record.values());
+    if (!kept) return kept.failure();
+    if (!*kept) return notKeptBy(table);
+    return write.keep();
+}
+
+Outcome<SameText> SQLDatabase::SameTextCondition(const QString& table, const QString& column, const QString& text,
+                                                 int first) {
+    if (!handle->db) return Failure{{}, "No database connection"};
+    const char* collation = nullptr;
+    if (sqlite3_table_column_metadata(handle->db, "main", table.toUtf8().constData(), column.toUtf8().constData(), nullptr,
+                                      &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return engineFailure(handle->db);
+    const QString name = quoteIdentifier(column);
+    return SameText{QString("(%1 = ?%2 OR %3(%1) = ?%4 COLLATE %5)")
+                        .arg(name, QString::number(first), QLatin1String(CanonicalCompositionFunction), QString::number(first + 1),
+                             quoteIdentifier(QString::fromUtf8(collation ? collation : "BINARY"))),
+                    {text, text.normalized(QString::NormalizationForm_C)}};
 }
 
 Outcome<void> SQLDatabase::BeginTransaction(bool immediate) {
@@ -614,18 +765,32 @@ Outcome<void> RecordSet::Update() {
     // An update that would write less than was set, or nothing, is no success.
     if (!unknownSet.isEmpty()) return Failure{{}, QString("The table %1 has no column %2.").arg(table, unknownSet.join(", "))};
     if (pending.empty()) return Failure{{}, QString("Nothing was set to write to the table %1.").arg(table)};
+    const Outcome<RowKey> tableKey = key ? Outcome<RowKey>(*key) : SQLDatabase::rowKeyOf(handle, table);
+    if (!tableKey) return tableKey.failure();
     QStringList assignments;
     QVariantList values;
+    std::vector<std::pair<QString, QVariant>> written;
     for (const auto& [column, value] : pending) {
         values << value;
         assignments << QString("%1 = ?%2").arg(quoteIdentifier(origins[column]), QString::number(values.size()));
+        written.emplace_back(origins[column], value);
     }
     const Outcome<QString> where = locateRow(values);
     if (!where) return where.failure();
-    const QString sql = QString("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(table), assignments.join(", "), *where);
-    Outcome<void> updated = execute(*handle, sql, values);
-    if (updated) updated = changedARow("update");
-    if (!updated) return updated;
+    // The statement's own conflict rule overrides the table's (an ON CONFLICT REPLACE would delete
+    // the row in the way). The key is read back as the update left it: the update may change it.
+    const QString sql = QString("UPDATE OR ABORT %1 SET %2 WHERE %3 RETURNING %4")
+                            .arg(quoteIdentifier(table), assignments.join(", "), *where, tableKey->selectList());
+    CheckedWrite write(*handle);
+    if (!write.started()) return write.started();
+    Outcome<RecordSet> returned = SQLDatabase::select(handle, sql, values);
+    if (!returned) return returned.failure();
+    const std::optional<QVariantList> updated = changedRowKey(handle->db, *returned, *tableKey);
+    if (!updated) return untouched("update");
+    const Outcome<bool> kept = holdsWritten(handle, table, *tableKey, *updated, written);
+    if (!kept) return kept.failure();
+    if (!*kept) return notKeptBy(table);
+    if (const Outcome<void> released = write.keep(); !released) return released;
     QVariantList& row = rows[static_cast<size_t>(current)];
     for (const auto& [column, value] : pending) row[column] = value;
     pending.clear();
@@ -635,21 +800,38 @@ Outcome<void> RecordSet::Update() {
 Outcome<void> RecordSet::DeleteRecord() {
     if (isEOF() || table.isEmpty())
         return Failure{{}, isEOF() ? "No current row to delete" : "This record set cannot be changed"};
+    const Outcome<RowKey> tableKey = key ? Outcome<RowKey>(*key) : SQLDatabase::rowKeyOf(handle, table);
+    if (!tableKey) return tableKey.failure();
     QVariantList values;
     const Outcome<QString> where = locateRow(values);
     if (!where) return where.failure();
-    Outcome<void> deleted = execute(*handle, QString("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), *where), values);
-    if (deleted) deleted = changedARow("delete");
-    if (!deleted) return deleted;
+    CheckedWrite write(*handle);
+    if (!write.started()) return write.started();
+    Outcome<RecordSet> returned = SQLDatabase::select(
+        handle, QString("DELETE FROM %1 WHERE %2 RETURNING %3").arg(quoteIdentifier(table), *where, tableKey->selectList()),
+        values);
+    if (!returned) return returned.failure();
+    const std::optional<QVariantList> deleted = changedRowKey(handle->db, *returned, *tableKey);
+    if (!deleted) return untouched("delete");
+    // A trigger may put the row back.
+    const Outcome<bool> still = rowFound(handle, table, tableKey->condition(1), *deleted);
+    if (!still) return still.failure();
+    if (*still) return ignoredBy(table);
+    if (const Outcome<void> released = write.keep(); !released) return released;
     rows.erase(rows.begin() + current);
     pending.clear();
     return {};
 }
 
-Outcome<void> RecordSet::changedARow(const char* change) {
-    if (sqlite3_changes(handle->db) > 0) return {};
+Failure RecordSet::untouched(const char* change) const {
+    // Still there as it was read: a trigger of the file ignored the change.
+    QVariantList values;
+    const Outcome<QString> where = locateRow(values);
+    const Outcome<bool> there = where ? rowFound(handle, table, *where, values) : Outcome<bool>(where.failure());
+    if (!there) return there.failure();
+    if (*there) return ignoredBy(table);
     // Deleted or changed beyond recognition since it was read.
-    return Failure{{}, QString("The row to %1 is no longer in the table %2.").arg(change, table)};
+    return {{}, QString("The row to %1 is no longer in the table %2.").arg(change, table), Failure::Kind::RowGone};
 }
 
 void RecordSet::Close() {

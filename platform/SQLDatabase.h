@@ -84,6 +84,12 @@ struct RowKey {
     QString condition(int first) const;
 };
 
+// A condition of a statement with the values it binds.
+struct SameText {
+    QString condition;
+    QVariantList values;
+};
+
 // Values of one new row, set by column name.
 class DatabaseRecord {
 public:
@@ -116,7 +122,8 @@ public:
     // Opens the existing file read-write (read-only after setReadOnly(true)); never creates one. A
     // file that is not an SQLite database fails. Connecting an open connection again succeeds at
     // once. Every operation waits up to BusyTimeoutMilliseconds for a lock that another connection
-    // holds before it fails with the engine's "database is locked" (Failure::Kind::Busy).
+    // holds before it fails with the engine's "database is locked" (Failure::Kind::Busy). The file's
+    // own foreign keys are enforced (PRAGMA foreign_keys), or the connection fails.
     Outcome<void> Connect();
     static constexpr int BusyTimeoutMilliseconds = 2000;
     // Opens the file as Connect does without reading it: the engine applies a journal a crash left
@@ -150,7 +157,17 @@ public:
     // RowKeyOf does.
     Outcome<RecordSet> SelectRows(const QString& table, const QString& rest = {}, const QVariantList& values = {});
 
+    // Adds the row with the statement's own conflict rule (INSERT OR ABORT: a table's ON CONFLICT
+    // REPLACE never deletes another row for it), and reads it back by its key before it is kept.
+    // Where a trigger of the file ignored it (Failure::Kind::Ignored) or changed what was written
+    // (NotKept), or the engine refused it, nothing is kept; inside an open transaction only this row
+    // is undone.
     Outcome<void> InsertRecord(const QString& table, const DatabaseRecord& record);
+
+    // The condition, its values bound from ?first on, that holds for the rows whose `column` of
+    // `table` names the same as `text` by the file's own rule (the column's collation), or by
+    // Unicode's canonical equivalence (both in composed form, NFC, compared by that collation).
+    Outcome<SameText> SameTextCondition(const QString& table, const QString& column, const QString& text, int first = 1);
 
     // Commit and Rollback with no open transaction succeed and do nothing. BeginTransaction while
     // one is open fails and leaves it as it is: transactions do not nest. An immediate one takes the
@@ -266,9 +283,12 @@ public:
     // Edit, Update and DeleteRecord act on the current row by its table and its key, with bound
     // values: the key SelectRows read, or else the rowid the statement selected under a name the
     // table leaves free, or else the first row holding every value read. Update writes only the
-    // fields set since Edit. A change that reaches no row fails, and so does an Update with no
-    // field set or with a field the table does not have, and a change of a table whose rows can
-    // not be told apart (RowKeyOf).
+    // fields set since Edit, with the statement's own conflict rule (UPDATE OR ABORT), and reads
+    // them back by the row's key. Each change is checked as InsertRecord's is and undone where it
+    // did not do what it meant: a row a trigger of the file left as it was fails as Ignored, a row
+    // that is no longer there as RowGone, a row read back without what was written as NotKept. An
+    // Update with no field set or with a field the table does not have fails, and so does a change
+    // of a table whose rows can not be told apart (RowKeyOf).
     void Edit();
     Outcome<void> Update();
     Outcome<void> DeleteRecord();
@@ -279,8 +299,8 @@ private:
     friend class DatabaseField;
     // The condition that finds the current row, its values appended to `values`.
     Outcome<QString> locateRow(QVariantList& values) const;
-    // After an UPDATE or DELETE of the current row: a failure when it reached none.
-    Outcome<void> changedARow(const char* change);
+    // After an UPDATE or DELETE that touched no row: why, the current row found or not.
+    Failure untouched(const char* change) const;
 
     std::shared_ptr<SQLiteHandle> handle;
     QString table;                 // the one table all columns come from, or empty
