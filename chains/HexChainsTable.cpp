@@ -66,6 +66,26 @@ Outcome<RowKey> rowKey(SQLDatabase& db, const QString& notDone) {
     return key;
 }
 
+// The beginning of a row's name as the list shows it.
+QString shownBeginning() { return QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength); }
+
+// The keys of the rows that `condition` finds, its values bound from ?1 on.
+Outcome<std::vector<Key>> keysWhere(SQLDatabase& db, const RowKey& key, const QString& condition, const QVariantList& values) {
+    auto rows = db.SQLSelect(QString("SELECT %1 FROM %2 WHERE ").arg(key.selectList(), Table) + condition, values);
+    if (!rows) return rows.failure();
+    std::vector<Key> keys;
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) keys.push_back(keyOf(*rows, key));
+    rows->Close();
+    return keys;
+}
+
+// The keys of the rows whose name is `name` by the file's rule or by canonical equivalence.
+Outcome<std::vector<Key>> namesInUse(SQLDatabase& db, const RowKey& key, const QString& name) {
+    const Outcome<SameText> same = db.SameTextCondition(Table, Name, name);
+    if (!same) return same.failure();
+    return keysWhere(db, key, same->condition, same->values);
+}
+
 // The row of `key`, found by the condition made for the table's key, read whole: nothing when the
 // table's key has changed its shape since `key` was read.
 Outcome<std::optional<Row>> readRow(const Key& key, QString (*condition)(const RowKey&), const QVariantList& values) {
@@ -93,7 +113,7 @@ Outcome<Listing> list(const QString& done) {
     if (!reading.begun()) return readFailed(notRead, reading.begun().failure(), done);
     const Outcome<RowKey> key = db->RowKeyOf(Table);
     if (!key) return readFailed(notRead, key.failure(), done);
-    const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength);
+    const QString beginning = shownBeginning();
     auto rows = db->SQLSelect(QString("SELECT %1, %2 FROM %3").arg(key->selectList(), beginning, Table));
     if (!rows) return readFailed(notRead, rows.failure(), done);
     auto version = db->SQLSelect("PRAGMA data_version");
@@ -109,13 +129,15 @@ Outcome<Listing> list(const QString& done) {
     return listing;
 }
 
-Outcome<std::optional<Row>> choose(const Key& key, qint64 version) {
-    // The version is read by the same statement, so in the same read as the row.
+Outcome<std::optional<Row>> choose(const Key& key, const QString& shown, qint64 version) {
+    // The version is read by the same statement, so in the same read as the row: while no other
+    // program has written to the file, the row is as listed; after, it is so while it shows the same.
     const auto listedRow = [](const RowKey& tableKey) {
-        return tableKey.condition(1) + QString(" AND (SELECT data_version FROM pragma_data_version()) = ?%1")
-                                           .arg(tableKey.columns.size() + 1);
+        const int after = static_cast<int>(tableKey.columns.size());
+        return tableKey.condition(1) + QString(" AND ((SELECT data_version FROM pragma_data_version()) = ?%1 OR %2 = ?%3)")
+                                           .arg(QString::number(after + 1), shownBeginning(), QString::number(after + 2));
     };
-    return readRow(key, listedRow, keyValues(key) + QVariantList{version});
+    return readRow(key, listedRow, keyValues(key) + QVariantList{version, shown});
 }
 
 Outcome<std::optional<Row>> read(const Row& whole) { return readRow(whole.key, wholeRowCondition, wholeValues(whole)); }
@@ -133,8 +155,18 @@ Outcome<void> add(const QString& name, const QString& comment, const QString& ch
     QString test = comment;
     if (M_globals::DoesStringHaveText(test)) record.Column(Comment, comment);
     record.Column(Chain, chain);
-    Outcome<void> saved = db->InsertRecord("HexChains", record);
-    if (saved) saved = db->Commit();
+    // The name is looked at again with the file held for writing: another program may have saved
+    // one of that name since the window looked.
+    SQLTransaction saving(*db, true);
+    Outcome<void> saved = saving.begun();
+    if (saved) {
+        const Outcome<RowKey> key = db->RowKeyOf(Table);
+        const Outcome<std::vector<Key>> taken = key ? namesInUse(*db, *key, name) : Outcome<std::vector<Key>>(key.failure());
+        if (!taken) saved = taken.failure();
+        else if (!taken->empty()) return Failure{notSaved(name), "a chain of that name was saved meanwhile."};
+    }
+    if (saved) saved = db->InsertRecord(Table, record);
+    if (saved) saved = saving.Commit();
     if (!saved) return databaseFailed(notSaved(name), saved.failure());
     return {};
 }
@@ -145,13 +177,41 @@ Outcome<Removal> remove(const Row& whole) {
     const Outcome<RowKey> key = rowKey(*db, notDeleted(whole.name));
     if (!key) return key.failure();
     if (keyValues(whole.key).size() != key->columns.size()) return Removal::Missing;
-    // The match and the delete are one statement: no other program can change the row between.
-    auto deleted = db->SQLSelect(QString("DELETE FROM %1 WHERE %2 RETURNING 1").arg(Table, wholeRowCondition(*key)),
-                                 wholeValues(whole));
-    if (!deleted) return databaseFailed(notDeleted(whole.name), deleted.failure());
-    if (const Outcome<void> committed = db->Commit(); !committed)
-        return databaseFailed(notDeleted(whole.name), committed.failure());
-    return deleted->RecordCount() > 0 ? Removal::Deleted : Removal::Missing;
+    // The match and the delete in one transaction that holds the file: no other program can change
+    // the row between.
+    const auto failed = [&whole](Failure engine) {
+        if (engine.kind == Failure::Kind::ForeignKey) engine.why = "another table of the file refers to it (" + engine.why + ")";
+        return databaseFailed(notDeleted(whole.name), engine);
+    };
+    SQLTransaction deleting(*db, true);
+    if (!deleting.begun()) return failed(deleting.begun().failure());
+    auto rows = db->SelectRows(Table, "WHERE " + wholeRowCondition(*key), wholeValues(whole));
+    if (!rows) return failed(rows.failure());
+    rows->MoveFirst();
+    if (rows->isEOF()) return Removal::Missing;
+    Outcome<void> deleted = rows->DeleteRecord();
+    if (deleted) deleted = deleting.Commit();
+    if (!deleted) return failed(deleted.failure());
+    return Removal::Deleted;
+}
+
+QString notAsListed(const QString& name, const Key& key) {
+    const QString chain = "can't find record: the chain \"" + name + "\" was ";
+    SQLDatabase* db = connection();
+    const Outcome<RowKey> tableKey = db ? db->RowKeyOf(Table) : Outcome<RowKey>(noConnection());
+    const Outcome<std::vector<Key>> held = tableKey && keyValues(key).size() == tableKey->columns.size()
+        ? keysWhere(*db, *tableKey, tableKey->condition(1), keyValues(key))
+        : Outcome<std::vector<Key>>(std::vector<Key>());
+    if (!held) return chain + "changed or deleted since it was listed.";
+    return chain + (held->empty() ? "deleted" : "changed") + " since it was listed.";
+}
+
+Outcome<std::vector<Key>> sameName(const QString& name) {
+    SQLDatabase* db = connection();
+    if (!db) return noConnection();
+    const Outcome<RowKey> key = db->RowKeyOf(Table);
+    if (!key) return key.failure();
+    return namesInUse(*db, *key, name);
 }
 
 Outcome<std::vector<Key>> rowsWhere(const char* column, const QString& text) {
@@ -159,12 +219,7 @@ Outcome<std::vector<Key>> rowsWhere(const char* column, const QString& text) {
     if (!db) return noConnection();
     const Outcome<RowKey> key = db->RowKeyOf(Table);
     if (!key) return key.failure();
-    auto rows = db->SQLSelect(QString("SELECT %1 FROM %2 WHERE %3 = ?1 COLLATE BINARY").arg(key->selectList(), Table, column), {text});
-    if (!rows) return rows.failure();
-    std::vector<Key> keys;
-    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) keys.push_back(keyOf(*rows, *key));
-    rows->Close();
-    return keys;
+    return keysWhere(*db, *key, QString("%1 = ?1 COLLATE BINARY").arg(column), {text});
 }
 
 }  // namespace HexChainsTable

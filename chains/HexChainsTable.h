@@ -51,20 +51,34 @@ struct Listing {
 };
 Outcome<Listing> list(const QString& done = {});
 
-// The row of `key`, listed at the data version `version`, read whole; nothing when it is gone or
-// another program has changed the file since the list was read. A select that fails fails.
-Outcome<std::optional<Row>> choose(const Key& key, qint64 version);
+// The row of `key`, listed at the data version `version` as `shown`, read whole; nothing when it is
+// gone, or when another program has changed the file since the list was read and the row no longer
+// shows `shown`: a change elsewhere in the file leaves it chosen. A select that fails fails.
+Outcome<std::optional<Row>> choose(const Key& key, const QString& shown, qint64 version);
 // The row read whole before, read again; nothing when it no longer holds exactly what was read.
 Outcome<std::optional<Row>> read(const Row& whole);
 
-// Adds a row and commits it. The comment is written only when it holds more than blanks. Fails
-// with the step that failed, or with the refusal of a chain too long to load back.
+// Adds a row and commits it, in one transaction with a last look that the name is not in use
+// (sameName); the row is read back before it is committed, so that a trigger of the file that
+// ignores or changes it, or any refusal, leaves nothing saved and says why. The comment is written
+// only when it holds more than blanks. Fails with the step that failed, or with the refusal of a
+// chain too long to load back.
 Outcome<void> add(const QString& name, const QString& comment, const QString& chain);
 
 // Deletes the row read whole before and commits. Missing: it no longer holds exactly what was read,
-// and no row was deleted.
+// and no row was deleted. A trigger of the file that ignores the delete, or a foreign key of
+// another table that refuses it, fails saying so, and nothing is deleted.
 enum class Removal { Deleted, Missing };
 Outcome<Removal> remove(const Row& whole);
+
+// What is said of the chain listed as `name` under `key` that is no longer as it was listed:
+// "can't find record: the chain "x" was deleted since it was listed." or, where a row still has
+// its key, "... was changed since it was listed."
+QString notAsListed(const QString& name, const Key& key);
+
+// The keys of the rows whose name is `name` by the file's own rule (the collation of the column
+// Name) or by Unicode's canonical equivalence: the names in use for a save of `name`.
+Outcome<std::vector<Key>> sameName(const QString& name);
 
 // The keys of the rows whose name (column Name) or stored form (column Chain) is exactly `text`.
 // A table that can not be read fails: it tells nothing of what is there.

@@ -26,7 +26,6 @@ const QString headingEmpty = "No Hex Chains";
 const QString headingNameExists = "Hex Chain NAME ALREADY EXISTS";
 const QString headingChainExists = "Hex_chain CHAIN ALREADY EXISTS: Save anyway?";
 const QString nothingToSave = "The display window shows no chain to save.";
-const QString missingRow = "can't find record";
 const QString listTooLarge =
     "The list of saved chains is not shown: reading it needs more memory than the program has.";
 
@@ -183,14 +182,15 @@ bool Whexchains::ListBox1_CellClick(int row, int) {
         ListBox1->setSelected(row, false);
         PBsave->setEnabled(false);
     } else {
-        const auto entry = HexChainsTable::choose(listedKey(row), listVersion);
+        const auto entry = HexChainsTable::choose(listedKey(row), ListBox1->Cell(row, 0), listVersion);
         if (entry && !*entry) {
             // The list is made anew once it has had the press, which would otherwise select the
             // row that comes under the mouse.
             theRowSelected = -1;
             chosen.reset();
             PBsave->setEnabled(false);
-            QMetaObject::invokeMethod(this, &Whexchains::listedRowGone, Qt::QueuedConnection);
+            const QString message = HexChainsTable::notAsListed(ListBox1->Cell(row, 0), listedKey(row));
+            QMetaObject::invokeMethod(this, [this, message] { listedRowGone(message); }, Qt::QueuedConnection);
             return false;
         }
         ListBox1->setListIndex(row);
@@ -236,10 +236,10 @@ std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
     if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
     const HexChainsTable::Key key = listedKey(r);
     if (chosen && chosenRow == r && chosen->key == key) return chosen;
-    const auto entry = HexChainsTable::choose(key, listVersion);
+    const auto entry = HexChainsTable::choose(key, ListBox1->Cell(r, 0), listVersion);
     if (!entry) showFailure(entry.failure());
     else if (*entry) return *entry;
-    else listedRowGone();
+    else listedRowGone(HexChainsTable::notAsListed(ListBox1->Cell(r, 0), key));
     return std::nullopt;
 }
 
@@ -249,8 +249,8 @@ int Whexchains::firstListed(const std::vector<HexChainsTable::Key>& keys) const 
     return -1;
 }
 
-void Whexchains::listedRowGone() {
-    MsgBox(missingRow);
+void Whexchains::listedRowGone(const QString& message) {
+    MsgBox(message);
     setwindow();
     fillList();
 }
@@ -264,7 +264,7 @@ void Whexchains::loadRow(int row) {
         return;
     }
     if (!*again) {
-        listedRowGone();
+        listedRowGone(HexChainsTable::notAsListed(whole->name, whole->key));
         return;
     }
     // The loader checks the stored form and closes this window.
@@ -301,13 +301,13 @@ void Whexchains::saveHexChain() {
         return;
     }
     if (!doneOrShown(databaseWriteAllowed(HexChainsTable::notSaved(name)))) return;
-    // What is saved already is known before anything is saved.
-    const auto saved = [&name](const char* column, const QString& text) -> Outcome<std::vector<HexChainsTable::Key>> {
-        Outcome<std::vector<HexChainsTable::Key>> rows = HexChainsTable::rowsWhere(column, text);
-        if (!rows) return databaseFailed(HexChainsTable::notSaved(name), rows.failure());
+    // What is saved already is known before anything is saved. A name is in use by the file's own
+    // comparison of names, or where it is the same text by Unicode's canonical equivalence.
+    const auto saved = [&name](Outcome<std::vector<HexChainsTable::Key>> rows) {
+        if (!rows) return Outcome<std::vector<HexChainsTable::Key>>(databaseFailed(HexChainsTable::notSaved(name), rows.failure()));
         return rows;
     };
-    const auto sameName = saved(ChainColumn::Name, name);
+    const auto sameName = saved(HexChainsTable::sameName(name));
     if (!doneOrShown(sameName)) return;
     if (!sameName->empty()) {
         warn(*sameName, headingNameExists);
@@ -317,7 +317,7 @@ void Whexchains::saveHexChain() {
     }
     // A second Save while the question shows answers it.
     if (StaticText1[0]->Text() != headingChainExists) {
-        const auto sameChain = saved(ChainColumn::Chain, chain);
+        const auto sameChain = saved(HexChainsTable::rowsWhere(ChainColumn::Chain, chain));
         if (!doneOrShown(sameChain)) return;
         if (!sameChain->empty()) {
             warn(*sameChain, headingChainExists);
@@ -337,7 +337,7 @@ void Whexchains::DeleteHexChain() {
     // On failure nothing changed, so the list still shows the table; reading it again would fail as well.
     if (!doneOrShown(removal)) return;
     if (*removal == HexChainsTable::Removal::Missing) {
-        listedRowGone();
+        listedRowGone(HexChainsTable::notAsListed(whole->name, whole->key));
         return;
     }
     setwindow();

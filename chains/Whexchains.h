@@ -68,8 +68,8 @@ private:
     std::optional<HexChainsTable::Row> wholeRow(int r);
     // The first list row whose key is one of `keys`, -1 when none is.
     int firstListed(const std::vector<HexChainsTable::Key>& keys) const;
-    // The row chosen is no longer in the table as listed: says so and lists the chains anew.
-    void listedRowGone();
+    // The row chosen is no longer in the table as listed: says so (`message`) and lists the chains anew.
+    void listedRowGone(const QString& message);
     // Beeps, selects and shows the first listed row of the keys `keys`, and puts a red warning in
     // the heading.
     void warn(const std::vector<HexChainsTable::Key>& keys, const QString& text);

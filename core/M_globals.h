@@ -119,10 +119,12 @@ bool takeLine(int& remainder, int weight);
 // an object once made is never replaced.
 void makeTrigramObjects();
 void LoadPrefs();
-// Writes the texts (column, value) into the first ProgramPrefs row, found by its key, and commits.
-// A failed select, update or commit (a column the table lacks, a trigger's refusal, a table whose
-// rows can not be told apart among them), and a table without a row, fail saying that `notDone`
-// was not done, and why. Without a connection nothing is written and nothing fails.
+// Writes the texts (column, value) into the first ProgramPrefs row, found by its key, and commits,
+// in one transaction that holds the file. A failed select, update or commit (a column the table
+// lacks, a trigger's refusal, a trigger that ignores or changes the write, a table whose rows can
+// not be told apart among them), and a table without a row, fail saying that `notDone` was not
+// done, and why, and leave the row as it was. Without a connection nothing is written and nothing
+// fails.
 Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone);
 bool fontavailable(const QString& name);
 // The rows a select on db finds; nullptr without a connection. A select that fails says that

@@ -68,6 +68,10 @@ void LoadPrefs() {
 
 Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>& values, const QString& notDone) {
     if (!db || !db->isConnected()) return {};
+    // The row found and written in one transaction that holds the file: no other program's write
+    // comes between, and a write the engine or a trigger of the file undid leaves nothing.
+    SQLTransaction writing(*db, true);
+    if (!writing.begun()) return databaseFailed(notDone, writing.begun().failure());
     // The first row, as LoadPrefs reads it, with its key.
     auto prefs = db->SelectRows("ProgramPrefs", "LIMIT 1");
     if (!prefs) return databaseFailed(notDone, prefs.failure());
@@ -76,7 +80,7 @@ Outcome<void> writeFirstPrefsRow(const std::vector<std::pair<QString, QString>>&
     prefs->Edit();
     for (const auto& [column, value] : values) prefs->Field(column).setStringValue(value);
     Outcome<void> written = prefs->Update();
-    if (written) written = db->Commit();
+    if (written) written = writing.Commit();
     if (!written) return databaseFailed(notDone, written.failure());
     prefs->Close();
     return {};

@@ -50,7 +50,7 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     std::vector<HexChainsTable::Row> whole;
     for (const auto& row : listing.rows) {
         SCOPED_TRACE(row.shown.toStdString());
-        const auto entry = done(HexChainsTable::choose(row.key, listing.version));
+        const auto entry = done(HexChainsTable::choose(row.key, row.shown, listing.version));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->name, row.shown);
         EXPECT_EQ(entry->key, row.key);
@@ -63,7 +63,7 @@ TEST(HexChainsTable, ListsEveryRowWithItsOwnRowidAndReadsAndDeletesByIt) {
     // The same id again: the row is gone.
     EXPECT_EQ(done(HexChainsTable::remove(whole[1])), HexChainsTable::Removal::Missing);
     EXPECT_FALSE(done(HexChainsTable::read(whole[1])).has_value());
-    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[1].key, listing.version)).has_value());
+    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[1].key, listing.rows[1].shown, listing.version)).has_value());
 }
 
 TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
@@ -86,7 +86,7 @@ TEST(HexChainsTable, StoresNameAndCommentAsTypedAndLeavesABlankCommentUnset) {
         EXPECT_EQ(readRows(database.file(), "SELECT NAME, comment, chain FROM HexChains"),
                   QStringList({QString(c.stored) + "|700,500;1,8;9,0"}));
         const HexChainsTable::Listing listing = done(HexChainsTable::list());
-        const auto entry = done(HexChainsTable::choose(listing.rows.at(0).key, listing.version));
+        const auto entry = done(HexChainsTable::choose(listing.rows.at(0).key, listing.rows.at(0).shown, listing.version));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->comment, QString(c.stored).section('|', -1) == "<null>" ? QString() : QString(c.comment));
     }
@@ -102,7 +102,7 @@ TEST(HexChainsTable, ReportsTheEnginesMessageWhenTheTableCannotBeUsed) {
     const HexChainsTable::Row row{{1}, "name", "", "700,500;1,0", {"name", QVariant(), "700,500;1,0"}};
     EXPECT_TRUE(failureOf(HexChainsTable::remove(row)).contains("no such table"));
     EXPECT_TRUE(failureOf(HexChainsTable::read(row)).contains("no such table"));
-    EXPECT_TRUE(failureOf(HexChainsTable::choose({1}, 1)).contains("no such table"));
+    EXPECT_TRUE(failureOf(HexChainsTable::choose({1}, "name", 1)).contains("no such table"));
     // No row of that name is found where none could be sought.
     EXPECT_TRUE(failureOf(HexChainsTable::rowsWhere(ChainColumn::Name, "name")).contains("no such table"));
 }
@@ -192,7 +192,7 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
         HexChainsTable::Listing listing = done(HexChainsTable::list());
         ASSERT_EQ(listing.rows.size(), 2u);
         EXPECT_EQ(listing.rows[0].shown, c.shown.isNull() ? c.name : c.shown);
-        auto row = done(HexChainsTable::choose(listing.rows[0].key, listing.version));
+        auto row = done(HexChainsTable::choose(listing.rows[0].key, listing.rows[0].shown, listing.version));
         ASSERT_TRUE(row.has_value());
         EXPECT_EQ(row->name, c.name);
         ASSERT_TRUE(done(HexChainsTable::read(*row)).has_value());
@@ -202,7 +202,7 @@ TEST(HexChainsTable, RowsOfAnyBytesAreFoundByExactlyWhatTheyHold) {
         // Stored again, read, and changed by another program so that it reads as before.
         database.exec(QString("INSERT INTO HexChains (rowid, NAME, comment, chain) VALUES (1, %1);").arg(c.values));
         listing = done(HexChainsTable::list());
-        row = done(HexChainsTable::choose(listing.rows[0].key, listing.version));
+        row = done(HexChainsTable::choose(listing.rows[0].key, listing.rows[0].shown, listing.version));
         ASSERT_TRUE(row.has_value());
         database.exec(QString("UPDATE HexChains SET %1 WHERE rowid = 1;").arg(c.change));
         ASSERT_EQ(done(HexChainsTable::list()).rows[0].shown, c.shown.isNull() ? c.name : c.shown);
@@ -220,10 +220,68 @@ TEST(HexChainsTable, ARowChangedSinceItWasListedIsNotChosen) {
     const HexChainsTable::Listing listing = done(HexChainsTable::list());
     ASSERT_EQ(listing.rows.size(), 1u);
     database.exec("UPDATE HexChains SET NAME = 'abcd' || char(1), comment = 'not mine';");
-    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[0].key, listing.version)).has_value());
+    EXPECT_FALSE(done(HexChainsTable::choose(listing.rows[0].key, listing.rows[0].shown, listing.version)).has_value());
     // Listed again, it is the row listed.
     const HexChainsTable::Listing again = done(HexChainsTable::list());
-    const auto row = done(HexChainsTable::choose(again.rows[0].key, again.version));
+    const auto row = done(HexChainsTable::choose(again.rows[0].key, again.rows[0].shown, again.version));
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->comment, "not mine");
+}
+
+// Another program's write elsewhere in the file, or to what the list does not show, leaves a listed
+// row chosen; a row whose shown name changed, or that is gone, is not chosen, and what is said of it
+// tells which.
+TEST(HexChainsTable, AListedRowIsChosenWhileItShowsWhatWasListed) {
+    struct Case {
+        const char* what;
+        const char* sql;  // another program's write after the list was read
+        bool chosen;
+        const char* says = "";  // of the row not chosen
+    } cases[] = {
+        {"nothing written", "", true},
+        {"another table written", "INSERT INTO Journal VALUES (1);", true},
+        {"another chain changed", "UPDATE HexChains SET NAME = 'renamed' WHERE NAME = 'first';", true},
+        {"its comment and chain changed", "UPDATE HexChains SET comment = 'x', chain = '700,500;0,0' WHERE NAME = 'second';",
+         true},
+        {"its name changed", "UPDATE HexChains SET NAME = 'Second' WHERE NAME = 'second';", false,
+         "can't find record: the chain \"second\" was changed since it was listed."},
+        {"deleted, and another saved in its rowid",
+         "DELETE FROM HexChains WHERE NAME = 'second'; INSERT INTO HexChains (rowid, NAME) VALUES (2, 'other');", false,
+         "can't find record: the chain \"second\" was changed since it was listed."},
+        {"deleted", "DELETE FROM HexChains WHERE NAME = 'second';", false,
+         "can't find record: the chain \"second\" was deleted since it was listed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramDatabase database;
+        database.exec(QString("CREATE TABLE Journal (at);") + threeChains);
+        const HexChainsTable::Listing listing = done(HexChainsTable::list());
+        ASSERT_EQ(listing.rows.size(), 3u);
+        const HexChainsTable::Listed& second = listing.rows[1];
+        if (*c.sql) database.exec(c.sql);
+        const auto row = done(HexChainsTable::choose(second.key, second.shown, listing.version));
+        EXPECT_EQ(row.has_value(), c.chosen);
+        if (row) {
+            EXPECT_EQ(row->name, "second");
+            EXPECT_EQ(row->key, second.key);
+        } else {
+            EXPECT_EQ(HexChainsTable::notAsListed(second.shown, second.key), c.says);
+        }
+    }
+}
+
+// A save looks at the name again as it writes: a name taken by the file's own rule since the
+// window looked is not saved over, and the row in the way stays.
+TEST(HexChainsTable, ASaveOfANameTakenByTheFilesRuleStoresNothing) {
+    ProgramDatabase database;
+    database.exec("DROP TABLE HexChains; CREATE TABLE HexChains (NAME varchar COLLATE NOCASE UNIQUE ON CONFLICT REPLACE, "
+                  "comment varchar, chain varchar); INSERT INTO HexChains VALUES ('Waxing of the light', 'w', '700,500;1,0');");
+    EXPECT_EQ(done(HexChainsTable::sameName("waxing of the light")).size(), 1u);
+    EXPECT_EQ(failureOf(HexChainsTable::add("waxing of the light", "", "700,500;9,0")),
+              "The chain \"waxing of the light\" was not saved: a chain of that name was saved meanwhile.");
+    EXPECT_EQ(readRows(database.file(), "SELECT NAME, comment, chain FROM HexChains"),
+              QStringList{"Waxing of the light|w|700,500;1,0"});
+    EXPECT_FALSE(M_globals::db->inTransaction());
+    EXPECT_EQ(failureOf(HexChainsTable::add("Waning", "", "700,500;9,0")), "");
+    EXPECT_EQ(readRows(database.file(), "SELECT count(*) FROM HexChains"), QStringList{"2"});
 }

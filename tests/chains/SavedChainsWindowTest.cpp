@@ -383,7 +383,8 @@ TEST_F(SavedChains, DeleteRemovesTheRowThatWasClickedAndStaysOpen) {
     clickRow(window->ListBox1, 0);
     ASSERT_TRUE(succeeded(M_globals::db->SQLExecute("DELETE FROM HexChains WHERE NAME = 'second'")));
     clickOn(window->PBsave);
-    EXPECT_EQ(chains.program.dialogs.messages, QStringList({"can't find record"}));
+    EXPECT_EQ(chains.program.dialogs.messages,
+              QStringList({"can't find record: the chain \"second\" was deleted since it was listed."}));
     EXPECT_EQ(listed(window), QStringList({"fourth"}));
 
     // The last selected row is past the end now: a delete does nothing.
@@ -423,7 +424,10 @@ TEST_F(SavedChains, TheTextFontCommandReachesTheListAndBothFields) {
     EXPECT_EQ(window->ef1[1]->TextFont(), font);
 }
 
-TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNorLoadedNorDeleted) {
+// What was shown of a chain is its name in the list, then its name and comment once chosen: a chain
+// that another program changed since it was shown is neither loaded nor deleted, and the window says
+// so, naming it. A change the list did not show leaves a chain chosen by a click as it now is.
+TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasShownIsNeitherLoadedNorDeleted) {
     // Another copy of the program on the same file.
     SQLDatabase other;
     other.setDatabaseFile(chains.program.databasePath());
@@ -431,12 +435,16 @@ TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNor
     struct Change {
         const char* what;
         QStringList sql;
+        bool nameStays;  // the list shows the chain as it was
     } changes[] = {
         // The table has no AUTOINCREMENT key: the new chain takes the rowid just freed.
         {"deleted, and a chain saved since in its rowid",
          {"DELETE FROM HexChains WHERE NAME = 'third'",
-          "INSERT INTO HexChains VALUES ('newer', 'made elsewhere', '700,500;63,0')"}},
-        {"its stored form rewritten", {"UPDATE HexChains SET comment = 'made elsewhere', chain = '700,500;62,0' WHERE NAME = 'third'"}},
+          "INSERT INTO HexChains VALUES ('newer', 'made elsewhere', '700,500;63,0')"},
+         false},
+        {"its stored form rewritten",
+         {"UPDATE HexChains SET comment = 'made elsewhere', chain = '700,500;62,0' WHERE NAME = 'third'"},
+         true},
     };
     struct Case {
         const char* action;
@@ -470,7 +478,22 @@ TEST_F(SavedChains, AChainAnotherProgramChangedSinceItWasListedIsNeitherShownNor
 
             c.act(window);
             StartedProgram::settle();
-            EXPECT_EQ(chains.program.dialogs.messages, QStringList{"can't find record"});
+            if (change.nameStays && !c.clickedBeforeTheChange) {
+                // Chosen as it now is: shown by the click, loaded by the double click.
+                EXPECT_TRUE(chains.program.dialogs.messages.isEmpty());
+                EXPECT_EQ(stored(), changed);
+                if (c.mode == 2) {
+                    EXPECT_EQ(chains.display->theHexChain, "62,0");
+                    chains.display->DoLoadHexChain("700,500;42,0");
+                } else {
+                    EXPECT_EQ(window->ef1[1]->Text(), "made elsewhere");
+                    window->Close();
+                }
+                StartedProgram::settle();
+                continue;
+            }
+            EXPECT_EQ(chains.program.dialogs.messages,
+                      QStringList{"can't find record: the chain \"third\" was changed since it was listed."});
             EXPECT_EQ(stored(), changed);
             EXPECT_EQ(chains.display->theHexChain, "42,0");
             EXPECT_TRUE(isOpen());
@@ -574,7 +597,8 @@ TEST_F(SavedChains, ARowRenamedByAnotherProgramAfterItWasListedIsNotActedOn) {
         chains.program.dialogs.messages.clear();
         c.act(window);
         StartedProgram::settle();
-        EXPECT_EQ(chains.program.dialogs.messages, QStringList{"can't find record"});
+        EXPECT_EQ(chains.program.dialogs.messages,
+                  QStringList{"can't find record: the chain \"abcd\" was changed since it was listed."});
         EXPECT_EQ(readRows(chains.program.databasePath(), "SELECT comment FROM HexChains"), QStringList({"", "not mine"}));
         EXPECT_EQ(chains.display->theHexChain, "42,0");
         ASSERT_TRUE(isOpen());
