@@ -2,9 +2,10 @@
 // The saved chains in the table HexChains: one row per chain, its name, an optional comment and its
 // stored form ("width,height;" and the chain string). A list holds the key and the beginning of
 // each name, and the file's data version when it was read; a row is read whole when it is chosen,
-// and only while no other program has changed the file since the list was read. It is read again
-// and deleted only while it holds exactly the values read: the table has no AUTOINCREMENT key, so
-// another program's new chain may take the rowid of one it deleted. A row's key is its rowid under
+// and only while it is as listed: no other program has changed the file since the list was read,
+// or the row still shows the beginning of the name listed. It is read again and deleted only while
+// it holds exactly the values read: the table has no AUTOINCREMENT key, so another program's new
+// chain may take the rowid of one it deleted. A row's key is its rowid under
 // a name the table's columns leave free, or the primary key of a table made WITHOUT ROWID
 // (RowKey). Rows of any bytes (text not valid UTF-8, a blob, a NUL inside) are found so like any
 // other. The names and comments that the user types go in as bound values.
