@@ -93,7 +93,7 @@ Outcome<Listing> list(const QString& done) {
     if (!reading.begun()) return readFailed(notRead, reading.begun().failure(), done);
     const Outcome<RowKey> key = db->RowKeyOf(Table);
     if (!key) return readFailed(notRead, key.failure(), done);
-    const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength);
+    const QString beginning = QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name, QString::number(ShownNameLength));
     auto rows = db->SQLSelect(QString("SELECT %1, %2 FROM %3").arg(key->selectList(), beginning, Table));
     if (!rows) return readFailed(notRead, rows.failure(), done);
     auto version = db->SQLSelect("PRAGMA data_version");
