@@ -6,6 +6,10 @@
 #include "core/TextTableColumns.h"
 #include "platform/SQLDatabase.h"
 
+bool isDefaultTable(const QString& name) {
+    return sameTableName(name, "ENGLISH_DEFAULT") || sameTableName(name, "TRIGRAMS_DEFAULT");
+}
+
 int textTableLastCode(int kind) { return kind == 0 ? 63 : 7; }
 
 QStringList missingColumns(RecordSet& columns, const QStringList& wanted) {
