@@ -1,5 +1,6 @@
 #include "core/TextTables.h"
 
+#include "core/DatabaseCheck.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
 #include "core/TableCodes.h"
@@ -8,6 +9,12 @@
 
 bool isDefaultTable(const QString& name) {
     return sameTableName(name, "ENGLISH_DEFAULT") || sameTableName(name, "TRIGRAMS_DEFAULT");
+}
+
+bool isNeededTable(const QString& name) {
+    for (const QString& needed : requiredTables())
+        if (sameTableName(name, needed)) return true;
+    return false;
 }
 
 int textTableLastCode(int kind) { return kind == 0 ? 63 : 7; }

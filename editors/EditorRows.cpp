@@ -139,7 +139,7 @@ bool mayWriteRow(const QString& row, const QString& table) {
 }
 
 bool catalogueAllowsEditing(const QString& table) {
-    if (!M_globals::db || isDefaultTable(table)) return false;
+    if (!M_globals::db || isNeededTable(table)) return false;
     const QString isEdible = CatalogueColumn::IsEdible;
     auto rows = M_globals::db->SQLSelect("SELECT " + isEdible + " FROM TheTables WHERE " + catalogueRowCondition(), {table});
     // A catalogue that can not be read says why; the table is then only shown.

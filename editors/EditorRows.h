@@ -49,9 +49,9 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
 // changes were not saved, when the file can only be read.
 bool mayWriteRow(const QString& row, const QString& table);
 
-// True when the catalogue TheTables lists the table as editable (isEdible) and it is no default
-// table, which is never edited whatever the catalogue says; a catalogue that can not be read is
-// said, and answers False.
+// True when the catalogue TheTables lists the table as editable (isEdible) and it is none of the
+// tables every file holds (the default tables among them), which are never edited whatever the
+// catalogue says; a catalogue that can not be read is said, and answers False.
 bool catalogueAllowsEditing(const QString& table);
 
 // One line of a figure: an outlined bar 60 wide and 3 high at (10, top) when whole, two bars 20

@@ -1,6 +1,5 @@
 #include "lists/TableCommands.h"
 
-#include "core/DatabaseCheck.h"
 #include "core/FixedTableColumns.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
@@ -11,12 +10,6 @@
 QString tableNotCopied(const QString& source) { return "The table \"" + source + "\" was not copied"; }
 
 QString tableNotDeleted(const QString& name) { return "The table \"" + name + "\" was not deleted"; }
-
-bool isNeededTable(const QString& name) {
-    for (const QString& needed : requiredTables())
-        if (sameTableName(name, needed)) return true;
-    return false;
-}
 
 namespace {
 

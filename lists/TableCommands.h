@@ -12,10 +12,6 @@
 QString tableNotCopied(const QString& source);
 QString tableNotDeleted(const QString& name);
 
-// True for the tables every database file holds (TheTables, HexChains, ProgramPrefs, the default
-// tables...), in any letter case: they are never deleted, whatever the catalogue says of them.
-bool isNeededTable(const QString& name);
-
 // Creates `name` of `kind`, copies the rows of `source` found by NUMBER_BOOLEAN (0..63 or 0..7,
 // the first row of each key), each value as it is stored, and catalogues it with `creator`.
 // `progress` is told each key before it is copied. On failure nothing stays.

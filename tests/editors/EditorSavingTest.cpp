@@ -532,8 +532,8 @@ TEST(EditorSaving, ARowWhoseBookNumberIsNoWholeNumberIsShownAsTheFileHoldsItAndS
     }
 }
 
-// The default tables are never edited, whatever the catalogue says of them: both editors only show
-// them.
+// The default tables and the program's own are never edited, whatever the catalogue says of them:
+// both editors only show them.
 TEST(EditorSaving, ADefaultTableTheCatalogueMarksEditableIsOnlyShown) {
     StartedProgram program(editorDatabaseSql() + "UPDATE TheTables SET isEdible = 1;");
     const QString before = readValue(program.databasePath(), "SELECT group_concat(NAME) FROM ENGLISH_DEFAULT") +
@@ -555,4 +555,10 @@ TEST(EditorSaving, ADefaultTableTheCatalogueMarksEditableIsOnlyShown) {
     EXPECT_EQ(readValue(program.databasePath(), "SELECT group_concat(NAME) FROM ENGLISH_DEFAULT") +
                   readValue(program.databasePath(), "SELECT group_concat(NAME) FROM TRIGRAMS_DEFAULT"),
               before);
+    // The saved chains, marked as an editable table of hexagram texts.
+    WdbEditText* editor = WdbEditText::instance();
+    editor->wakeup("HexChains", false);
+    StartedProgram::settle();
+    EXPECT_TRUE(editor->EFname->ReadOnly());
+    EXPECT_FALSE(editor->PBrecord->isVisible());
 }
