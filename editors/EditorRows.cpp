@@ -67,10 +67,13 @@ Outcome<void> updateShownRow(SQLDatabase& db, const QString& table, RecordSet& r
     auto stored = db.SQLSelect("SELECT " + columns.join(", ") + " FROM " + quoteIdentifier(table) + " WHERE " + rowKey->condition(1), key);
     if (!stored) return stored.failure();
     stored->MoveFirst();
+    // A column's type may make the engine store a text as a number: that is kept as written while it
+    // reads back as the same text.
     bool kept = !stored->isEOF();
     for (int i = 0; kept && i < static_cast<int>(texts.size()); ++i)
-        kept = stored->IdxField(i + 1).StoredValue() == QVariant(texts[static_cast<size_t>(i)].second);
-    if (!kept) return Failure{{}, "the table " + table + " did not keep it as written (a trigger of the file)"};
+        kept = stored->IdxField(i + 1).StringValue() == texts[static_cast<size_t>(i)].second;
+    if (!kept)
+        return Failure{{}, "the table " + table + " did not keep it as written (a trigger or a column type of the file)"};
     return {};
 }
 

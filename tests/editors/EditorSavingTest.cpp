@@ -470,7 +470,8 @@ TEST(EditorSaving, OnEachShapeOfTableRecordWritesTheRowShownAlone) {
                             "BEGIN UPDATE SHAPED SET NAME = 'other' WHERE rowid = NEW.rowid; END;").arg(source);
          },
          "The changes to %1 of the table SHAPED were not saved: the table SHAPED did not keep it as written (a trigger "
-         "of the file)"},
+         "or a column type of the file)"},
+
     };
     for (const Editor& editor : editors) {
         for (const Shape& shape : shapes) {
@@ -561,4 +562,36 @@ TEST(EditorSaving, ADefaultTableTheCatalogueMarksEditableIsOnlyShown) {
     StartedProgram::settle();
     EXPECT_TRUE(editor->EFname->ReadOnly());
     EXPECT_FALSE(editor->PBrecord->isVisible());
+}
+
+// A text that the column's type makes the engine store as a number is saved where it reads back as
+// the same text, and refused, said, where it does not.
+TEST(EditorSaving, ATextTheColumnsTypeStoresAsANumberIsSavedWhereItReadsBackTheSame) {
+    struct Case {
+        const char* typed;
+        const char* stored;  // nullptr: not saved
+    } cases[] = {{"123", "123 integer"}, {"007", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StartedProgram program(editorDatabaseSql() + textTableColumns(0).prepend("CREATE TABLE NUM_HEX ").replace(
+                                                         QRegularExpression("\\bNAME \\w+"), "NAME NUMERIC") +
+                               "; INSERT INTO NUM_HEX SELECT * FROM MY_HEX; INSERT INTO TheTables VALUES ('NUM_HEX', 0, 1, 0, 'test');");
+        WdbEditText* editor = WdbEditText::instance();
+        editor->wakeup("NUM_HEX", false);
+        StartedProgram::settle();
+        typeInto(editor->EFname, c.typed);
+        clickOn(editor->PBrecord);
+        const QString stored = readValue(program.databasePath(), "SELECT NAME || ' ' || typeof(NAME) FROM NUM_HEX WHERE NUMBER_BOOLEAN = 0");
+        if (c.stored) {
+            EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+            EXPECT_EQ(stored, c.stored);
+        } else {
+            EXPECT_EQ(program.dialogs.messages,
+                      QStringList{"The changes to book number 1 of the table NUM_HEX were not saved: the table NUM_HEX did "
+                                  "not keep it as written (a trigger or a column type of the file)"});
+            EXPECT_EQ(stored, "mine0 text");
+        }
+        EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+        program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops what was typed
+    }
 }
