@@ -166,7 +166,7 @@ private:
         rows->MoveFirst();
         if (rows->isEOF()) {
             // Said for an upper trigram; the lower one is left empty quietly.
-            if (isUpper) sayReadProblem(QString("Trigram %1 is not in the table %2.").arg(t).arg(M_globals::TableTri));
+            if (isUpper) sayReadProblem(QString("Trigram %1 is not in the table %2.").arg(QString::number(t), M_globals::TableTri));
             return {};
         }
         auto text = [&rows](const char* column) { return rows->Field(column).StringValue(); };
@@ -181,7 +181,7 @@ private:
 
 // Hexagrams from..to of the chain, as the last line of a cut report names them.
 QString hexagramsFrom(int from, int to) {
-    return from == to ? QString("hexagram %1").arg(to) : QString("hexagrams %1 to %2").arg(from).arg(to);
+    return from == to ? QString("hexagram %1").arg(to) : QString("hexagrams %1 to %2").arg(QString::number(from), QString::number(to));
 }
 
 }  // namespace

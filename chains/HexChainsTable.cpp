@@ -67,7 +67,7 @@ Outcome<RowKey> rowKey(SQLDatabase& db, const QString& notDone) {
 }
 
 // The beginning of a row's name as the list shows it.
-QString shownBeginning() { return QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name).arg(ShownNameLength); }
+QString shownBeginning() { return QString("substr(IFNULL(%1, ''), 1, %2)").arg(Name, QString::number(ShownNameLength)); }
 
 // The keys of the rows that `condition` finds, its values bound from ?1 on.
 Outcome<std::vector<Key>> keysWhere(SQLDatabase& db, const RowKey& key, const QString& condition, const QVariantList& values) {

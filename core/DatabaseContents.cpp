@@ -142,10 +142,8 @@ Outcome<void> checkNotCutShort(qint64 size, qint64 pages, qint64 pageSize) {
     if (pages <= 0 || size >= pageSize * pages) return {};
     return fails(Damaged, QString("It is cut short: it holds %1 bytes, and its header counts %2 pages of %3 bytes "
                                   "(%4 bytes).")
-                              .arg(size)
-                              .arg(pages)
-                              .arg(pageSize)
-                              .arg(pageSize * pages));
+                              .arg(QString::number(size), QString::number(pages), QString::number(pageSize),
+                                   QString::number(pageSize * pages)));
 }
 
 Outcome<void> checkRequiredTable(RecordSet& tables, const QString& name) {

@@ -192,7 +192,7 @@ Outcome<void> checkPlace(const QString& place, qint64 room) {
     }
     const QStorageInfo storage(place);
     if (storage.isValid() && storage.bytesAvailable() < room)
-        return lacks(QString("there is not room: %1 bytes are free, and the check needs %2").arg(storage.bytesAvailable()).arg(room),
+        return lacks(QString("there is not room: %1 bytes are free, and the check needs %2").arg(QString::number(storage.bytesAvailable()), QString::number(room)),
                      makeRoomIn(place));
     return {};
 }

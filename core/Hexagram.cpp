@@ -47,13 +47,13 @@ void Hexagram::readRow() {
     }
     auto row = M_globals::db->SQLSelect(TableCodes::codeRow(M_globals::TableHex), {N_Bool}, TextDecoding::WhenRead);
     if (!row) {
-        const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(N_Bool).arg(M_globals::TableHex);
+        const QString notRead = QString("Hexagram %1 could not be read from the table %2").arg(QString::number(N_Bool), M_globals::TableHex);
         rowRead = readFailed(notRead, row.failure());
         if (rowRead.failure().message().isEmpty()) rowRead = Failure{notRead + ".", {}};
         return;
     }
     if (row->isEOF()) {
-        rowRead = Failure{QString("Hexagram %1 is not in the table %2.").arg(N_Bool).arg(M_globals::TableHex), {}};
+        rowRead = Failure{QString("Hexagram %1 is not in the table %2.").arg(QString::number(N_Bool), M_globals::TableHex), {}};
         return;
     }
     N_Book = static_cast<int>(row->Field(TextColumn::NumberBook).IntegerValue());

@@ -5,6 +5,8 @@
 #include "platform/SQLDatabase.h"
 #include "platform/Types.h"
 
+#include <algorithm>
+
 namespace TableCodes {
 
 namespace {
@@ -33,8 +35,7 @@ QString shownValue() {
     const QString value = TextColumn::NumberBoolean;
     return QString("CASE WHEN typeof(%1) IN ('text', 'blob') AND length(%1) > %2 THEN quote(substr(%1, 1, %2)) || '...' "
                    "ELSE quote(%1) END")
-        .arg(value)
-        .arg(ShownValueLength);
+        .arg(value, QString::number(ShownValueLength));
 }
 
 }  // namespace
@@ -68,6 +69,42 @@ Outcome<std::optional<int>> codeOfBook(SQLDatabase& db, const QString& table, qi
     return std::optional<int>();
 }
 
+namespace {
+
+// Whether a stored book number is a number (an integer or a fraction), and whether it is whole.
+bool isNumber(const QVariant& value) {
+    return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double;
+}
+bool isWholeNumber(const QVariant& value) {
+    return value.typeId() == QMetaType::LongLong ||
+           (value.typeId() == QMetaType::Double && value.toDouble() == static_cast<double>(static_cast<qint64>(value.toDouble())));
+}
+
+}  // namespace
+
+Outcome<std::optional<int>> codeOfBookStep(SQLDatabase& db, const QString& table, int code, bool forward) {
+    auto rows = db.SQLSelect(codedRows(table, 0, TextColumn::NumberBook));
+    if (!rows) return rows.failure();
+    struct Booked {
+        double book;
+        int code;
+    };
+    std::vector<Booked> booked;
+    UsedRows used(0);
+    for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
+        const std::optional<int> found = used.code(*rows);
+        const QVariant book = rows->IdxField(2).StoredValue();
+        if (!found || !isNumber(book) || book.toDouble() < 1 || book.toDouble() > 64) continue;
+        booked.push_back({book.toDouble(), *found});
+    }
+    if (booked.empty()) return std::optional<int>();
+    std::stable_sort(booked.begin(), booked.end(), [](const Booked& a, const Booked& b) { return a.book < b.book; });
+    const auto at = std::find_if(booked.begin(), booked.end(), [code](const Booked& b) { return b.code == code; });
+    if (at == booked.end()) return std::optional<int>(forward ? booked.front().code : booked.back().code);
+    if (forward) return std::optional<int>(at + 1 == booked.end() ? booked.front().code : (at + 1)->code);
+    return std::optional<int>(at == booked.begin() ? booked.back().code : (at - 1)->code);
+}
+
 Outcome<Findings> find(SQLDatabase& db, int kind, const QString& table) {
     const QString from = " FROM " + quoteIdentifier(table) + " NOT INDEXED";
     const QString key = TextColumn::NumberBoolean;
@@ -93,6 +130,16 @@ Outcome<Findings> find(SQLDatabase& db, int kind, const QString& table) {
     for (others->MoveFirst(); !others->isEOF(); others->MoveNext()) found.others << others->IdxField(1).StringValue();
     found.moreOthers = found.others.size() > ShownValues;
     if (found.moreOthers) found.others.removeLast();
+    // A table that lacks the column is said where its columns are checked.
+    if (kind == 0) {
+        if (auto books = db.SQLSelect(codedRows(table, 0, TextColumn::NumberBook))) {
+            UsedRows used(0);
+            for (books->MoveFirst(); !books->isEOF(); books->MoveNext())
+                if (const std::optional<int> code = used.code(*books); code && !isWholeNumber(books->IdxField(2).StoredValue()))
+                    found.oddBooks.push_back(*code);
+            std::sort(found.oddBooks.begin(), found.oddBooks.end());
+        }
+    }
     return found;
 }
 
@@ -101,7 +148,7 @@ QString codeRanges(const std::vector<int>& codes) {
     for (size_t i = 0; i < codes.size();) {
         size_t j = i;
         while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
-        parts << (i == j ? QString::number(codes[i]) : QString("%1 to %2").arg(codes[i]).arg(codes[j]));
+        parts << (i == j ? QString::number(codes[i]) : QString("%1 to %2").arg(QString::number(codes[i]), QString::number(codes[j])));
         i = j + 1;
     }
     return (codes.size() == 1 ? "code " : "codes ") + parts.join(", ");
@@ -114,18 +161,23 @@ QString note(const QString& table, int kind, const Findings& found, bool withMis
     if (withMissing && !found.missing.empty()) lines << missingCodesNote(found.missing);
     if (!found.others.isEmpty())
         lines << QString("Its rows of %1 %2%3 are left out: they are no code of the table.")
-                     .arg(found.others.size() == 1 && !found.moreOthers ? "the value" : "the values")
-                     .arg(found.others.join(", "))
-                     .arg(found.moreOthers ? " and more" : "");
+                     .arg(found.others.size() == 1 && !found.moreOthers ? "the value" : "the values",
+                          found.others.join(", "), found.moreOthers ? " and more" : "");
     if (found.withoutCode == 1) lines << "Its row without a code is left out.";
     else if (found.withoutCode > 1) lines << QString("Its %1 rows without a code are left out.").arg(found.withoutCode);
     if (!found.repeated.empty())
         lines << "It has more than one row of the " + codeRanges(found.repeated) +
                      ": only the first row of each is used, the others are left out.";
-    if (lines.isEmpty()) return {};
+    QString books;
+    if (!found.oddBooks.empty())
+        books = (found.oddBooks.size() == 1 ? "Its row of the " : "Its rows of the ") + codeRanges(found.oddBooks) +
+                (found.oddBooks.size() == 1 ? " has" : " have") +
+                " a book number that is no whole number: it is shown as the table holds it, and Book > Next and "
+                "Previous pass a row without a number.";
+    if (lines.isEmpty()) return books.isEmpty() ? QString() : "The table " + table + " is used as it is." + CR + books;
+    if (!books.isEmpty()) lines << books;
     return QString("The table %1 does not hold exactly one row for each of the codes 0 to %2.")
-               .arg(table)
-               .arg(textTableLastCode(kind)) +
+               .arg(table, QString::number(textTableLastCode(kind))) +
            CR + lines.join(CR);
 }
 

@@ -41,6 +41,12 @@ private:
 // them); nothing when there is none.
 Outcome<std::optional<int>> codeOfBook(SQLDatabase& db, const QString& table, qint64 book);
 
+// The code of the row after (or before) the row of `code` in book order: the rows the program uses
+// whose NUMBER_BOOK is a number from 1 to 64, by that number as the file holds it (a fraction
+// included), wrapping round at the ends; a gap in the numbers is passed. From a row of no such book
+// number, the first (or the last). Nothing when no row has one.
+Outcome<std::optional<int>> codeOfBookStep(SQLDatabase& db, const QString& table, int code, bool forward);
+
 // What a text table holds beside one row for each code of its kind.
 struct Findings {
     std::vector<int> missing;     // the codes it has no row for
@@ -48,6 +54,8 @@ struct Findings {
     bool moreOthers = false;      // and more such values than `others` holds
     qint64 withoutCode = 0;       // rows whose NUMBER_BOOLEAN is NULL
     std::vector<int> repeated;    // the codes it has more than one row for
+    std::vector<int> oddBooks;    // in a table of hexagram texts, the codes whose row the program uses has a
+                                  // NUMBER_BOOK that is no whole number (NULL, a fraction, a text)
 };
 Outcome<Findings> find(SQLDatabase& db, int kind, const QString& table);
 

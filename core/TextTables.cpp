@@ -1,10 +1,21 @@
 #include "core/TextTables.h"
 
+#include "core/DatabaseCheck.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
 #include "core/TableCodes.h"
 #include "core/TextTableColumns.h"
 #include "platform/SQLDatabase.h"
+
+bool isDefaultTable(const QString& name) {
+    return sameTableName(name, "ENGLISH_DEFAULT") || sameTableName(name, "TRIGRAMS_DEFAULT");
+}
+
+bool isNeededTable(const QString& name) {
+    for (const QString& needed : requiredTables())
+        if (sameTableName(name, needed)) return true;
+    return false;
+}
 
 int textTableLastCode(int kind) { return kind == 0 ? 63 : 7; }
 

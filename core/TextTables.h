@@ -8,6 +8,14 @@
 
 class RecordSet;
 
+// True for the tables the program falls back on (ENGLISH_DEFAULT, TRIGRAMS_DEFAULT), in any letter
+// case: they are never changed or deleted, whatever the catalogue says of them.
+bool isDefaultTable(const QString& name);
+// True for the tables every database file holds (TheTables, HexChains, ProgramPrefs, the default
+// tables...), in any letter case: they are never deleted or edited as text tables, whatever the
+// catalogue says of them.
+bool isNeededTable(const QString& name);
+
 // The codes a table of the kind holds one row each for: 0..63 or 0..7.
 int textTableLastCode(int kind);
 

@@ -25,8 +25,7 @@ QString chainString(const HexagramList& chain, int count) {
 
 QString chainTooLongMessage(qsizetype links, const QString& outcome) {
     return QString("This chain would hold %1 hexagrams, more than the %2 that a chain may hold. ")
-               .arg(links)
-               .arg(MaxChainLength) +
+               .arg(QString::number(links), QString::number(MaxChainLength)) +
            outcome;
 }
 

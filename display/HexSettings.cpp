@@ -11,6 +11,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/Rectangle.h"
+#include "platform/SQLDatabase.h"
 #include "platform/ShowFailure.h"
 #include "platform/Slider.h"
 #include "platform/VectorShapes.h"
@@ -114,12 +115,14 @@ HexSettings::HexSettings() {
     connect(PushButton2, &PushButton::Action, this, &HexSettings::PushButton2_Action);
     connect(DisclosureTriangle1, &DisclosureTriangle::Action, this, &HexSettings::DisclosureTriangle1_Action);
     // Each pop-up shows its font on its label.
+    const std::map<QString, QString> stored = storedFonts();
     for (const FontChoice& choice : fontChoices()) {
         connect(choice.popup, &PopupMenu::Change, this, [choice] {
             choice.label->setTextFont(choice.popup->Text());
             choice.label->Refresh();
         });
-        fillFontMenu(choice);
+        const auto name = stored.find(choice.column);
+        fillFontMenu(choice, name == stored.end() ? QString() : name->second);
     }
 }
 
@@ -127,26 +130,46 @@ HexSettings::~HexSettings() = default;
 
 std::array<HexSettings::FontChoice, 5> HexSettings::fontChoices() const {
     return {{
-        {FontMenuTitle, StaticText1[8], &M_globals::font_title},
-        {FontMenuAbove, StaticText1[9], &M_globals::font_above},
-        {FontMenuHexText, StaticText1[10], &M_globals::font_judgement},
-        {FontMenuTransition, StaticText1[11], &M_globals::font_sixnines},
-        {FontMenuShortName, StaticText1[12], &M_globals::font_short},
+        {FontMenuTitle, StaticText1[8], &M_globals::font_title, PrefsColumn::FontTitle},
+        {FontMenuAbove, StaticText1[9], &M_globals::font_above, PrefsColumn::FontAbove},
+        {FontMenuHexText, StaticText1[10], &M_globals::font_judgement, PrefsColumn::FontJudgement},
+        {FontMenuTransition, StaticText1[11], &M_globals::font_sixnines, PrefsColumn::FontSixnines},
+        {FontMenuShortName, StaticText1[12], &M_globals::font_short, PrefsColumn::FontShort},
     }};
 }
 
 // The installed fonts, the current one chosen (the last of several that match ignoring case).
 // When none matches, no row is chosen and the label previews the current font, which "set" keeps.
-void HexSettings::fillFontMenu(const FontChoice& choice) {
+// A stored font not installed here, which the program draws with the system font meanwhile, is
+// shown by its name and kept likewise.
+void HexSettings::fillFontMenu(const FontChoice& choice, const QString& stored) {
+    const bool storedMissing = !stored.isEmpty() && !fontInstalled(stored) && *choice.font == M_globals::font_system;
+    const QString current = storedMissing ? stored : *choice.font;
     choice.popup->DeleteAllRows();
     int chosen = -1;
-    for (int i = 0; i < FontCount(); ++i) {
-        choice.popup->AddRow(Font(i));
-        if (Font(i).compare(*choice.font, Qt::CaseInsensitive) == 0) chosen = i;
-    }
+    for (int i = 0; i < FontCount() && !storedMissing; ++i)
+        if (Font(i).compare(current, Qt::CaseInsensitive) == 0) chosen = i;
+    for (int i = 0; i < FontCount(); ++i) choice.popup->AddRow(Font(i));
     choice.popup->setListIndex(chosen);
-    choice.label->setTextFont(chosen >= 0 ? choice.popup->Text() : *choice.font);
+    choice.popup->setPlaceholderText(chosen < 0 ? current + " (not installed)" : QString());
+    if (storedMissing) notInstalled << choice.column;
+    choice.label->setTextFont(chosen >= 0 ? choice.popup->Text() : current);
     choice.label->Refresh();
+}
+
+// The font names the first row of ProgramPrefs holds, by column, as the program read them at start;
+// none where it can not be read.
+std::map<QString, QString> HexSettings::storedFonts() const {
+    std::map<QString, QString> names;
+    if (!M_globals::db || !M_globals::db->isConnected()) return names;
+    QStringList columns;
+    for (const FontChoice& choice : fontChoices()) columns << choice.column;
+    auto prefs = M_globals::db->SQLSelect("SELECT " + columns.join(", ") + " FROM ProgramPrefs LIMIT 1");
+    if (!prefs) return names;
+    prefs->MoveFirst();
+    for (int i = 0; !prefs->isEOF() && i < columns.size(); ++i)
+        names[columns[i]] = plainFamily(prefs->IdxField(i + 1).StringValue());
+    return names;
 }
 
 void HexSettings::AddMenuHandlers() { AddMenuHandler("FileHelp", [this] { return _FileHelp_Action(); }); }
@@ -281,7 +304,8 @@ void HexSettings::PushButton1_Action() {
 }
 
 bool HexSettings::applyFonts() {
-    bool shortChanged = false, changed = false;
+    bool shortChanged = false;
+    std::vector<std::pair<QString, QString>> changed;
     for (const FontChoice& choice : fontChoices()) {
         // A pop-up without a chosen row (its font is not installed) keeps the font.
         const QString chosen = choice.popup->Text();
@@ -290,22 +314,20 @@ bool HexSettings::applyFonts() {
             if (M_globals::font_short.compare(chosen, Qt::CaseInsensitive) == 0) continue;
             shortChanged = true;
         }
-        changed = changed || *choice.font != chosen;
+        // Only a font the user changed is written: the others stay as the file holds them. A stored
+        // font not installed here was changed by any choice.
+        if (*choice.font == chosen && !notInstalled.contains(choice.column)) continue;
+        changed.emplace_back(choice.column, chosen);
         *choice.font = chosen;
     }
 
     // A file that can only be read keeps its fonts, and new ones serve until the program quits;
     // fonts left as they were are no change to refuse.
-    if (databaseIsReadOnly() && !changed) return shortChanged;
+    if (changed.empty()) return shortChanged;
     const QString notSaved = "The fonts were not saved";
     if (!doneOrShown(databaseWriteAllowed(notSaved))) return shortChanged;
     // Into the first ProgramPrefs row; a failure shows its message.
-    doneOrShown(M_globals::writeFirstPrefsRow({{PrefsColumn::FontAbove, M_globals::font_above},
-                                               {PrefsColumn::FontJudgement, M_globals::font_judgement},
-                                               {PrefsColumn::FontShort, M_globals::font_short},
-                                               {PrefsColumn::FontSixnines, M_globals::font_sixnines},
-                                               {PrefsColumn::FontTitle, M_globals::font_title}},
-                                              notSaved));
+    doneOrShown(M_globals::writeFirstPrefsRow(changed, notSaved));
     return shortChanged;
 }
 

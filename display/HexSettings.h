@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 
 #include <array>
+#include <map>
 #include <memory>
 
 class CurveShape;
@@ -90,18 +91,24 @@ public:
     void wakeup();
 
 private:
-    // A font pop-up, the label that previews its font, and the shared font it chooses.
+    // A font pop-up, the label that previews its font, the shared font it chooses and its column of
+    // ProgramPrefs.
     struct FontChoice {
         PopupMenu* popup;
         StaticText* label;
         QString* font;
+        const char* column;
     };
     std::array<FontChoice, 5> fontChoices() const;
-    void fillFontMenu(const FontChoice& choice);
+    // `stored`: the name ProgramPrefs holds, shown as it is where no installed font matches it.
+    void fillFontMenu(const FontChoice& choice, const QString& stored);
+    std::map<QString, QString> storedFonts() const;
+    // The columns whose stored font is not installed here and is shown by its name.
+    QStringList notInstalled;
     void loadWorkingCopy();
     void sliderChanged(int& setting, const Slider* slider);
     bool chooseColour(Color& setting, Rectangle* swatch, const QString& prompt);
-    // The fonts chosen in the pop-ups into the shared state and ProgramPrefs; true when the
-    // short-name font changed.
+    // The fonts chosen in the pop-ups into the shared state, and those the user changed into
+    // ProgramPrefs; true when the short-name font changed.
     bool applyFonts();
 };

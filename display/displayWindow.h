@@ -196,6 +196,7 @@ private:
     // Nothing is selected, and no frame shows.
     void deselect();
     void showBookNumber(int number);
+    void stepBook(bool forward);
 
     // A new drawing of width x height and an empty overlay.
     void newPictures(int width, int height);

@@ -111,16 +111,23 @@ bool displayWindow::_Optionsinput_Action() {
     return false;
 }
 
-// The book commands put the hexagram of a book number in place of the chain's last one.
-void displayWindow::showBookNumber(int number) {
-    if (!M_globals::db) return;
-    const auto code = TableCodes::codeOfBook(*M_globals::db, M_globals::TableHex, number);
+namespace {
+
+// The hexagram a book command found in place of the chain's last one; a table without it changes
+// nothing, and one that could not be read is said.
+void showFoundBook(displayWindow& window, const Outcome<std::optional<int>>& code) {
     if (!code) {
         showFailure(readFailed(tableNotRead(M_globals::TableHex), code.failure()));
         return;
     }
-    // A table without that book number: nothing changes.
-    if (*code) newhex(**code, false);
+    if (*code) window.newhex(**code, false);
+}
+
+}  // namespace
+
+// The book commands put the hexagram of a book number in place of the chain's last one.
+void displayWindow::showBookNumber(int number) {
+    if (M_globals::db) showFoundBook(*this, TableCodes::codeOfBook(*M_globals::db, M_globals::TableHex, number));
 }
 
 bool displayWindow::_bookfirst_Action() {
@@ -133,20 +140,21 @@ bool displayWindow::_booklast_Action() {
     return false;
 }
 
-// Next and Previous step from the last hexagram and wrap around the ends of the book.
-bool displayWindow::_booknext_Action() {
+// Next and Previous step from the last hexagram to the row of the next book number the table holds,
+// past a gap, and wrap around the ends of the book.
+void displayWindow::stepBook(bool forward) {
     const Hexagram* last = lastHexagram();
-    if (!last) return false;
-    const int next = last->N_Book + 1;
-    showBookNumber(next >= firstBookNumber && next <= lastBookNumber ? next : firstBookNumber);
+    if (last && M_globals::db)
+        showFoundBook(*this, TableCodes::codeOfBookStep(*M_globals::db, M_globals::TableHex, last->N_Bool, forward));
+}
+
+bool displayWindow::_booknext_Action() {
+    stepBook(true);
     return false;
 }
 
 bool displayWindow::_bookprevious_Action() {
-    const Hexagram* last = lastHexagram();
-    if (!last) return false;
-    const int previous = last->N_Book - 1;
-    showBookNumber(previous >= firstBookNumber && previous <= lastBookNumber ? previous : lastBookNumber);
+    stepBook(false);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "core/FixedTableColumns.h"
 #include "core/M_globals.h"
 #include "core/ReadOnlyDatabase.h"
+#include "core/TextTables.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/ShowFailure.h"
@@ -23,11 +24,57 @@ Outcome<RecordSet> shownRowAgain(SQLDatabase& db, const QString& table, const Sh
     if (key->columns.size() != shown.key.size()) return RecordSet();
     QString where = key->condition(1);
     QVariantList values = shown.key;
+    // IS: a number the file holds as NULL matches itself.
     for (const auto& [column, number] : shown.numbers) {
         values << number;
-        where += QString(" AND %1=?%2").arg(quoteIdentifier(column)).arg(values.size());
+        where += QString(" AND %1 IS ?%2").arg(quoteIdentifier(column), QString::number(values.size()));
     }
     return db.SelectRows(table, "WHERE " + where, values);
+}
+
+// The engine's refusal of a value a UNIQUE column (or index) of the file holds once.
+Failure uniqueRefusal(const QString& table, const Failure& engine) {
+    if (!engine.why.startsWith("UNIQUE constraint failed")) return engine;
+    Failure refusal = engine;
+    refusal.why = "the table " + table + " holds each value of " + engine.why.section(':', 1).trimmed() +
+                  " once, and another of its rows holds that one (" + engine.why + ")";
+    return refusal;
+}
+
+// Updates the current row of `row`, read from `table` with its key, to the texts, inside the caller's
+// transaction, and reads it back: fails where the file's rules made the engine do anything else.
+Outcome<void> updateShownRow(SQLDatabase& db, const QString& table, RecordSet& row,
+                             const std::vector<std::pair<const char*, QString>>& texts) {
+    QStringList missing;
+    for (const auto& [column, text] : texts)
+        if (row.Field(column).Name().isEmpty()) missing << column;
+    if (!missing.isEmpty()) return Failure{{}, "The table " + table + " has no column " + missing.join(", ") + "."};
+    const QVariantList key = row.Key();
+    const Outcome<RowKey> rowKey = db.RowKeyOf(table);
+    if (!rowKey) return rowKey.failure();
+    QStringList sets, columns;
+    QVariantList values;
+    for (const auto& [column, text] : texts) {
+        values << text;
+        sets << QString("%1 = ?%2").arg(quoteIdentifier(column), QString::number(values.size()));
+        columns << quoteIdentifier(column);
+    }
+    values += key;
+    const QString update = "UPDATE OR ABORT " + quoteIdentifier(table) + " SET " + sets.join(", ") + " WHERE " +
+                           rowKey->condition(static_cast<int>(texts.size()) + 1);
+    if (Outcome<void> updated = db.SQLExecute(update, values); !updated) return uniqueRefusal(table, updated.failure());
+    if (db.Changes() != 1) return Failure{{}, "the table " + table + " ignored it (a trigger of the file)"};
+    auto stored = db.SQLSelect("SELECT " + columns.join(", ") + " FROM " + quoteIdentifier(table) + " WHERE " + rowKey->condition(1), key);
+    if (!stored) return stored.failure();
+    stored->MoveFirst();
+    // A column's type may make the engine store a text as a number: that is kept as written while it
+    // reads back as the same text.
+    bool kept = !stored->isEOF();
+    for (int i = 0; kept && i < static_cast<int>(texts.size()); ++i)
+        kept = stored->IdxField(i + 1).StringValue() == texts[static_cast<size_t>(i)].second;
+    if (!kept)
+        return Failure{{}, "the table " + table + " did not keep it as written (a trigger or a column type of the file)"};
+    return {};
 }
 
 }  // namespace
@@ -53,7 +100,7 @@ bool rowsCanBeToldApart(const QString& table) {
 
 ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColumns) {
     ShownRow shown{rows.Key(), {}};
-    for (const char* column : numberColumns) shown.numbers.emplace_back(column, rows.Field(column).IntegerValue());
+    for (const char* column : numberColumns) shown.numbers.emplace_back(column, rows.Field(column).StoredValue());
     return shown;
 }
 
@@ -81,9 +128,7 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
         if (rows->isEOF()) {
             showRecordGone();
         } else {
-            rows->Edit();
-            for (const auto& [column, text] : texts) rows->Field(column).setStringValue(text);
-            Outcome<void> updated = rows->Update();
+            Outcome<void> updated = updateShownRow(db, table, *rows, texts);
             if (updated) updated = transaction.Commit();
             if (!(written = bool(updated))) showFailure(databaseFailed(notSaved(row, table), updated.failure()));
         }
@@ -97,7 +142,7 @@ bool mayWriteRow(const QString& row, const QString& table) {
 }
 
 bool catalogueAllowsEditing(const QString& table) {
-    if (!M_globals::db) return false;
+    if (!M_globals::db || isNeededTable(table)) return false;
     const QString isEdible = CatalogueColumn::IsEdible;
     auto rows = M_globals::db->SQLSelect("SELECT " + isEdible + " FROM TheTables WHERE " + catalogueRowCondition(), {table});
     // A catalogue that can not be read says why; the table is then only shown.

@@ -23,12 +23,12 @@ std::shared_ptr<RecordSet> selectByNumber(const QString& table, const QString& c
 bool rowsCanBeToldApart(const QString& table);
 
 // The row on show in an editor: its key (its rowid, or the primary key of a table WITHOUT ROWID)
-// and the numbers it was shown with (column and value). A save or a new read acts on it only
-// while both still match: the table need not have an AUTOINCREMENT key, so another program's new
-// row may take the rowid of one it deleted.
+// and the numbers it was shown with (column and value as the file holds it: NULL, a fraction or a
+// text included). A save or a new read acts on it only while both still match: the table need not
+// have an AUTOINCREMENT key, so another program's new row may take the rowid of one it deleted.
 struct ShownRow {
     QVariantList key;  // empty: no row on show, or one that can not be told apart
-    std::vector<std::pair<const char*, qint64>> numbers;
+    std::vector<std::pair<const char*, QVariant>> numbers;
 };
 // The current row of rows, known by its key and the columns numberColumns.
 ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColumns);
@@ -37,16 +37,21 @@ std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& 
 
 // Writes the texts (column, text) to the row on show, `row` of `table` (e.g. "book number 3"),
 // and commits. The file's write lock is held from the look for the row to the commit, so that no
-// other program changes the row in between. False after saying why nothing was written: the row
-// is no longer the row on show (showRecordGone), or the engine's message.
+// other program changes the row in between. The update states its own conflict rule (OR ABORT: a
+// table's ON CONFLICT REPLACE never deletes another row for it), and the row is read back by its
+// key before the commit: where the file's triggers ignored or changed what was written, it is rolled
+// back. False after saying why nothing was written: the row is no longer the row on show
+// (showRecordGone), the table kept a value once that another row holds, a trigger of the file, or
+// the engine's message.
 bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
                    const QString& row);
 // Before a save of the row on show (e.g. "book number 3") of `table`: False, after saying that its
 // changes were not saved, when the file can only be read.
 bool mayWriteRow(const QString& row, const QString& table);
 
-// True when the catalogue TheTables lists the table as editable (isEdible); a catalogue that can not
-// be read is said, and answers False.
+// True when the catalogue TheTables lists the table as editable (isEdible) and it is none of the
+// tables every file holds (the default tables among them), which are never edited whatever the
+// catalogue says; a catalogue that can not be read is said, and answers False.
 bool catalogueAllowsEditing(const QString& table);
 
 // One line of a figure: an outlined bar 60 wide and 3 high at (10, top) when whole, two bars 20

@@ -270,7 +270,10 @@ void WdbEditText::showNoRow(int number, bool isBoolean) {
     setTitle("TABLE " + my_table + ", EDIT HEX: ");
     shown = {};
     if (isBoolean) my_boolean = number;
-    else shownBook = number;
+    else {
+        shownBook = number;
+        shownBookText = QString::number(number);
+    }
     if (isBoolean == UsingbooleanNumber) my_count = number;
     STBool->setText(isBoolean ? "Boolean = " + QString::number(number) + "," : QString());
     STBook->setText(isBoolean ? QString() : "book = " + QString::number(number) + ",");
@@ -286,11 +289,15 @@ void WdbEditText::fillDataFields(RecordSet& rows) {
     const QString name = rows.Field(TextColumn::Name).StringValue();
     setTitle("TABLE " + my_table + ", EDIT HEX: " + name.left(longestTitle() + 1));
     my_boolean = static_cast<int>(rows.Field(TextColumn::NumberBoolean).IntegerValue());
-    shownBook = static_cast<int>(rows.Field(TextColumn::NumberBook).IntegerValue());
+    // A book number that is no whole number is shown as the table holds it; steps go on from its
+    // whole part.
+    const DatabaseField book = rows.Field(TextColumn::NumberBook);
+    shownBook = static_cast<int>(book.IntegerValue());
+    shownBookText = book.isNull() ? QString("none") : book.StringValue();
     shown = EditorRows::shownRow(rows, {TextColumn::NumberBook, TextColumn::NumberBoolean});
     my_count = UsingbooleanNumber ? my_boolean : shownBook;
     STBool->setText("Boolean = " + QString::number(my_boolean) + ",");
-    STBook->setText("book = " + QString::number(shownBook) + ",");
+    STBook->setText("book = " + shownBookText + ",");
     STAbove->setText("above = " + QString::number(rows.Field(TextColumn::Above).IntegerValue()) + ",");
     STBelow->setText("below = " + QString::number(rows.Field(TextColumn::Below).IntegerValue()) + ".");
     STchina->setText(rows.Field(TextColumn::ChinaPhonics).StringValue());
@@ -342,7 +349,7 @@ bool WdbEditText::hasUnsavedChange() {
 }
 
 QString WdbEditText::shownRowName() const {
-    return UsingbooleanNumber ? "Boolean number " + QString::number(my_boolean) : "book number " + QString::number(shownBook);
+    return UsingbooleanNumber ? "Boolean number " + QString::number(my_boolean) : "book number " + shownBookText;
 }
 
 bool WdbEditText::mayLeaveRow() {

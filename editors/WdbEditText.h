@@ -119,5 +119,6 @@ private:
 
     EditorRows::ShownRow shown;  // the row on show, by its book and Boolean numbers
     int shownBook = 0;
+    QString shownBookText;  // the book number as the table holds it: "24.5", "none" for NULL
     bool readOnlyMode = false;
 };

@@ -23,6 +23,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -228,7 +229,7 @@ void ListsWindow::LoadHexagrams() {
     if (!rows) return;
     // The rows the program uses, in book order.
     struct Listed {
-        qint64 book;
+        double book;  // as the table holds it; a row without one comes last
         QStringList cells;
         qint64 above, below;
     };
@@ -237,11 +238,15 @@ void ListsWindow::LoadHexagrams() {
     for (rows->MoveFirst(); !rows->isEOF(); rows->MoveNext()) {
         const std::optional<int> code = used.code(*rows);
         if (!code) continue;
-        const qint64 book = rows->Field(TextColumn::NumberBook).IntegerValue();
+        // A book number that is no whole number is shown as the table holds it.
+        const DatabaseField bookField = rows->Field(TextColumn::NumberBook);
+        const QVariant stored = bookField.StoredValue();
+        const bool whole = stored.typeId() == QMetaType::LongLong;
+        const double book = bookField.isNull() ? std::numeric_limits<double>::infinity() : bookField.DoubleValue();
         const qint64 above = rows->Field(TextColumn::Above).IntegerValue(),
                      below = rows->Field(TextColumn::Below).IntegerValue();
         listed.push_back({book,
-                          {twoDigits(book), rows->Field(TextColumn::Name).StringValue(),
+                          {whole ? twoDigits(bookField.IntegerValue()) : bookField.StringValue(), rows->Field(TextColumn::Name).StringValue(),
                            M_globals::getYinYangCharString(*code), trigramWord(above), trigramWord(below), twoDigits(*code)},
                           above,
                           below});
@@ -490,14 +495,16 @@ bool ListsWindow::_Tablesdelete_Action() {
     const int row = Lschema->ListIndex();
     if (Listis != 2 || row < 0 || Lschema->Cell(row, 2) == "False") return false;
     const QString name = Lschema->Cell(row, 0);
-    // The default tables are what every start and every switch of file falls back on. Names
-    // compare as the engine compares them, so no spelling of a table in use lets it be dropped.
-    const bool isDefault = isDefaultTable(name);
-    if (isDefault || sameTableName(name, M_globals::TableTri) || sameTableName(name, M_globals::TableHex)) {
+    // The default tables are what every start and every switch of file falls back on, and the
+    // program's own tables are in every file, whatever the catalogue says of them. Names compare as
+    // the engine compares them, so no spelling of a table in use lets it be dropped.
+    const bool isDefault = isDefaultTable(name), isNeeded = !isDefault && isNeededTable(name);
+    if (isDefault || isNeeded || sameTableName(name, M_globals::TableTri) || sameTableName(name, M_globals::TableHex)) {
         MessageDialog inUse;
         inUse.Icon = 0;
-        inUse.Message = "The table " + name + (isDefault ? " is a default table," : " is in use,");
-        inUse.Explanation = isDefault ? "It can not be deleted." : "Use another table if you want to delete this one.";
+        inUse.Message = "The table " + name +
+                        (isDefault ? " is a default table," : isNeeded ? " is one the program needs," : " is in use,");
+        inUse.Explanation = isDefault || isNeeded ? "It can not be deleted." : "Use another table if you want to delete this one.";
         inUse.ActionButtonCaption = "OK";
         ShowModal(inUse);
         return false;

@@ -7,10 +7,6 @@
 #include <QString>
 #include <functional>
 
-// True for the tables the program falls back on (ENGLISH_DEFAULT, TRIGRAMS_DEFAULT), in any letter
-// case.
-bool isDefaultTable(const QString& name);
-
 // What a failed copy of the table `source`, or deletion of the table `name`, says was not done, as
 // in "The table "x" was not copied".
 QString tableNotCopied(const QString& source);
@@ -22,5 +18,6 @@ QString tableNotDeleted(const QString& name);
 Outcome<void> copyTextTable(int kind, const QString& source, const QString& name, const QString& creator,
                             const std::function<void(int key)>& progress = {});
 
-// Drops the table and its catalogue rows (named in any letter case); on failure nothing changed.
+// Drops the table and its catalogue rows (named in any letter case), and checks that no catalogue
+// row of it stays; on failure nothing changed. A needed table or a table in use is refused.
 Outcome<void> dropTextTable(const QString& name);

@@ -26,8 +26,9 @@ EditField* nameField(Window* window, const char* name, int left, int top, int wi
 
 // Why the engine would refuse `name` for a new table, or empty: a control character, the prefix
 // the engine keeps for itself, or the name of a table in the file or in its catalogue, in any
-// letter case (the engine does not tell table names apart by case). Fails when the tables could
-// not be read, so that no answer can be given.
+// letter case (the engine does not tell table names apart by case); a name of the file's that the
+// list does not show (a table without a catalogue row, a catalogue row without its table) is said
+// as such. Fails when the tables could not be read, so that no answer can be given.
 Outcome<QString> nameRefusal(const QString& name) {
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control) return QString("Text has control characters, can not use!");
@@ -35,11 +36,16 @@ Outcome<QString> nameRefusal(const QString& name) {
     if (!M_globals::db) return QString();
     // Only the rows of that name are read: a copy reads no more of the file than it changes.
     auto taken = M_globals::db->SQLSelect(
-        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
-        "UNION ALL SELECT 1 FROM TheTables WHERE " + catalogueRowCondition() + " LIMIT 1",
+        "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE), "
+        "EXISTS (SELECT 1 FROM TheTables WHERE " + catalogueRowCondition() + ")",
         {name});
     if (!taken) return taken.failure();
-    return taken->isEOF() ? QString() : QString("This Name is in Use, can not use!");
+    taken->MoveFirst();
+    const bool inFile = taken->IdxField(1).BooleanValue(), inCatalogue = taken->IdxField(2).BooleanValue();
+    if (inFile && inCatalogue) return QString("This Name is in Use, can not use!");
+    if (inFile) return QString("A table of the file not listed has this Name, can not use!");
+    if (inCatalogue) return QString("TheTables lists this Name, its table is gone: can not use!");
+    return QString();
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(DisplayCommandTables, BookStepsReplaceTheLastHexagramAndWrapAround) {
         {"three, Next", {5, 10, 20}, "booknext", "5,15;10,31;21,0"},
         {"three, First", {5, 10, 20}, "bookfirst", "5,15;10,10;0,0"},
         {"the second-last hexagram", {20, 21}, "bookprevious", "20,1;21,0"},
-        {"a book number without a row", {5, 10, 20}, "bookprevious", "5,15;10,30;20,0"},
+        {"past a book number without a row", {1, 20}, "bookprevious", "1,11;10,0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +101,30 @@ TEST(DisplayCommandTables, BookStepsReplaceTheLastHexagramAndWrapAround) {
         EXPECT_EQ(display->theHexChain, c.expected);
         EXPECT_TRUE(program.dialogs.messages.isEmpty());
     }
+}
+
+// The book numbers of a table in use as the file holds them (books are codes + 1): a fraction is
+// stepped to in its place, a row without a number and a gap are passed.
+TEST_F(DisplayCommands, BookStepsTakeTheBookNumbersAsTheTableHoldsThem) {
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "CREATE TABLE Books AS SELECT * FROM ENGLISH_DEFAULT;"
+                               "UPDATE Books SET NUMBER_BOOK = 11.5 WHERE NUMBER_BOOLEAN = 20;"
+                               "UPDATE Books SET NUMBER_BOOK = NULL WHERE NUMBER_BOOLEAN = 21;"));
+    M_globals::TableHex = "Books";
+    struct Case {
+        int from;
+        const char* item;
+        const char* last;
+    } cases[] = {{10, "booknext", "20,0"},     {20, "booknext", "56,0"},   {20, "bookprevious", "10,0"},
+                 {56, "bookprevious", "20,0"}, {21, "booknext", "0,0"},    {21, "bookprevious", "63,0"},
+                 {63, "booknext", "0,0"},      {0, "bookprevious", "63,0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + c.item);
+        display->newhex(c.from, false);
+        EXPECT_TRUE(choose(c.item));
+        EXPECT_EQ(chain(), c.last);
+    }
+    EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
 }
 
 TEST_F(DisplayCommands, BookStepsQuoteTheTableNameAndShowAnEngineError) {

@@ -249,7 +249,7 @@ TEST_F(SettingsWindow, TheFontsAreWrittenOnlyWhileTheirSectionIsOpen) {
         EXPECT_EQ(M_globals::font_short, c.openAtSet ? "DejaVu Sans Mono" : "DejaVu Sans");
         EXPECT_EQ(prefsValue("font_title"), c.openAtSet ? "DejaVu Serif" : "DejaVu Sans");
         EXPECT_EQ(prefsValue("font_short"), c.openAtSet ? "DejaVu Sans Mono" : "DejaVu Sans");
-        // Untouched pop-ups write their font as well; the text-field font is never written.
+        // Untouched pop-ups keep what the file holds; the text-field font is never written.
         EXPECT_EQ(prefsValue("font_above"), "DejaVu Sans");
         EXPECT_EQ(prefsValue("font_judgement"), "DejaVu Serif");
         EXPECT_EQ(prefsValue("font_sixnines"), "DejaVu Serif");
@@ -271,10 +271,43 @@ TEST_F(SettingsWindow, AFontWithoutAnInstalledMatchIsKeptAndACaseVariantChoosesT
     QTest::mouseClick(settings->PushButton1, Qt::LeftButton);
     StartedProgram::settle();
     EXPECT_EQ(M_globals::font_title, "No Such Font");
-    EXPECT_EQ(prefsValue("font_title"), "No Such Font");
+    EXPECT_EQ(prefsValue("font_title"), "DejaVu Sans");  // untouched: the file's font stays
     EXPECT_EQ(prefsValue("font_text"), "untouched");
     EXPECT_EQ(page->rebuilds, 0);  // a change of letter case is no change of the short-name font
     page->Close();
+}
+
+// A file brought from another machine names fonts not installed here: they are drawn with the
+// system font, shown by their names, and stay stored through "set", whatever else the user changes.
+TEST_F(SettingsWindow, StoredFontsNotInstalledStayStoredAndOnlyWhatTheUserChangedIsWritten) {
+    execute("UPDATE ProgramPrefs SET font_title = 'Far Font', font_above = 'Other%1 Far', font_short = 'Gone Font'");
+    M_globals::LoadPrefs();
+    const QString judgement = prefsValue("font_judgement"), sixnines = prefsValue("font_sixnines");
+    struct Case {
+        const char* name;
+        const char* shortFont;  // chosen for the short names, or none
+        const char* storedShort;
+    } cases[] = {{"nothing touched", nullptr, "Gone Font"}, {"the short-name font chosen", "DejaVu Serif", "DejaVu Serif"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HexSettings* settings = open();
+        setFontsSection(settings, true);
+        EXPECT_EQ(settings->FontMenuTitle->ListIndex(), -1);
+        EXPECT_EQ(settings->FontMenuTitle->placeholderText(), "Far Font (not installed)");
+        EXPECT_EQ(settings->StaticText1[8]->TextFont(), "Far Font");
+        EXPECT_EQ(settings->FontMenuAbove->placeholderText(), "Other%1 Far (not installed)");
+        if (c.shortFont) chooseFont(settings->FontMenuShortName, c.shortFont);
+        QTest::mouseClick(settings->PushButton1, Qt::LeftButton);
+        StartedProgram::settle();
+        EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+        EXPECT_EQ(prefsValue("font_title"), "Far Font");
+        EXPECT_EQ(prefsValue("font_above"), "Other%1 Far");
+        EXPECT_EQ(prefsValue("font_short"), c.storedShort);
+        EXPECT_EQ(prefsValue("font_judgement"), judgement);
+        EXPECT_EQ(prefsValue("font_sixnines"), sixnines);
+        EXPECT_EQ(M_globals::font_title, M_globals::font_system);  // drawn with the system font
+        EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+    }
 }
 
 TEST_F(SettingsWindow, ChainPagesAreRebuiltOnlyWhenTheShortNameFontChanged) {
@@ -317,11 +350,14 @@ TEST_F(SettingsWindow, AFailingWriteShowsTheEnginesMessageAndWritesNothing) {
     struct Case {
         const char* name;
         const char* sql;
+        const char* font;  // another font than the one in force: a font left as it was is not written
         const char* message;
     } cases[] = {
         {"update refused", "CREATE TRIGGER no_update BEFORE UPDATE ON ProgramPrefs "
-                           "BEGIN SELECT RAISE(ABORT, 'prefs are locked'); END;", "The fonts were not saved: prefs are locked"},
-        {"no table", "ALTER TABLE ProgramPrefs RENAME TO Other;", "The fonts were not saved: no such table: ProgramPrefs"},
+                           "BEGIN SELECT RAISE(ABORT, 'prefs are locked'); END;", "DejaVu Serif",
+         "The fonts were not saved: prefs are locked"},
+        {"no table", "ALTER TABLE ProgramPrefs RENAME TO Other;", "DejaVu Sans Mono",
+         "The fonts were not saved: no such table: ProgramPrefs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +365,7 @@ TEST_F(SettingsWindow, AFailingWriteShowsTheEnginesMessageAndWritesNothing) {
         program.dialogs.messages.clear();
         HexSettings* settings = open();
         setFontsSection(settings, true);
-        chooseFont(settings->FontMenuTitle, "DejaVu Serif");
+        chooseFont(settings->FontMenuTitle, c.font);
         QTest::mouseClick(settings->PushButton1, Qt::LeftButton);
         StartedProgram::settle();
         EXPECT_EQ(program.dialogs.messages, QStringList({c.message}));

@@ -449,6 +449,29 @@ TEST(EditorSaving, OnEachShapeOfTableRecordWritesTheRowShownAlone) {
                             "BEGIN SELECT RAISE(ABORT, 'SHAPED is kept as it is'); END;").arg(source);
          },
          "The changes to %1 of the table SHAPED were not saved: SHAPED is kept as it is"},
+        // The file's own rules: the save does what was asked or nothing, and says which.
+        {"NAME UNIQUE ON CONFLICT REPLACE, the second row named as typed",
+         [](const QString& source, QString columns) {
+             columns.replace(QRegularExpression("\\bNAME \\w+"), "NAME varchar UNIQUE ON CONFLICT REPLACE");
+             return QString("CREATE TABLE SHAPED %1; INSERT INTO SHAPED SELECT * FROM %2;"
+                            "UPDATE SHAPED SET NAME = 'typed' WHERE NUMBER_BOOLEAN = 1;").arg(columns, source);
+         },
+         "The changes to %1 of the table SHAPED were not saved: the table SHAPED holds each value of SHAPED.NAME once, "
+         "and another of its rows holds that one (UNIQUE constraint failed: SHAPED.NAME)"},
+        {"a trigger that ignores every change",
+         [](const QString& source, const QString&) {
+             return QString("CREATE TABLE SHAPED AS SELECT * FROM %1; CREATE TRIGGER keep BEFORE UPDATE ON SHAPED "
+                            "BEGIN SELECT RAISE(IGNORE); END;").arg(source);
+         },
+         "The changes to %1 of the table SHAPED were not saved: the table SHAPED ignored it (a trigger of the file)"},
+        {"a trigger that writes another text",
+         [](const QString& source, const QString&) {
+             return QString("CREATE TABLE SHAPED AS SELECT * FROM %1; CREATE TRIGGER other AFTER UPDATE ON SHAPED "
+                            "BEGIN UPDATE SHAPED SET NAME = 'other' WHERE rowid = NEW.rowid; END;").arg(source);
+         },
+         "The changes to %1 of the table SHAPED were not saved: the table SHAPED did not keep it as written (a trigger "
+         "or a column type of the file)"},
+
     };
     for (const Editor& editor : editors) {
         for (const Shape& shape : shapes) {
@@ -478,5 +501,97 @@ TEST(EditorSaving, OnEachShapeOfTableRecordWritesTheRowShownAlone) {
             EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
             program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops what was typed
         }
+    }
+}
+
+// A book number the file holds as no whole number is shown as it is, and the row is saved as any
+// other: its numbers are matched as the file holds them.
+TEST(EditorSaving, ARowWhoseBookNumberIsNoWholeNumberIsShownAsTheFileHoldsItAndSaved) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+        const char* type;
+    } cases[] = {{"NULL", "book = none,", "null"}, {"24.5", "book = 24.5,", "real"}, {"'x%1'", "book = x%1,", "text"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StartedProgram program(editorDatabaseSql() +
+                               QString("UPDATE MY_HEX SET NUMBER_BOOK = %1 WHERE NUMBER_BOOLEAN = 1;").arg(c.stored));
+        WdbEditText* editor = WdbEditText::instance();
+        editor->wakeup("MY_HEX", false);
+        StartedProgram::settle();
+        editor->gotorecord(1, true);
+        EXPECT_EQ(editor->STBook->Text(), c.shown);
+        typeInto(editor->EFname, "typed");
+        clickOn(editor->PBrecord);
+        EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+        ASSERT_EQ(program.dialogs.questions.size(), 1u);
+        EXPECT_EQ(program.dialogs.questions[0].Message, "Record has been saved.");
+        EXPECT_EQ(readValue(program.databasePath(), "SELECT NAME || ' ' || typeof(NUMBER_BOOK) FROM MY_HEX WHERE NUMBER_BOOLEAN = 1"),
+                  QString("typed ") + c.type);
+        EXPECT_EQ(editor->STBook->Text(), c.shown);
+        EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+    }
+}
+
+// The default tables and the program's own are never edited, whatever the catalogue says of them:
+// both editors only show them.
+TEST(EditorSaving, ADefaultTableTheCatalogueMarksEditableIsOnlyShown) {
+    StartedProgram program(editorDatabaseSql() + "UPDATE TheTables SET isEdible = 1;");
+    const QString before = readValue(program.databasePath(), "SELECT group_concat(NAME) FROM ENGLISH_DEFAULT") +
+                           readValue(program.databasePath(), "SELECT group_concat(NAME) FROM TRIGRAMS_DEFAULT");
+    for (const char* table : {"ENGLISH_DEFAULT", "english_default"}) {
+        SCOPED_TRACE(table);
+        WdbEditText* editor = WdbEditText::instance();
+        editor->wakeup(table, false);
+        StartedProgram::settle();
+        EXPECT_TRUE(editor->EFname->ReadOnly());
+        EXPECT_FALSE(editor->PBrecord->isVisible());
+    }
+    TRIGRAMINPUT* trigrams = TRIGRAMINPUT::instance();
+    trigrams->wakeup("TRIGRAMS_DEFAULT", true);
+    StartedProgram::settle();
+    EXPECT_TRUE(trigrams->EFtri[0]->ReadOnly());
+    EXPECT_FALSE(trigrams->PushButton1->isVisible());
+    EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+    EXPECT_EQ(readValue(program.databasePath(), "SELECT group_concat(NAME) FROM ENGLISH_DEFAULT") +
+                  readValue(program.databasePath(), "SELECT group_concat(NAME) FROM TRIGRAMS_DEFAULT"),
+              before);
+    // The saved chains, marked as an editable table of hexagram texts.
+    WdbEditText* editor = WdbEditText::instance();
+    editor->wakeup("HexChains", false);
+    StartedProgram::settle();
+    EXPECT_TRUE(editor->EFname->ReadOnly());
+    EXPECT_FALSE(editor->PBrecord->isVisible());
+}
+
+// A text that the column's type makes the engine store as a number is saved where it reads back as
+// the same text, and refused, said, where it does not.
+TEST(EditorSaving, ATextTheColumnsTypeStoresAsANumberIsSavedWhereItReadsBackTheSame) {
+    struct Case {
+        const char* typed;
+        const char* stored;  // nullptr: not saved
+    } cases[] = {{"123", "123 integer"}, {"007", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StartedProgram program(editorDatabaseSql() + textTableColumns(0).prepend("CREATE TABLE NUM_HEX ").replace(
+                                                         QRegularExpression("\\bNAME \\w+"), "NAME NUMERIC") +
+                               "; INSERT INTO NUM_HEX SELECT * FROM MY_HEX; INSERT INTO TheTables VALUES ('NUM_HEX', 0, 1, 0, 'test');");
+        WdbEditText* editor = WdbEditText::instance();
+        editor->wakeup("NUM_HEX", false);
+        StartedProgram::settle();
+        typeInto(editor->EFname, c.typed);
+        clickOn(editor->PBrecord);
+        const QString stored = readValue(program.databasePath(), "SELECT NAME || ' ' || typeof(NAME) FROM NUM_HEX WHERE NUMBER_BOOLEAN = 0");
+        if (c.stored) {
+            EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+            EXPECT_EQ(stored, c.stored);
+        } else {
+            EXPECT_EQ(program.dialogs.messages,
+                      QStringList{"The changes to book number 1 of the table NUM_HEX were not saved: the table NUM_HEX did "
+                                  "not keep it as written (a trigger or a column type of the file)"});
+            EXPECT_EQ(stored, "mine0 text");
+        }
+        EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+        program.dialogs.buttons = {DialogButton::AlternateAction};  // the test's own quit drops what was typed
     }
 }

@@ -80,6 +80,15 @@ QStringList listedCodes() {
     return codes;
 }
 
+// What Tables > Use of the table says, chosen in the catalogue list.
+QStringList useSays(StartedProgram& program, const QString& table) {
+    ListsWindow* lists = openLists(2);
+    clickRow(lists->Lschema, rowWith(lists->Lschema, 0, table));
+    program.dialogs.messages.clear();
+    EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
+    return program.dialogs.messages;
+}
+
 void pressOn(QWidget* control) {
     QWidget* window = control->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, control->rect().center()));
@@ -210,11 +219,7 @@ TEST(TableCodes, ATablePutInUseIsUsedWithItsOwnRowsAndItsOddRowsSaid) {
     } cases[] = {{"MyTri", trigramNote("MyTri")}, {"UseHex", hexagramNote("UseHex", true)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        ListsWindow* lists = openLists(2);
-        clickRow(lists->Lschema, rowWith(lists->Lschema, 0, c.table));
-        program.dialogs.messages.clear();
-        EXPECT_TRUE(ChooseMenuItem(lists, "TablesUse"));
-        EXPECT_EQ(program.dialogs.messages, QStringList{c.note});
+        EXPECT_EQ(useSays(program, c.table), QStringList{c.note});
     }
     EXPECT_EQ(M_globals::TableTri, "MyTri");
     EXPECT_EQ(M_globals::TableHex, "UseHex");
@@ -222,4 +227,41 @@ TEST(TableCodes, ATablePutInUseIsUsedWithItsOwnRowsAndItsOddRowsSaid) {
     ListsWindow* lists = openLists(0);
     EXPECT_EQ(column(lists->ListHex, 1).size(), 64);
     for (const char* name : {"mine99", "no code", "second five"}) EXPECT_EQ(rowWith(lists->ListHex, 1, name), -1) << name;
+}
+
+// What is said of a table is the table's name and values as they stand, a % in them included; a
+// book number that is no whole number is said with the odd codes, once, and the table used.
+TEST(TableCodes, ANoteSaysNamesAndValuesAsTheyStandAndBookNumbersThatAreNoWholeNumber) {
+    StartedProgram program(oddDatabaseSql() +
+                           "CREATE TABLE \"T%1\" AS SELECT * FROM UseHex;"
+                           "UPDATE \"T%1\" SET NUMBER_BOOLEAN = 'x%1' WHERE NUMBER_BOOLEAN = 99;"
+                           "UPDATE \"T%1\" SET NUMBER_BOOK = 24.5 WHERE NUMBER_BOOLEAN = 23;"
+                           "UPDATE \"T%1\" SET NUMBER_BOOK = NULL WHERE NUMBER_BOOLEAN = 24;"
+                           "CREATE TABLE \"B%2\" AS SELECT * FROM UseHex WHERE NUMBER_BOOLEAN BETWEEN 0 AND 63 AND NAME <> 'second five';"
+                           "UPDATE \"B%2\" SET NUMBER_BOOK = '%1' WHERE NUMBER_BOOLEAN = 7;"
+                           "INSERT INTO TheTables VALUES ('T%1', 0, 1, 1, 'me'), ('B%2', 0, 1, 1, 'me');");
+    struct Case {
+        const char* table;
+        QString note;
+    } cases[] = {
+        {"T%1", "The table T%1 does not hold exactly one row for each of the codes 0 to 63." + CR +
+                    "Its rows of the value 'x%1' are left out: they are no code of the table." + CR +
+                    "Its row without a code is left out." + CR +
+                    "It has more than one row of the code 5: only the first row of each is used, the others are left out." +
+                    CR +
+                    "Its rows of the codes 23 to 24 have a book number that is no whole number: it is shown as the table "
+                    "holds it, and Book > Next and Previous pass a row without a number."},
+        {"B%2", "The table B%2 is used as it is." + CR +
+                    "Its row of the code 7 has a book number that is no whole number: it is shown as the table holds "
+                    "it, and Book > Next and Previous pass a row without a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(useSays(program, c.table), QStringList{c.note});
+        EXPECT_EQ(M_globals::TableHex, c.table);
+    }
+    // The list shows each book number as the table holds it.
+    ListsWindow* lists = openLists(0);
+    EXPECT_GE(rowWith(lists->ListHex, 0, "%1"), 0);
+    EXPECT_EQ(lists->ListHex->ListCount(), 64);
 }

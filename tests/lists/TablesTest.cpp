@@ -271,6 +271,54 @@ TEST_F(TablesTest, NoLetterCaseLetsADefaultTableOrATableInUseBeDeleted) {
     EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
 }
 
+// The tables every file holds are kept whatever their catalogue rows say, marked as editable tables
+// of hexagram texts included; a delete whose catalogue row a trigger of the file keeps is undone
+// whole and said.
+TEST_F(TablesTest, ANeededTableIsNeverDeletedAndADeleteIsWholeOrNothing) {
+    ASSERT_TRUE(createDatabase(program.databasePath(),
+                               "UPDATE TheTables SET isEdible = 1, table_type = 0 WHERE table_name IN "
+                               "('HexChains', 'ProgramPrefs', 'TheTables', 'Commentary', 'Dictionary_Default');"
+                               "CREATE TRIGGER keep_row BEFORE DELETE ON TheTables WHEN OLD.table_name = 'MyTri' "
+                               "BEGIN SELECT RAISE(IGNORE); END;"));
+    const QString tables = "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name)";
+    const QString before = value(program, tables), catalogue = value(program, "SELECT count(*) FROM TheTables");
+    struct Case { const char* table; const char* question; const char* message; };
+    const Case cases[] = {
+        {"HexChains", "The table HexChains is one the program needs,", nullptr},
+        {"ProgramPrefs", "The table ProgramPrefs is one the program needs,", nullptr},
+        {"TheTables", "The table TheTables is one the program needs,", nullptr},
+        {"Commentary", "The table Commentary is one the program needs,", nullptr},
+        {"Dictionary_Default", "The table Dictionary_Default is one the program needs,", nullptr},
+        {"MyTri", "Delete this table: MyTri",
+         "The table \"MyTri\" was not deleted: the table TheTables ignored the removal of its row of the table (a "
+         "trigger of the file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        program.dialogs.questions.clear();
+        program.dialogs.messages.clear();
+        program.dialogs.buttons = {DialogButton::Action};  // "Delete", were it asked
+        ListsWindow* lists = catalogueWith(program, c.table);
+        ChooseMenuItem(lists, "Tablesdelete");
+        ASSERT_EQ(program.dialogs.questions.size(), 1u);
+        EXPECT_EQ(program.dialogs.questions[0].Message, c.question);
+        EXPECT_EQ(program.dialogs.messages, c.message ? QStringList{c.message} : QStringList{});
+        EXPECT_GE(rowWith(lists->Lschema, 0, c.table), 0);
+        EXPECT_EQ(value(program, tables), before);
+        EXPECT_EQ(value(program, "SELECT count(*) FROM TheTables"), catalogue);
+    }
+    // Asked directly, the drop refuses a needed table and the tables in use alike.
+    M_globals::TableHex = "MyHex";
+    for (const char* table : {"hexchains", "ENGLISH_DEFAULT", "myhex"}) {
+        SCOPED_TRACE(table);
+        const Outcome<void> dropped = dropTextTable(table);
+        ASSERT_FALSE(dropped);
+        EXPECT_EQ(dropped.failure().message(), QString("The table \"%1\" was not deleted: the program needs it").arg(table));
+    }
+    EXPECT_EQ(value(program, tables), before);
+    EXPECT_EQ(integrityCheck(program.databasePath()), "ok");
+}
+
 TEST_F(TablesTest, ACatalogueRowInAnotherLetterCaseServesItsTable) {
     ASSERT_TRUE(createDatabase(program.databasePath(), "UPDATE TheTables SET table_name = 'FULLHEX' WHERE table_name = 'FullHex'"));
     ListsWindow* lists = catalogueWith(program, "FullHex");
@@ -312,8 +360,9 @@ TableInputWindow* copyDialog(StartedProgram& program, const QString& table, cons
 }
 
 TEST_F(TablesTest, TheNewTableDialogRefusesWhatCanNotNameATable) {
-    // A table the catalogue does not list, as another tool may leave one.
-    ASSERT_TRUE(createDatabase(program.databasePath(), "CREATE TABLE Loose (x)"));
+    // A table the catalogue does not list, as another tool may leave one, and a catalogue row whose
+    // table was dropped: neither is listed, and the refusal says which it is.
+    ASSERT_TRUE(createDatabase(program.databasePath(), "CREATE TABLE Loose (x); INSERT INTO TheTables VALUES ('Gone', 0, 1, 1, 'me')"));
     struct Case { const char* name; const char* creator; const char* refusal; const char* nameLeft; };
     const Case cases[] = {
         {"", "   ", "Creator has no Text, can not use!", ""},
@@ -325,7 +374,8 @@ TEST_F(TablesTest, TheNewTableDialogRefusesWhatCanNotNameATable) {
         {"MyTri", "me", "This Name is in Use, can not use!", "MyTri"},
         {"mytri", "me", "This Name is in Use, can not use!", "mytri"},
         {"HexChains", "me", "This Name is in Use, can not use!", "HexChains"},
-        {"LOOSE", "me", "This Name is in Use, can not use!", "LOOSE"},
+        {"LOOSE", "me", "A table of the file not listed has this Name, can not use!", "LOOSE"},
+        {"gone", "me", "TheTables lists this Name, its table is gone: can not use!", "gone"},
     };
     const QByteArray bytes = fileHash(program.databasePath());
     for (const Case& c : cases) {
@@ -379,6 +429,10 @@ TEST_F(TablesTest, ACopyTheEngineRefusesShowsItsMessageKeepsTheDialogAndLeavesNo
         // The catalogue row, the last step, fails: the table and its rows go as well.
         {"Refused", "CREATE TRIGGER no_entry BEFORE INSERT ON TheTables BEGIN SELECT RAISE(ABORT, 'no new tables'); END",
          "no new tables"},
+        // A trigger of the file that drops the catalogue row silently: a copy without it would make
+        // the next start refuse the file.
+        {"Ignored", "DROP TRIGGER no_entry; CREATE TRIGGER skip_entry BEFORE INSERT ON TheTables BEGIN SELECT RAISE(IGNORE); END",
+         "the table TheTables ignored its row of the new table (a trigger of the file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
