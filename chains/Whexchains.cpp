@@ -268,7 +268,7 @@ void Whexchains::loadRow(int row) {
         return;
     }
     // The loader checks the stored form and closes this window.
-    displayWindow::instance()->DoLoadHexChain(whole->chain);
+    displayWindow::instance()->DoLoadHexChain(whole->chain, whole->name);
 }
 
 void Whexchains::warn(const std::vector<HexChainsTable::Key>& keys, const QString& text) {
