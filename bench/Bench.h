@@ -23,7 +23,7 @@ void benchDatabaseCheck();  // the check of a database file when it is opened
 void benchCatalogue();     // start-up, the check and the schema list over thousands of tables
 void benchHugeText();    // a hexagram with megabytes of text, shown and reported
 void benchLongChain();   // stored chains of tens of thousands of links, loaded
-void benchManyChains();  // the saved-chains window over a hundred thousand chains
+void benchManyChains();  // the saved-chains window over a hundred thousand and a million chains
 void benchHugeComment(); // the saved-chains window over a chain with a huge comment
 void benchHugeName();    // start-up and a switch of file with a huge trigram name
 void benchHugeRecord();  // the hexagram-text editor stepping onto a row with a 10 MB name

@@ -1,6 +1,7 @@
 // Huge data a user may open or write: megabytes of hexagram text, chains of tens of thousands of
-// links, a hundred thousand saved chains, a huge comment and a huge trigram name. Each case runs
-// the program on a copy of the shipped database changed to hold the data, and prints its goal.
+// links, a hundred thousand and a million saved chains, a huge comment and a huge trigram name.
+// Each case runs the program on a copy of the shipped database changed to hold the data, and
+// prints its goal.
 #include "Bench.h"
 
 #include "app/App.h"
@@ -166,18 +167,24 @@ void benchLongChain() {
 
 namespace {
 
-// The saved-chains window over 100,001 chains of short names.
-void manyShortNames() {
-    constexpr int count = 100001;
+// The saved-chains window over `count` chains of short names, its time to open held to `goalMs`.
+void manyShortNames(int count, double goalMs) {
     BenchProgram program({{"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
                            "INSERT INTO HexChains (NAME, comment, chain) "
                            "SELECT 'chain ' || i, 'comment ' || i, '680,500;1,8;9,0' FROM n",
                            {count}}});
     if (!program.started()) return;
+    settle();
+    const double before = statusMB("VmRSS");
+    const bool peakKnown = resetPeakMemory();
     const double open = openSavedChainsMs(displayWindow::instance());
+    const double peak = statusMB("VmHWM");
     Whexchains* chains = Whexchains::instance();
     const int rows = chains->ListBox1->ListCount();
-    std::printf("saved-chains window over %d chains: opened in %.0f ms (goal < 500)\n", rows, open);
+    std::printf("saved-chains window over %d chains: opened in %.0f ms (goal < %.0f), %s", rows, open, goalMs,
+                open < goalMs ? "within the goal" : "PAST THE GOAL");
+    if (peakKnown) std::printf("; %.0f MB more at its peak", peak - before);
+    std::printf("\n");
     const double again = timeMs([&] {
         chains->wakeup(2);
         settle();
@@ -230,7 +237,9 @@ void manyLongNames() {
 }  // namespace
 
 void benchManyChains() {
-    manyShortNames();
+    // Ten times the chains take no more than ten times the time.
+    manyShortNames(100001, 500);
+    manyShortNames(1000000, 5000);
     manyLongNames();
 }
 

@@ -154,16 +154,10 @@ void Whexchains::fillList(const QString& done) {
         const HexChainsTable::Listing none;
         const HexChainsTable::Listing& listing = unread ? none : *outcome;
         listVersion = listing.version;
-        std::vector<QStringList> rows;
-        std::vector<QVariant> ids;
-        rows.reserve(listing.rows.size());
-        ids.reserve(listing.rows.size());
-        for (const HexChainsTable::Listed& row : listing.rows) {
-            rows.push_back({row.shown});
-            ids.push_back(row.key);
-        }
-        ListBox1->AddRows(rows, ids);
-        listed = !listing.rows.empty();
+        const auto& rows = listing.rows;
+        ListBox1->AddRows(static_cast<qsizetype>(rows.size()), [&rows](qsizetype r) { return rows[size_t(r)].shown; },
+                          [&rows](qsizetype r) { return rows[size_t(r)].key; });
+        listed = !rows.empty();
     } catch (const std::bad_alloc&) {
         ListBox1->DeleteAllRows();
         MsgBox(listTooLarge);
@@ -268,7 +262,7 @@ void Whexchains::loadRow(int row) {
         return;
     }
     // The loader checks the stored form and closes this window.
-    displayWindow::instance()->DoLoadHexChain(whole->chain);
+    displayWindow::instance()->DoLoadHexChain(whole->chain, whole->name);
 }
 
 void Whexchains::warn(const std::vector<HexChainsTable::Key>& keys, const QString& text) {

@@ -110,6 +110,10 @@ QString storedChainForm(int width, int height, const QString& chain);
 std::optional<qint64> wholeNumber(const QString& text);
 // What a reader of a chain says when its text is damaged.
 inline const char* const DamagedChainMessage = "This chain cannot be loaded: its stored text is damaged.";
+// The same of the saved chain `name`.
+inline QString damagedChainMessage(const QString& name) {
+    return QString("The chain \"%1\" cannot be loaded: its stored text is damaged.").arg(name);
+}
 
 // Six-bit reading: is the line of `weight` set in what `remainder` still holds? Takes the weight
 // off when it is. Values above 63 read as all lines set, negative ones as none.

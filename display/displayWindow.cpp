@@ -434,7 +434,7 @@ bool displayWindow::Canvas1_MouseDown(int X, int Y) {
 
 // ---- Loading and editing ----
 
-bool displayWindow::DoLoadHexChain(const QString& chain) {
+bool displayWindow::DoLoadHexChain(const QString& chain, const QString& name) {
     // The saved-chains window goes first.
     if (Whexchains* chains = findWindow<Whexchains>()) chains->Close();
     // A chain too long to show is refused before it is read.
@@ -444,7 +444,7 @@ bool displayWindow::DoLoadHexChain(const QString& chain) {
     }
     const auto stored = ChainLogic::readStoredChain(chain);
     if (!stored) {
-        MsgBox(M_globals::DamagedChainMessage);
+        MsgBox(name.isEmpty() ? QString(M_globals::DamagedChainMessage) : M_globals::damagedChainMessage(name));
         return false;
     }
     // Every hexagram is read before the chain shown is given up; a chain with one that cannot be

@@ -132,7 +132,8 @@ public:
     // given, with nothing selected; a form that holds no chain, or more links than
     // ChainLogic::MaxChainLength, is refused with a message and changes nothing (false). An open
     // saved-chains window is closed first, in either case. Speech of the chain given up stops.
-    bool DoLoadHexChain(const QString& chain);
+    // The message names the chain by `name` unless it is empty.
+    bool DoLoadHexChain(const QString& chain, const QString& name = QString());
     // Puts hexagram n in place of the selected one: all False rewrites its two links.
     void doHexEdit(int n, bool all);
     void doHexEditChangeOne(int n);

@@ -48,18 +48,20 @@ bool GotoHexWindow::EditField1_KeyDown(const QKeyEvent& event) const {
     return !(text.size() == 1 && text.at(0) >= '0' && text.at(0) <= '9');
 }
 
-double leadingNumber(const QString& text) {
+std::optional<double> leadingNumber(const QString& text) {
     static const QRegularExpression number(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
     const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(0).trimmed().toDouble();
 }
 
 void GotoHexWindow::PushButton1_Action() {
     const double low = isItbook ? 0 : -1;
     const double high = isItbook ? 65 : 64;
-    const double value = leadingNumber(EditField1->Text());
-    if (low < value && value < high) {
-        const int number = static_cast<int>(value);  // Int() truncates toward zero
+    // A field that holds no number goes nowhere, as one out of range: it is not read as 0.
+    const std::optional<double> value = leadingNumber(EditField1->Text());
+    if (value && low < *value && *value < high) {
+        const int number = static_cast<int>(*value);  // Int() truncates toward zero
         const bool boolean = !isItbook;
         Close();
         // The dialog belongs to the open editor; with none open there is nothing to go to.

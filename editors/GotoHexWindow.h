@@ -4,6 +4,8 @@
 #include "platform/Controls.h"
 #include "platform/Window.h"
 
+#include <optional>
+
 class GotoHexWindow : public Window {
     Q_OBJECT
 public:
@@ -32,5 +34,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The leading number of a text as the framework's Val reads it: 0 when it starts with none.
-double leadingNumber(const QString& text);
+// The leading number of a text as the framework's Val reads it; nothing when it starts with none
+// (an empty text, letters).
+std::optional<double> leadingNumber(const QString& text);

@@ -176,6 +176,20 @@ void Listbox::AddRows(const std::vector<QStringList>& rows, const std::vector<QV
     addTopLevelItems(items);
 }
 
+void Listbox::AddRows(qsizetype count, const std::function<QString(qsizetype)>& firstCell,
+                      const std::function<QVariant(qsizetype)>& tag) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
+    for (qsizetype r = 0; r < count; ++r) {
+        auto* item = new QTreeWidgetItem;
+        // The tag first: the item's data then grows once, by the text's role.
+        item->setData(0, Qt::UserRole, tag(r));
+        setCellText(item, 0, firstCell(r));
+        items << item;
+    }
+    addTopLevelItems(items);
+}
+
 int Listbox::ListIndex() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());

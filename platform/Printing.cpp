@@ -118,12 +118,22 @@ bool PageSetupDialog(PrinterSetup& setup) {
     return dialogs().pageSetup(setup);
 }
 
+namespace {
+// The printer or file chosen last in this run, which the next printer dialog offers.
+struct LastTarget {
+    QString printer, file;
+};
+LastTarget lastTarget;
+}  // namespace
+
 std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* cancelled) {
     const PrinterSetup defaults;
     const QPageLayout& page = setup ? setup->layout : defaults.layout;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(false);
     printer->setPageLayout(page);
+    if (!lastTarget.printer.isEmpty()) printer->setPrinterName(lastTarget.printer);
+    if (!lastTarget.file.isEmpty()) printer->setOutputFileName(lastTarget.file);
     bool chosen = false;
     {
         WaitForUser wait;
@@ -131,6 +141,7 @@ std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* can
     }
     if (cancelled) *cancelled = !chosen;
     if (!chosen) return nullptr;
+    lastTarget = {printer->printerName(), printer->outputFileName()};
     printer->setPageLayout(page);
     auto graphics = std::make_shared<Graphics>(std::make_unique<PrintOutput>(std::move(printer)));
     if (graphics->Cancelled()) return graphics;  // its file can not be written: finish() says why

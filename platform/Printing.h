@@ -48,6 +48,6 @@ bool PageSetupDialog(PrinterSetup& setup);
 // `cancelled`, when given, is set true) or a printer could not start. A file that can not be
 // written gives a context already stopped (Graphics::Cancelled), with its reason
 // (Graphics::failure). The page stays the one of `setup` whatever the dialog chose, so what was
-// measured is what prints. The print shows its progress, a page at a time, and the user may cancel
-// it.
+// measured is what prints. The dialog offers the printer or the file chosen last in the run. The
+// print shows its progress, a page at a time, and the user may cancel it.
 std::shared_ptr<Graphics> OpenPrinterDialog(const PrinterSetup* setup, bool* cancelled = nullptr);

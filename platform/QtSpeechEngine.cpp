@@ -1,6 +1,8 @@
 #include "platform/QtSpeechEngine.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QList>
@@ -11,12 +13,17 @@
 #include <QVersionNumber>
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <libspeechd.h>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -44,6 +51,42 @@ bool speechServiceAnswers() {
         answer->set_value(connection != nullptr);
     }).detach();
     return answered.wait_for(std::chrono::milliseconds(serviceAnswerLimitMs)) == std::future_status::ready && answered.get();
+}
+
+// Whether a unix socket at `path` takes a connection: a server listens there.
+bool socketAnswers(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || static_cast<size_t>(name.size()) >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (client < 0) return false;
+    const bool answers = ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
+    close(client);
+    return answers;
+}
+
+// Whether the sound an engine makes can play anywhere: the system has a device that plays, or a
+// sound server answers where its clients connect (PulseAudio's, or PipeWire's for its clients).
+// Neither the engines nor the speech service say when their sound goes nowhere: Qt's engine for the
+// speech service reports that it speaks, and never that it is done.
+bool somewhereToPlay() {
+    if (!QDir("/dev/snd").entryList({"pcmC*p"}, QDir::AllEntries | QDir::System).isEmpty()) return true;
+    QStringList servers;
+    if (const QString named = qEnvironmentVariable("PULSE_SERVER"); !named.isEmpty()) {
+        servers = named.split(' ', Qt::SkipEmptyParts);
+    } else {
+        if (const QString run = qEnvironmentVariable("XDG_RUNTIME_DIR"); !run.isEmpty()) servers << run + "/pulse/native";
+        servers << QString("/run/user/%1/pulse/native").arg(getuid()) << "/var/run/pulse/native";
+    }
+    for (QString server : servers) {
+        if (server.startsWith('{')) server = server.mid(server.indexOf('}') + 1);  // {machine}address
+        if (server.startsWith("unix:")) server = server.mid(5);
+        // A server over the network is taken as it is named.
+        if (!server.startsWith('/') || socketAnswers(server)) return true;
+    }
+    return false;
 }
 
 bool isQt64Flite(const QTextToSpeech& engine) {
@@ -147,6 +190,7 @@ private:
             retries = 0;
         }
         if (rest.isEmpty()) return answer();
+        if (engineName.isNull() && !somewhereToPlay()) return fail("there is no sound device and no sound server to play it");
         if (broken) return fail(engine->errorString());
         const QString part = rest.takeFirst();
         if (part != current || !unheard) retries = 0;

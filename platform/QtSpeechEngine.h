@@ -21,7 +21,8 @@ QString desktopSpeechEngine();
 class QtSpeechEngine : public SpeechEngine {
 public:
     // Speaks on the desktop's engine (desktopSpeechEngine), or on the one of Qt's that is named:
-    // the tests name an engine of their own.
+    // the tests name an engine of their own. The desktop's engine is handed no text while there is
+    // no sound device and no sound server to play it: each fails, as one the engine can not speak.
     explicit QtSpeechEngine(const QString& engine = QString());
     ~QtSpeechEngine() override;
     QtSpeechEngine(const QtSpeechEngine&) = delete;

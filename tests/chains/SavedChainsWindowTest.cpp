@@ -296,18 +296,23 @@ TEST_F(SavedChains, LoadByButtonOrDoubleClickReplacesTheDisplayedChainAndCloses)
     }
 }
 
-TEST_F(SavedChains, ADamagedStoredChainIsRefusedByTheLoaderAndTheShownChainStays) {
-    const QString damaged[] = {"700,500;", "700,500;99,0", "0,500;;;", "0,500; 7 ,  1 ;6x,0", "700,500;1,8;9,0;"};
-    for (const QString& form : damaged) addRow(form, "", form);
+TEST_F(SavedChains, ADamagedStoredChainIsRefusedByTheLoaderNamingItAndTheShownChainStays) {
+    const struct {
+        const char* name;
+        const char* form;
+    } damaged[] = {{"empty", "700,500;"}, {"code 99", "700,500;99,0"}, {"no links", "0,500;;;"},
+                   {"blanks", "0,500; 7 ,  1 ;6x,0"}, {"ends in ;", "700,500;1,8;9,0;"},
+                   {"ends in CR LF", "700,500;1,8;9,0\r\n"}, {"100% %1 %2", "700,500;1,8;9,0\n"}};
+    for (const auto& chain : damaged) addRow(chain.name, "", chain.form);
     chains.build({1, 9});
     for (int row = 0; row < static_cast<int>(std::size(damaged)); ++row) {
-        SCOPED_TRACE(damaged[row].toStdString());
+        SCOPED_TRACE(damaged[row].name);
         chains.program.dialogs.messages.clear();
         Whexchains* window = open(2);
         clickRow(window->ListBox1, row);
         clickOn(window->PBsave);
         EXPECT_EQ(chains.program.dialogs.messages,
-                  QStringList({"This chain cannot be loaded: its stored text is damaged."}));
+                  QStringList({QString("The chain \"") + damaged[row].name + "\" cannot be loaded: its stored text is damaged."}));
         EXPECT_EQ(chains.display->theHexChain, "1,8;9,0");
         EXPECT_FALSE(isOpen());
     }

@@ -38,3 +38,32 @@ TEST_F(PrintCommand, ACancelledPrintKeepsTheChainAndLeavesNoFileAndTheNextPrints
     EXPECT_TRUE(QFile::exists(whole));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
+
+TEST_F(PrintCommand, ThePrinterDialogOffersTheFileChosenLast) {
+    build({63, 62});
+    ScriptedDialogs& dialogs = program.dialogs;
+    dialogs.pageSetups = {"yarrowen-page-setup;size=A4;orientation=portrait;margins=36,36,36,36;resolution=72,72"};
+    const QString first = QDir(program.folderPath()).filePath("first.pdf");
+    const QString second = QDir(program.folderPath()).filePath("second.pdf");
+    // Each Ctrl+P in turn: what the user answers (empty: Cancel), and the file the dialog offered.
+    struct Case {
+        const char* what;
+        QString answer;
+        QString offered;  // null: whatever an earlier print of the run chose
+    } cases[] = {
+        {"a first print", first, QString()},
+        {"the next, cancelled", "", first},
+        {"a cancel changes nothing", second, first},
+        {"another file chosen", "", second},
+        {"and kept", "", second},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.printTargets = {c.answer};
+        dialogs.printFilesOffered.clear();
+        QTest::keyClick(display, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.printFilesOffered.size(), 1);
+        if (!c.offered.isNull()) EXPECT_EQ(dialogs.printFilesOffered[0], c.offered);
+        if (!c.answer.isEmpty()) EXPECT_TRUE(QFile::exists(c.answer));
+    }
+}

@@ -7,6 +7,8 @@
 #include "platform/Menus.h"
 #include "support/StandIns.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,16 +16,19 @@
 TEST(GotoDialog, GoShowsTheRowOrBeepsOutsideTheRange) {
     StartedProgram program(editorDatabaseSql());
     struct Case {
-        bool boolean;      // the editor's numbering
-        const char* keys;  // typed into the field
-        const char* shows; // the editor's code label afterwards, or nullptr for a beep
+        bool boolean;        // the editor's numbering
+        const char* keys;    // typed into the field
+        const char* shows;   // the editor's code label afterwards, or nullptr for a beep
+        const char* pasted;  // then pasted into it (Ctrl+V), if any
     } cases[] = {
-        {false, "", nullptr},     {true, "", "Boolean = 0,"},  {false, "64", "Boolean = 63,"},
-        {true, "64", nullptr},    {false, "63", "Boolean = 62,"}, {true, "63", "Boolean = 63,"},
+        {false, "", nullptr},     {true, "", nullptr},  // an empty field is no number, not 0
+        {false, "64", "Boolean = 63,"}, {true, "64", nullptr}, {false, "63", "Boolean = 62,"}, {true, "63", "Boolean = 63,"},
         {false, "00", nullptr},   {true, "00", "Boolean = 0,"}, {false, "2a2", "Boolean = 21,"},  // "a" is refused
+        // Text that comes by the clipboard passes no key filter.
+        {true, "", nullptr, "abc"}, {false, "", nullptr, "abc"}, {true, "", "Boolean = 7,", "7x"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.boolean ? "Boolean " : "book ") + c.keys);
+        SCOPED_TRACE(std::string(c.boolean ? "Boolean " : "book ") + c.keys + (c.pasted ? c.pasted : ""));
         WdbEditText* editor = WdbEditText::instance();
         editor->wakeup("MY_HEX", true);
         editor->gotorecord(1, true);
@@ -38,6 +43,11 @@ TEST(GotoDialog, GoShowsTheRowOrBeepsOutsideTheRange) {
         EXPECT_EQ(dialog->StaticText2->Text(), c.boolean ? QString::fromUtf8("0 \u2264\u00a0n \u2264 63")
                                                          : QString::fromUtf8("1 \u2264\u00a0n \u2264 64"));
         QTest::keyClicks(dialog->EditField1->lineEdit(), c.keys);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(dialog->EditField1->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(dialog->EditField1->Text(), QString(c.pasted).left(2));
+        }
         const int beeps = beepCount();
         clickOn(dialog->PushButton1);
         if (c.shows) {

@@ -469,3 +469,32 @@ TEST(HexEditor, AWriteTheEngineRefusesShowsItsMessageAndNoSuccess) {
     EXPECT_EQ(value(program, "SELECT all_nines FROM MY_HEX WHERE NUMBER_BOOLEAN=0"), "all0");
     EXPECT_EQ(editor->efall->Text(), "changed");  // what was typed stays, to try again
 }
+
+// A rename saved in book numbering, by "record" or by Save when "next" asks, shows in the title.
+TEST(HexEditor, ARenameSavedShowsInTheTitle) {
+    StartedProgram program(editorDatabaseSql());
+    struct Case {
+        const char* how;
+        const char* name;
+        bool byRecord;
+    } cases[] = {{"record", "Renamed by record", true}, {"Save asked by next", "Renamed on leaving", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WdbEditText* editor = openEditor("MY_HEX", false);
+        clickOn(editor->PBnext);  // book 2
+        const QString renamed = c.name;
+        editor->EFname->lineEdit()->setFocus();
+        QTest::keyClick(editor->EFname->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor->EFname->lineEdit(), renamed);
+        if (c.byRecord) {
+            clickOn(editor->PBrecord);
+        } else {
+            program.dialogs.buttons = {DialogButton::Action};
+            clickOn(editor->PBnext);
+            clickOn(editor->PBprevious);
+        }
+        EXPECT_EQ(value(program, "SELECT NAME FROM MY_HEX WHERE NUMBER_BOOK = 2"), renamed);
+        EXPECT_EQ(editor->Title(), "TABLE MY_HEX, EDIT HEX: " + renamed);
+        EXPECT_EQ(editor->EFname->Text(), renamed);
+    }
+}

@@ -188,7 +188,7 @@ TEST(HostileFile, NullsWrongTypesAndMissingColumns) {
          "TextW = '-9e18,-9e18,9e18,9e18', font_judgement = X'FF';"
          "INSERT INTO HexChains VALUES (X'41', 7, 12345), ('real', 2.5, 3.25), ('blob', X'00', X'3730302C3530303B36332C30');"
          "INSERT INTO TheTables VALUES ('NoSuchTable', X'00', 1e300, 'yes', X'FF');",
-         {Damaged}},
+         {M_globals::damagedChainMessage("A"), M_globals::damagedChainMessage("real")}},
         // The fixed and the default tables lacking a column fail the file's check at start (see
         // the start-up tests); copies of the text tables are opened in the editors from the
         // catalogue.
@@ -245,7 +245,8 @@ TEST(HostileFile, CatalogueNamesHoldingQuotesAndSqlAndGarbageChains) {
          "('letters', '', 'abc'), ('unicode', '', '700,500;٣,0'), ('sql', '', '700,500;1,0); DROP TABLE HexChains; --'),"
          "('nul', '', '700,500;1' || char(0) || ',0'), ('sixty-four links', '', '700,500;' || "
          "substr(replace(printf('%.*c', 32, 'x'), 'x', '63,63;0,63;'), 1, 351));",
-         {Damaged, "Hexagram 5 is not in the table ENGLISH_DEFAULT."}},
+         {M_globals::damagedChainMessage("empty"), M_globals::damagedChainMessage("sql"),
+          "Hexagram 5 is not in the table ENGLISH_DEFAULT."}},
     });
 }
 
@@ -258,7 +259,7 @@ TEST(HostileFile, HugeTexts) {
                  "UPDATE ProgramPrefs SET DisplayW = %2, font_text = %2;"
                  "INSERT INTO HexChains VALUES (%2, %1, '700,500;' || %1);")
              .arg(hugeText(HugeKB), hugeText(HugeKB / 5)),
-         {Damaged}},
+         {M_globals::damagedChainMessage(QString("word ").repeated(HugeKB / 5 * 1024 / 5))}},
     });
 }
 

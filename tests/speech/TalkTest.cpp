@@ -1,7 +1,8 @@
 // Talk with Qt's own engines on a private sound server of the tests' own (a null sink, whose
 // monitor records what plays): flite, or, with YARROWEN_TEST_SPEECH_SERVICE set, the desktop's
 // speech service (a private speech-dispatcher speaking through espeak-ng to that sound server).
-// Switched at any pace it never ends the program and ends as last chosen, and Talk off is heard.
+// Switched at any pace it never ends the program and ends as last chosen, and Talk off is heard;
+// with no sound server and no device, Talk says once that nothing can be heard.
 // An engine of the tests' own that never says it is done leaves Talk free after the limits.
 #include "ShellSupport.h"
 
@@ -418,4 +419,55 @@ TEST(TalkOnAnEngineThatHangs, IsFreeAgainAfterTheLimits) {
         EXPECT_TRUE(eventsUntil([&] { return !standIn.isSpeaking(); }, 30)) << "silence is done after its limit";
     }
     EXPECT_EQ(program.dialogs.messages, QStringList());
+}
+
+// With no sound device and no sound server, Talk says once that nothing can be heard, whether the
+// desktop's engine is the speech service (which says that it speaks, and never that it is done) or
+// Qt's own flite; Talk stays on.
+TEST(TalkWithNothingToPlayOn, SaysOnceThatNothingCanBeHeard) {
+    if (!QDir("/dev/snd").entryList({"pcmC*p"}, QDir::AllEntries | QDir::System).isEmpty())
+        GTEST_SKIP() << "this computer has a sound device";
+    QTemporaryDir nowhere;
+    const ScopedEnvironment noServer("PULSE_SERVER", ("unix:" + nowhere.filePath("no-sound-server")).toUtf8().constData());
+    struct Case {
+        const char* what;
+        bool service;  // a speech service of the test's own answers
+    } cases[] = {{"through the speech service", true}, {"through Qt's own engine", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnvironment noService("SPEECHD_ADDRESS",
+                                          ("unix_socket:" + nowhere.filePath("no-speech-service")).toUtf8().constData());
+        std::unique_ptr<SpeechService> service;
+        if (c.service) {
+            if (!QTextToSpeech::availableEngines().contains("speechd")) GTEST_SKIP() << "no engine of Qt's for the speech service";
+            service = std::make_unique<SpeechService>();
+            ASSERT_TRUE(service->ready) << service->why.toStdString();
+        }
+        StartedProgram program(validDatabaseSql() + proseDescriptionsSql());
+        displayWindow* display = displayWindow::instance();
+        StartedProgram::closeInputWindow();
+        display->newhex(21, true);
+        display->newhex(42, true);
+        M_globals::isspeaking = false;
+        SpeechEngine& programs = systemSpeech().currentEngine();
+        QtSpeechEngine desktops;
+        systemSpeech().setEngine(desktops);
+        const auto restore = qScopeGuard([&] {
+            systemSpeech().setEngine(programs);
+            desktops.finish();
+        });
+        talkKeys(display);  // on: the chain
+        ASSERT_TRUE(eventsUntil([&] { return !program.dialogs.messages.isEmpty(); }, 180));
+        ASSERT_TRUE(eventsUntil([&] { return !desktops.isSpeaking(); }));
+        EXPECT_EQ(program.dialogs.messages.size(), 1);
+        EXPECT_TRUE(program.dialogs.messages[0].startsWith("Nothing can be heard: "))
+            << program.dialogs.messages[0].toStdString();
+        // Off ("Bye") and on again: silent, and nothing more said of it.
+        talkKeys(display);
+        ASSERT_TRUE(eventsUntil([&] { return !desktops.isSpeaking(); }));
+        talkKeys(display);
+        ASSERT_TRUE(eventsUntil([&] { return !desktops.isSpeaking(); }));
+        EXPECT_EQ(program.dialogs.messages.size(), 1) << program.dialogs.messages.join(" | ").toStdString();
+        EXPECT_TRUE(M_globals::isspeaking);
+    }
 }

@@ -81,6 +81,7 @@ bool ScriptedDialogs::pageSetup(PrinterSetup& setup) {
 bool ScriptedDialogs::printerDialog(QPrinter& printer) {
     noteOwner();
     ++printerDialogsShown;
+    printFilesOffered << printer.outputFileName();
     if (printTargets.empty()) return false;
     const QString file = printTargets.front();
     printTargets.pop_front();

@@ -42,6 +42,7 @@ public:
     std::vector<Color> colourInitials;     // the colour every colour picker opened with
     QStringList pageSetupsShown;           // the setup string each page setup opened with
     int printerDialogsShown = 0;
+    QStringList printFilesOffered;         // the file each printer dialog opened with
     // The progress dialog: every step it showed, in order; `progressAnswer` answers each step as the
     // user does (false presses Cancel; unset, the work runs to its end).
     QList<int> progressSteps;

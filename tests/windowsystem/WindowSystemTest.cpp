@@ -1627,7 +1627,7 @@ TEST(WindowSystemProgram, ASavedChainsWindowClosedByItsOwnButtonOutlivesTheLoade
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     ASSERT_TRUE(chains->PBsave->isEnabled());
     QTest::mouseClick(chains->PBsave, Qt::LeftButton);
-    EXPECT_EQ(messages.messages, QStringList({"This chain cannot be loaded: its stored text is damaged."}));
+    EXPECT_EQ(messages.messages, QStringList({"The chain \"damaged\" cannot be loaded: its stored text is damaged."}));
     EXPECT_EQ(aliveInTheMessage, std::optional<bool>(true));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         settle();
