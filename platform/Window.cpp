@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSet>
@@ -489,8 +490,13 @@ Window::Window() {
         if (application->menuBar()) {
             populateMenuBar(menuBar(), application->menuBar(), this);
             menuBar()->installEventFilter(this);
+            for (QAction* title : menuBar()->actions())
+                if (title->menu()) title->menu()->installEventFilter(this);
+            // The bar may take the keyboard back from one of its menus (typed ahead, Escape closed the
+            // menu before the bar took it): the control before the menus stays.
             connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-                if (now && now == menuWidget()) focusBeforeMenus = old && old->window() == this ? old : nullptr;
+                if (now && now == menuWidget() && !qobject_cast<QMenu*>(old))
+                    focusBeforeMenus = old && old->window() == this ? old : nullptr;
             });
         }
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -922,22 +928,35 @@ void Window::settle(bool limitPassed) {
 bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
         exposedSinceMapped = true;
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto giveKeysBack = [this, bar] {
+        if (focusBeforeMenus && focusBeforeMenus->window() == this && focusBeforeMenus->isVisible())
+            focusBeforeMenus->setFocus(Qt::MenuBarFocusReason);
+        else
+            bar->clearFocus();
+    };
+    // Escape on a menu of the bar itself leaves the menus. Qt would leave the bar holding the
+    // keyboard with the menu's title marked, which the style draws as the others, and take the next
+    // letter for a menu's (e opens the Edit menu). Without it, EscapeOutOfAMenuGivesTheKeysBack fails.
+    if (auto* menu = qobject_cast<QMenu*>(watched);
+        menu && menu->parent() == bar && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        menu->hide();
+        if (bar->hasFocus()) giveKeysBack();
+        return true;
+    }
     // Qt's menu bar, walked by the keyboard (Alt+F), gives the keyboard back when the walk ends only
     // to a control that had it before: where the window itself had it, the bar keeps it, and takes
     // the window's next letters for its menus' (f opens the File menu). A key the bar gets while no
     // menu of it is walked goes back to where keys went before the walk. Without it,
     // KeysGoBackWhereTheyWereAfterAMenuWalk fails.
-    if (event->type() == QEvent::KeyPress && watched == menuWidget())
-        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->activeAction()) {
-            if (focusBeforeMenus && focusBeforeMenus->window() == this && focusBeforeMenus->isVisible())
-                focusBeforeMenus->setFocus(Qt::MenuBarFocusReason);
-            else
-                bar->clearFocus();
-            auto* key = static_cast<QKeyEvent*>(event);
-            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
-            QCoreApplication::sendEvent(focusWidget() ? focusWidget() : this, &copy);
-            return true;
-        }
+    if (watched == bar && !bar->activeAction()) {
+        giveKeysBack();
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(focusWidget() ? focusWidget() : this, &copy);
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

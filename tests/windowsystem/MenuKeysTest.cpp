@@ -1,0 +1,96 @@
+// Keys typed through the X server on menus, drop-down lists and Qt's own dialogs: each key reaches
+// the control or window the user looks at, and no key does the work of another. Nothing here times
+// anything: each step waits for the event that tells, with generous limits.
+#include "FieldWindow.h"
+#include "XServer.h"
+
+#include "ShellSupport.h"
+#include "app/MenuBar1.h"
+#include "app/WHelp.h"
+#include "display/HexSettings.h"
+#include "display/displayWindow.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Menus.h"
+#include "platform/Window.h"
+#include "platform/WindowManager.h"
+#include "support/StandIns.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QColorDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr unsigned KeyE = 0x65, KeyF = 0x66, KeyX = 0x78, Down = 0xff54, Escape = 0xff1b, Return = 0xff0d,
+                   AltKey = 0xffe9;
+
+#define REQUIRE_X_WINDOW_MANAGER()                                                            \
+    if (!onXServer()) GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)"; \
+    ASSERT_TRUE(waitForWindowManager()) << "no window manager took the screen"
+
+class MenuKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_X_WINDOW_MANAGER();
+        application.setMenuBar(MenuBar1::instance());
+        application.Start();
+    }
+    void TearDown() override {
+        closeAllWindows();
+        StartedProgram::settle();
+    }
+    Application application;
+};
+
+}  // namespace
+
+// Alt+F, Down, Down, Escape leaves the menus: no menu title stays marked for the keys, which go back
+// where they went before the menus (the field, or the window itself where no control had them). A
+// second Escape and a letter, typed with the walk at once or once the menu has gone: the letter
+// reaches there too, and opens no menu (e is the Edit menu's mnemonic).
+TEST_F(MenuKeys, EscapeOutOfAMenuGivesTheKeysBack) {
+    FieldWindow* window = windowInstance<FieldWindow>();
+    auto* bar = qobject_cast<QMenuBar*>(window->menuWidget());
+    ASSERT_NE(bar, nullptr);
+    pointAtNoWindow();
+    struct Case {
+        bool inField, atOnce;
+    } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (int cycle = 0; cycle < 3; ++cycle)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.inField ? "the field had the keys" : "the window had the keys") +
+                         (c.atOnce ? ", all at once" : ", the menu gone first") + ", cycle " + std::to_string(cycle));
+            ASSERT_TRUE(window->ready(c.inField));
+            typeKeyWith(KeyF, {AltKey});
+            typeKey(Down);
+            typeKey(Down);
+            typeKey(Escape);
+            if (!c.atOnce) {
+                syncWithTheProgram();
+                EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
+                EXPECT_EQ(bar->activeAction(), nullptr) << "the bar holds the keys, its title unmarked";
+                EXPECT_FALSE(bar->hasFocus());
+            }
+            typeKey(Escape);
+            typeKey(KeyE);
+            syncWithTheProgram();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->received() == "e"; }, 10000))
+                << "received \"" << window->received().toStdString() << "\", the popup "
+                << QApplication::activePopupWidget();
+            EXPECT_EQ(window->field->Text(), QString(c.inField ? "e" : ""));
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(bar->activeAction(), nullptr);
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            StartedProgram::settle();
+        }
+}
