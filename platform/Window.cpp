@@ -261,6 +261,15 @@ QWidget* topLevelOf(QObject* receiver) {
     return nullptr;
 }
 
+// A key of the user's, as the window system dated it, and the window it was typed on.
+struct KeyTaken {
+    KeyTaken() = default;
+    KeyTaken(QObject* receiver, const QKeyEvent& key) : window(topLevelOf(receiver)), key(key.key()), time(key.timestamp()) {}
+    QPointer<QWidget> window;
+    int key = 0;
+    quint64 time = 0;
+};
+
 }  // namespace
 
 // Keeps the user's input from a window that a sheet blocks, as a window-modal dialog does, and
@@ -304,6 +313,7 @@ public:
                 event->accept();
                 return true;
             }
+            if (event->spontaneous()) overridden = KeyTaken(watched, *static_cast<QKeyEvent*>(event));
             return refuse(watched, event, false);
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -327,6 +337,9 @@ public:
     }
 
 private:
+    // The last key of the user's whose override reached a window on screen.
+    static inline KeyTaken overridden;
+
     static Window* blockedWindow(QObject* receiver) {
         Window* window = windowOfReceiver(receiver);
         return window && window->blockingSheet() ? window : nullptr;
@@ -351,6 +364,12 @@ private:
     static bool passOnFromAWindowGone(QObject* receiver, QKeyEvent* key) {
         QWidget* gone = key->spontaneous() ? windowGone(receiver) : nullptr;
         if (!gone) return false;
+        // The window took the key on screen, at its override, and went by it: Qt's drop-down list
+        // chooses on Return's override and closes. The press is the window's, not the one in front's
+        // (Return would press its default button). Without it, ReturnInAnOpenListChoosesInTheListOnly
+        // fails.
+        if (overridden.window == gone && overridden.key == key->key() && overridden.time == key->timestamp())
+            return true;
         QPointer<Window> held = qobject_cast<Window*>(gone);
         if (held) ++held->passOnHolds;
         Window* front = WindowList::get().frontTypedOn();

@@ -11,6 +11,7 @@
 #include "display/displayWindow.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/DisclosureTriangle.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "platform/Window.h"
@@ -91,6 +92,63 @@ TEST_F(MenuKeys, EscapeOutOfAMenuGivesTheKeysBack) {
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_EQ(bar->activeAction(), nullptr);
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            StartedProgram::settle();
+        }
+}
+
+// A drop-down list opened by its keys (Alt+Down), walked by Down and chosen by Return: the list takes the next
+// row, and its window stays open with nothing set; the window's default button, which Return presses
+// where no list is open, is left alone. In the help window and in the settings, whose default button
+// would write the fonts.
+TEST(MenuKeysProgram, ReturnInAnOpenListChoosesInTheListOnly) {
+    REQUIRE_X_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql());
+    ASSERT_TRUE(program.started);
+    StartedProgram::closeInputWindow();
+    displayWindow* display = displayWindow::instance();
+    const QString fontStored = readValue(program.databasePath(), "SELECT FontJudgement FROM ProgramPrefs");
+    struct Case {
+        const char* window;
+        std::function<PopupMenu*()> open;
+    } cases[] = {
+        {"help",
+         [] {
+             WHelp* help = showWindow<WHelp>();
+             return help->PopupMenu1;
+         }},
+        {"settings",
+         [display] {
+             HexSettings* settings =
+                 showWindow<HexSettings>([display](HexSettings& s) { s.setSheetParent(display); });
+             if (!settings->DisclosureTriangle1->Value()) QTest::mouseClick(settings->DisclosureTriangle1, Qt::LeftButton);
+             return settings->FontMenuHexText;
+         }},
+    };
+    for (int cycle = 0; cycle < 2; ++cycle)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.window) + ", cycle " + std::to_string(cycle));
+            PopupMenu* list = c.open();
+            QPointer<Window> window = qobject_cast<Window*>(list->window());
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(waitUntilShownWithTheKeyboard(*window));
+            list->setListIndex(0);
+            list->setFocus(Qt::TabFocusReason);
+            typeKeyWith(Down, {AltKey});
+            QWidget* popup = list->view()->window();
+            ASSERT_TRUE(QTest::qWaitFor([popup] { return isViewable(*popup); }, 10000));
+            typeKey(Down);
+            typeKey(Return);
+            syncWithTheProgram();
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                StartedProgram::settle();
+                return list->ListIndex() == 1 && !popup->isVisible();
+            }, 10000)) << "the list is at row " << list->ListIndex();
+            syncWithTheProgram();
+            StartedProgram::settle();
+            ASSERT_TRUE(window) << "the window closed";
+            EXPECT_TRUE(window->isShown() && !window->isClosed()) << "Return closed the window";
+            EXPECT_EQ(readValue(program.databasePath(), "SELECT FontJudgement FROM ProgramPrefs"), fontStored);
+            window->Close();
             StartedProgram::settle();
         }
 }
