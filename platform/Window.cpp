@@ -337,7 +337,7 @@ public:
     }
 
 private:
-    // The last key of the user's whose override reached a window on screen.
+    // The key of the user's whose override reached a window on screen, until its press comes.
     static inline KeyTaken overridden;
 
     static Window* blockedWindow(QObject* receiver) {
@@ -362,14 +362,15 @@ private:
     // goes to the sheet only while the sheet is on its way. A closed window of the program's is not
     // deleted meanwhile.
     static bool passOnFromAWindowGone(QObject* receiver, QKeyEvent* key) {
-        QWidget* gone = key->spontaneous() ? windowGone(receiver) : nullptr;
+        if (!key->spontaneous()) return false;
+        const KeyTaken taken = std::exchange(overridden, {});
+        QWidget* gone = windowGone(receiver);
         if (!gone) return false;
-        // The window took the key on screen, at its override, and went by it: Qt's drop-down list
-        // chooses on Return's override and closes. The press is the window's, not the one in front's
-        // (Return would press its default button). Without it, ReturnInAnOpenListChoosesInTheListOnly
-        // fails.
-        if (overridden.window == gone && overridden.key == key->key() && overridden.time == key->timestamp())
-            return true;
+        // The window took the key on screen, at the override that came just before the press, and
+        // went by it: Qt's drop-down list chooses on Return's override and closes. The press is the
+        // window's, not the one in front's (Return would press its default button). Without it,
+        // ReturnInAnOpenListChoosesInTheListOnly fails.
+        if (taken.window == gone && taken.key == key->key() && taken.time == key->timestamp()) return true;
         QPointer<Window> held = qobject_cast<Window*>(gone);
         if (held) ++held->passOnHolds;
         Window* front = WindowList::get().frontTypedOn();
