@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <deque>
 #include <limits>
 
 // The platform's bookkeeping of windows. Windows shown while another window opens are shown
@@ -358,12 +359,16 @@ private:
     // A key for a window gone is typed on the window now in front, as the user typed on into the
     // program (Escape closed a window, and the next key was meant for the one under it): a dialog of
     // Qt's that has come up meanwhile, or the front window. Where a sheet is in front, it goes to the
-    // sheet when the sheet has the keyboard; otherwise it is typed on the window the sheet blocks, and
-    // goes to the sheet only while the sheet is on its way. A closed window of the program's is not
-    // deleted meanwhile.
+    // sheet when the sheet has the keyboard or the key was a dialog of Qt's, whose keyboard goes back
+    // to the sheet (DialogKeyboard; typed on the window the sheet blocks, Return after the colour
+    // dialog's Return only beeped, and ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSettings
+    // fails); otherwise it is typed on the window the sheet blocks, and goes to the sheet only while
+    // the sheet is on its way. A closed window of the program's is not deleted meanwhile.
     static bool passOnFromAWindowGone(QObject* receiver, QKeyEvent* key) {
         if (!key->spontaneous()) return false;
         const KeyTaken taken = std::exchange(overridden, {});
+        // Keys after one held back wait behind it.
+        if (!heldBack.empty()) return holdBack(*key);
         QWidget* gone = windowGone(receiver);
         if (!gone) return false;
         // The window took the key on screen, at the override that came just before the press, and
@@ -371,18 +376,44 @@ private:
         // window's, not the one in front's (Return would press its default button). Without it,
         // ReturnInAnOpenListChoosesInTheListOnly fails.
         if (taken.window == gone && taken.key == key->key() && taken.time == key->timestamp()) return true;
-        QPointer<Window> held = qobject_cast<Window*>(gone);
+        // A dialog of Qt's gone with its loop still running: the command that asked is still to take
+        // the answer (the settings, the colour chosen). Its keys wait until the loop has returned.
+        // Without it, ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSettings fails.
+        if (qobject_cast<QDialog*>(gone)) return holdBack(*key);
+        passOn(*key, qobject_cast<Window*>(gone));
+        return true;
+    }
+
+    static void passOn(const QKeyEvent& key, Window* gone) {
+        QPointer<Window> held = gone;
         if (held) ++held->passOnHolds;
         Window* front = WindowList::get().frontTypedOn();
         Window* sheet = front ? front->blockingSheet() : nullptr;
         QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog && dialog != gone && dialog->isVisible() && !qobject_cast<Window*>(dialog)) deliver(*dialog, *key);
-        else if (sheet && sheet->isActiveWindow()) deliver(*sheet, *key);
-        else if (front && !typeAhead(front, key) && !refuse(front, key, !isModifierKey(key->key())))
-            deliver(*front, *key);
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        if (dialog && dialog->isVisible() && !qobject_cast<Window*>(dialog)) deliver(*dialog, copy);
+        else if (sheet && (sheet->isActiveWindow() || !held)) deliver(*sheet, copy);
+        else if (front && !typeAhead(front, &copy) && !refuse(front, &copy, !isModifierKey(key.key())))
+            deliver(*front, copy);
         if (held && --held->passOnHolds == 0) held->deleteWhenFree();
+    }
+
+    // Keeps a copy of the key, to pass on once the loop the program reads it in has returned (a timer
+    // of no delay, started in a loop that ends, runs in the loop around it).
+    static bool holdBack(const QKeyEvent& key) {
+        heldBack.push_back(std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.text(),
+                                                       key.isAutoRepeat(), key.count()));
+        if (heldBack.size() == 1)
+            QTimer::singleShot(0, qApp, [] {
+                while (!heldBack.empty()) {
+                    const std::unique_ptr<QKeyEvent> next = std::move(heldBack.front());
+                    heldBack.pop_front();
+                    passOn(*next, nullptr);
+                }
+            });
         return true;
     }
+    static inline std::deque<std::unique_ptr<QKeyEvent>> heldBack;
 
     // A key typed on a blocked window while its new sheet is on its way, just shown and not yet
     // given the keyboard by the window system, is the sheet's: the user types on into the window the

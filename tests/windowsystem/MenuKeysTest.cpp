@@ -7,11 +7,13 @@
 #include "ShellSupport.h"
 #include "app/MenuBar1.h"
 #include "app/WHelp.h"
+#include "core/M_globals.h"
 #include "display/HexSettings.h"
 #include "display/displayWindow.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/DisclosureTriangle.h"
+#include "platform/Rectangle.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "platform/Window.h"
@@ -29,6 +31,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,4 +155,70 @@ TEST(MenuKeysProgram, ReturnInAnOpenListChoosesInTheListOnly) {
             window->Close();
             StartedProgram::settle();
         }
+}
+
+namespace {
+
+// Once a dialog of Qt's comes on screen with the keyboard, runs `onIt` on it and then types `keys`
+// through the X server in one burst, no event read in between.
+class OnADialogOfQts : public QObject {
+public:
+    OnADialogOfQts(std::function<void(QDialog&)> onIt, std::vector<unsigned> keys)
+        : onIt(std::move(onIt)), keys(std::move(keys)) {
+        qApp->installEventFilter(this);
+    }
+    ~OnADialogOfQts() override { qApp->removeEventFilter(this); }
+    bool typed = false;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(receiver);
+        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || !onIt) return false;
+        QTimer::singleShot(0, dialog, [this, shown = QPointer<QDialog>(dialog), onIt = std::exchange(onIt, nullptr)] {
+            if (!shown || !waitUntilShownWithTheKeyboard(*shown)) return;
+            onIt(*shown);
+            for (const unsigned key : keys) typeKey(key);
+            typed = true;
+        });
+        return false;
+    }
+
+private:
+    std::function<void(QDialog&)> onIt;
+    std::vector<unsigned> keys;
+};
+
+}  // namespace
+
+// In the settings, a swatch clicked, a colour chosen in Qt's colour dialog, then Return on the dialog
+// (its OK) and Return at once: the second Return reaches the settings, whose set button takes it; the
+// colour is in force and the settings are gone.
+TEST(MenuKeysProgram, ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSettings) {
+    REQUIRE_X_WINDOW_MANAGER();
+    StartedProgram program(validDatabaseSql());
+    ASSERT_TRUE(program.started);
+    StartedProgram::closeInputWindow();
+    displayWindow* display = displayWindow::instance();
+    const QtDialogsAsk realDialogs;
+    pointAtNoWindow();
+    const QColor colours[] = {QColor(10, 200, 30), QColor(240, 20, 90), QColor(5, 5, 250), QColor(120, 60, 0)};
+    for (const QColor& colour : colours) {
+        SCOPED_TRACE(colour.name().toStdString());
+        QPointer<HexSettings> settings =
+            showWindow<HexSettings>([display](HexSettings& s) { s.setSheetParent(display); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*settings));
+        OnADialogOfQts chooser(
+            [&colour](QDialog& dialog) {
+                if (auto* picker = qobject_cast<QColorDialog*>(&dialog)) picker->setCurrentColor(colour);
+            },
+            {Return, Return});
+        QTest::mouseClick(settings->Rupper, Qt::LeftButton);
+        EXPECT_TRUE(chooser.typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            StartedProgram::settle();
+            return !settings || settings->isClosed();
+        }, 10000)) << "the settings are still open";
+        EXPECT_EQ(M_globals::Used_upperTricolor, colour);
+        if (settings) settings->Close();
+        StartedProgram::settle();
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
+    }
 }
