@@ -16,6 +16,7 @@
 #include "platform/Rectangle.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
+#include "platform/Printing.h"
 #include "platform/Window.h"
 #include "platform/WindowManager.h"
 #include "support/StandIns.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -221,4 +223,37 @@ TEST(MenuKeysProgram, ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSetting
         StartedProgram::settle();
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*display));
     }
+}
+
+class SheetsParent : public Window {};
+
+// Qt's page setup and print dialogs shown from a sheet, each closed by its key with a letter typed at
+// once: the letter reaches the sheet's field, after the dialog's answer.
+TEST_F(MenuKeys, ALetterTypedAtOnceAfterThePageAndPrintDialogsOfASheetReachesTheSheet) {
+    SheetsParent* parent = windowInstance<SheetsParent>();
+    ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+    FieldWindow* sheet = showWindow<FieldWindow>([parent](FieldWindow& s) { s.setSheetParent(parent); });
+    const QtDialogsAsk realDialogs;
+    pointAtNoWindow();
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        unsigned closingKey;
+        bool answer;
+    } cases[] = {
+        {"page setup, Return", [] { PrinterSetup setup; return dialogs().pageSetup(setup); }, Return, true},
+        {"page setup, Escape", [] { PrinterSetup setup; return dialogs().pageSetup(setup); }, Escape, false},
+        {"print, Escape", [] { QPrinter printer; return dialogs().printerDialog(printer); }, Escape, false},
+    };
+    for (int cycle = 0; cycle < 2; ++cycle)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", cycle " + std::to_string(cycle));
+            ASSERT_TRUE(sheet->ready(true));
+            OnADialogOfQts typer([](QDialog&) {}, {c.closingKey, KeyX});
+            EXPECT_EQ(c.open(), c.answer);
+            EXPECT_TRUE(typer.typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->field->Text() == "x"; }, 10000))
+                << "the field holds \"" << sheet->received().toStdString() << "\"";
+            StartedProgram::settle();
+        }
 }
