@@ -227,9 +227,9 @@ TEST(MenuKeysProgram, ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSetting
 
 class SheetsParent : public Window {};
 
-// Qt's page setup and print dialogs shown from a sheet, each closed by its key with a letter typed at
+// Qt's page setup and print dialogs and a message shown from a sheet, each closed by its key with a letter typed at
 // once: the letter reaches the sheet's field, after the dialog's answer.
-TEST_F(MenuKeys, ALetterTypedAtOnceAfterThePageAndPrintDialogsOfASheetReachesTheSheet) {
+TEST_F(MenuKeys, ALetterTypedAtOnceAfterADialogOfQtsShownFromASheetReachesTheSheet) {
     SheetsParent* parent = windowInstance<SheetsParent>();
     ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
     FieldWindow* sheet = showWindow<FieldWindow>([parent](FieldWindow& s) { s.setSheetParent(parent); });
@@ -244,6 +244,7 @@ TEST_F(MenuKeys, ALetterTypedAtOnceAfterThePageAndPrintDialogsOfASheetReachesThe
         {"page setup, Return", [] { PrinterSetup setup; return dialogs().pageSetup(setup); }, Return, true},
         {"page setup, Escape", [] { PrinterSetup setup; return dialogs().pageSetup(setup); }, Escape, false},
         {"print, Escape", [] { QPrinter printer; return dialogs().printerDialog(printer); }, Escape, false},
+        {"message, Return", [] { MsgBox("A message."); return true; }, Return, true},
     };
     for (int cycle = 0; cycle < 2; ++cycle)
         for (const Case& c : cases) {
