@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSet>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <deque>
 #include <limits>
 
 // The platform's bookkeeping of windows. Windows shown while another window opens are shown
@@ -260,6 +262,15 @@ QWidget* topLevelOf(QObject* receiver) {
     return nullptr;
 }
 
+// A key of the user's, as the window system dated it, and the window it was typed on.
+struct KeyTaken {
+    KeyTaken() = default;
+    KeyTaken(QObject* receiver, const QKeyEvent& key) : window(topLevelOf(receiver)), key(key.key()), time(key.timestamp()) {}
+    QPointer<QWidget> window;
+    int key = 0;
+    quint64 time = 0;
+};
+
 }  // namespace
 
 // Keeps the user's input from a window that a sheet blocks, as a window-modal dialog does, and
@@ -303,6 +314,7 @@ public:
                 event->accept();
                 return true;
             }
+            if (event->spontaneous()) overridden = KeyTaken(watched, *static_cast<QKeyEvent*>(event));
             return refuse(watched, event, false);
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -326,6 +338,9 @@ public:
     }
 
 private:
+    // The key of the user's whose override reached a window on screen, until its press comes.
+    static inline KeyTaken overridden;
+
     static Window* blockedWindow(QObject* receiver) {
         Window* window = windowOfReceiver(receiver);
         return window && window->blockingSheet() ? window : nullptr;
@@ -344,24 +359,61 @@ private:
     // A key for a window gone is typed on the window now in front, as the user typed on into the
     // program (Escape closed a window, and the next key was meant for the one under it): a dialog of
     // Qt's that has come up meanwhile, or the front window. Where a sheet is in front, it goes to the
-    // sheet when the sheet has the keyboard; otherwise it is typed on the window the sheet blocks, and
-    // goes to the sheet only while the sheet is on its way. A closed window of the program's is not
-    // deleted meanwhile.
+    // sheet when the sheet has the keyboard or the key was a dialog of Qt's, whose keyboard goes back
+    // to the sheet (DialogKeyboard; typed on the window the sheet blocks, Return after the colour
+    // dialog's Return only beeped, and ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSettings
+    // fails); otherwise it is typed on the window the sheet blocks, and goes to the sheet only while
+    // the sheet is on its way. A closed window of the program's is not deleted meanwhile.
     static bool passOnFromAWindowGone(QObject* receiver, QKeyEvent* key) {
-        QWidget* gone = key->spontaneous() ? windowGone(receiver) : nullptr;
+        if (!key->spontaneous()) return false;
+        const KeyTaken taken = std::exchange(overridden, {});
+        // Keys after one held back wait behind it.
+        if (!heldBack.empty()) return holdBack(*key);
+        QWidget* gone = windowGone(receiver);
         if (!gone) return false;
-        QPointer<Window> held = qobject_cast<Window*>(gone);
+        // The window took the key on screen, at the override that came just before the press, and
+        // went by it: Qt's drop-down list chooses on Return's override and closes. The press is the
+        // window's, not the one in front's (Return would press its default button). Without it,
+        // ReturnInAnOpenListChoosesInTheListOnly fails.
+        if (taken.window == gone && taken.key == key->key() && taken.time == key->timestamp()) return true;
+        // A dialog of Qt's gone with its loop still running: the command that asked is still to take
+        // the answer (the settings, the colour chosen). Its keys wait until the loop has returned.
+        // Without it, ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSettings fails.
+        if (qobject_cast<QDialog*>(gone)) return holdBack(*key);
+        passOn(*key, qobject_cast<Window*>(gone));
+        return true;
+    }
+
+    static void passOn(const QKeyEvent& key, Window* gone) {
+        QPointer<Window> held = gone;
         if (held) ++held->passOnHolds;
         Window* front = WindowList::get().frontTypedOn();
         Window* sheet = front ? front->blockingSheet() : nullptr;
         QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog && dialog != gone && dialog->isVisible() && !qobject_cast<Window*>(dialog)) deliver(*dialog, *key);
-        else if (sheet && sheet->isActiveWindow()) deliver(*sheet, *key);
-        else if (front && !typeAhead(front, key) && !refuse(front, key, !isModifierKey(key->key())))
-            deliver(*front, *key);
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        if (dialog && dialog->isVisible() && !qobject_cast<Window*>(dialog)) deliver(*dialog, copy);
+        else if (sheet && (sheet->isActiveWindow() || !held)) deliver(*sheet, copy);
+        else if (front && !typeAhead(front, &copy) && !refuse(front, &copy, !isModifierKey(key.key())))
+            deliver(*front, copy);
         if (held && --held->passOnHolds == 0) held->deleteWhenFree();
+    }
+
+    // Keeps a copy of the key, to pass on once the loop the program reads it in has returned (a timer
+    // of no delay, started in a loop that ends, runs in the loop around it).
+    static bool holdBack(const QKeyEvent& key) {
+        heldBack.push_back(std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.text(),
+                                                       key.isAutoRepeat(), key.count()));
+        if (heldBack.size() == 1)
+            QTimer::singleShot(0, qApp, [] {
+                while (!heldBack.empty()) {
+                    const std::unique_ptr<QKeyEvent> next = std::move(heldBack.front());
+                    heldBack.pop_front();
+                    passOn(*next, nullptr);
+                }
+            });
         return true;
     }
+    static inline std::deque<std::unique_ptr<QKeyEvent>> heldBack;
 
     // A key typed on a blocked window while its new sheet is on its way, just shown and not yet
     // given the keyboard by the window system, is the sheet's: the user types on into the window the
@@ -489,8 +541,13 @@ Window::Window() {
         if (application->menuBar()) {
             populateMenuBar(menuBar(), application->menuBar(), this);
             menuBar()->installEventFilter(this);
+            for (QAction* title : menuBar()->actions())
+                if (title->menu()) title->menu()->installEventFilter(this);
+            // The bar may take the keyboard back from one of its menus (typed ahead, Escape closed the
+            // menu before the bar took it): the control before the menus stays.
             connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-                if (now && now == menuWidget()) focusBeforeMenus = old && old->window() == this ? old : nullptr;
+                if (now && now == menuWidget() && !qobject_cast<QMenu*>(old))
+                    focusBeforeMenus = old && old->window() == this ? old : nullptr;
             });
         }
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -922,22 +979,35 @@ void Window::settle(bool limitPassed) {
 bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
         exposedSinceMapped = true;
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto giveKeysBack = [this, bar] {
+        if (focusBeforeMenus && focusBeforeMenus->window() == this && focusBeforeMenus->isVisible())
+            focusBeforeMenus->setFocus(Qt::MenuBarFocusReason);
+        else
+            bar->clearFocus();
+    };
+    // Escape on a menu of the bar itself leaves the menus. Qt would leave the bar holding the
+    // keyboard with the menu's title marked, which the style draws as the others, and take the next
+    // letter for a menu's (e opens the Edit menu). Without it, EscapeOutOfAMenuGivesTheKeysBack fails.
+    if (auto* menu = qobject_cast<QMenu*>(watched);
+        menu && menu->parent() == bar && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        menu->hide();
+        if (bar->hasFocus()) giveKeysBack();
+        return true;
+    }
     // Qt's menu bar, walked by the keyboard (Alt+F), gives the keyboard back when the walk ends only
     // to a control that had it before: where the window itself had it, the bar keeps it, and takes
     // the window's next letters for its menus' (f opens the File menu). A key the bar gets while no
     // menu of it is walked goes back to where keys went before the walk. Without it,
     // KeysGoBackWhereTheyWereAfterAMenuWalk fails.
-    if (event->type() == QEvent::KeyPress && watched == menuWidget())
-        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->activeAction()) {
-            if (focusBeforeMenus && focusBeforeMenus->window() == this && focusBeforeMenus->isVisible())
-                focusBeforeMenus->setFocus(Qt::MenuBarFocusReason);
-            else
-                bar->clearFocus();
-            auto* key = static_cast<QKeyEvent*>(event);
-            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
-            QCoreApplication::sendEvent(focusWidget() ? focusWidget() : this, &copy);
-            return true;
-        }
+    if (watched == bar && !bar->activeAction()) {
+        giveKeysBack();
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(focusWidget() ? focusWidget() : this, &copy);
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

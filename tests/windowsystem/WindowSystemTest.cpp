@@ -1,6 +1,7 @@
 // Windows and sheets under a real X server with a window manager: what the user sees on screen,
 // asked of the server itself. Nothing here times anything: each step waits for the window
 // system's answer, with generous limits.
+#include "FieldWindow.h"
 #include "TestWindowManager.h"
 #include "XServer.h"
 
@@ -527,46 +528,6 @@ namespace {
 
 constexpr unsigned KeyF = 0x66, KeyX = 0x78, Slash = 0x2f, Right = 0xff53, Down = 0xff54, ShiftKey = 0xffe1,
                    ControlKey = 0xffe3, AltKey = 0xffe9;
-
-// A window whose text field holds the keyboard, whose File > DataBase > Open... asks for a file and
-// whose Window Help (Ctrl+?) counts its runs.
-class FieldWindow : public Window {
-public:
-    FieldWindow() { field = new EditField(this, "field", 10, 10, 200, 22, false); }
-    void AddMenuHandlers() override {
-        AddMenuHandler("DataBaseOpen", [this] {
-            ++opened;
-            GetOpenFolderItem("");
-            return true;
-        });
-        AddMenuHandler("FileHelp", [this] {
-            ++helped;
-            return true;
-        });
-    }
-    // Letters that reach the window itself, with no control holding the keyboard.
-    bool Event_KeyDown(const QString& key) override {
-        if (!key[0].isLetter() || (QGuiApplication::keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier)))
-            return false;
-        typed += key;
-        return true;
-    }
-    // The field (or, without `inField`, the window itself, the field hidden, as in a window that
-    // holds no control) has the keyboard, nothing typed yet, in the window in front with the keyboard.
-    bool ready(bool inField = true) {
-        field->setText("");
-        typed.clear();
-        field->setHidden(!inField);
-        if (inField) field->focusProxy()->setFocus(Qt::TabFocusReason);
-        else if (QWidget* focused = focusWidget()) focused->clearFocus();
-        return waitUntilShownWithTheKeyboard(*this);
-    }
-    // What the field or the window took.
-    QString received() const { return field->Text() + typed; }
-    EditField* field = nullptr;
-    QString typed;
-    int opened = 0, helped = 0;
-};
 
 // Once a dialog of Qt's or a sheet of the program's comes on screen and has the keyboard, types
 // `keys` on it through the X server, one burst with no event read in between.
