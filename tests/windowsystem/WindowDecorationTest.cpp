@@ -108,6 +108,8 @@ TEST(WindowDecoration, TheDisplayWindowsCloseBoxQuitsTheProgram) {
     StartedProgram::closeInputWindow();
     displayWindow* display = displayWindow::instance();
     ASSERT_TRUE(waitUntilOnScreen(*display));
+    // The input window goes as the manager lets it; until then its box points to the sheet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !display->blockingSheet(); }, 10000));
     const std::vector<uint32_t> allowed = property(*display, "_NET_WM_ALLOWED_ACTIONS");
     const bool boxShown = std::find(allowed.begin(), allowed.end(), atom("_NET_WM_ACTION_CLOSE")) != allowed.end();
     ::testing::Test::RecordProperty("closeBoxShownByTheManager", boxShown ? "yes" : "no");
