@@ -10,10 +10,13 @@
 #include "display/displayWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/ShowFailure.h"
 #include "platform/VectorShapes.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +78,7 @@ ChainPage::ChainPage() {
     Canvas1 = new Canvas(this, "Canvas1", 120, 2, 100, 100);
     connect(Canvas1, &Canvas::Paint, this, [this](Graphics& g) { Canvas1_Paint(g); });
     Canvas1->onMouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
+    Canvas1->installEventFilter(this);
 
     EditField1 = new EditField(this, "EditField1", 105, 289, 151, 50, true);
     EditField1->setBorder(true);
@@ -169,6 +173,9 @@ void ChainPage::wakeup(const QString& chain) {
     for (int i = 0; i < chaincount; ++i) {
         const auto& figure = theHexs[static_cast<size_t>(i)]->thepic;
         if (!figure || !thepic) continue;
+        // A short name wider than its cell is cut to it, with an ellipsis; its tool tip shows it whole.
+        if (const auto& name = theHexs[static_cast<size_t>(i)]->shortstrShape)
+            name->Text = elidedLine(theHexs[static_cast<size_t>(i)]->shortname, name->font(), CellSize - 4);
         figure->X = (i % CellsPerRow) * CellSize + 14;
         figure->Y = (i / CellsPerRow) * CellSize + 20;
         thepic->Objects->Append(figure);
@@ -235,6 +242,18 @@ void ChainPage::clearSelection() {
     EditField1->setText(chainstring);
     EditField1->Refresh();
     Canvas1->Refresh();
+}
+
+bool ChainPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Canvas1 || event->type() != QEvent::ToolTip) return Window::eventFilter(watched, event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int index = thepic ? hexagramAt(help->pos().x() - offsetH, help->pos().y() - OffsetV, chaincount) : -1;
+    const Hexagram* hexagram = index >= 0 && index < static_cast<int>(theHexs.size()) ? theHexs[static_cast<size_t>(index)].get() : nullptr;
+    if (hexagram && hexagram->shortstrShape && hexagram->shortstrShape->Text != hexagram->shortname)
+        QToolTip::showText(help->globalPos(), wholeTextTip(hexagram->shortname), Canvas1);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 bool ChainPage::Canvas1_MouseDown(int x, int y) {

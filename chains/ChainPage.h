@@ -105,6 +105,10 @@ public:
     bool _OptionsChainWindow_Action();
     bool _FileHelp_Action();
 
+protected:
+    // The tool tip over a cell whose short name shows cut.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Fits the controls to the window around the splitter.
     void placeControls();

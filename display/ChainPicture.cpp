@@ -4,6 +4,7 @@
 #include "display/ChainLogic.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <climits>
 
@@ -208,18 +209,23 @@ int ChainPicture::stripReach(int s) const {
     return reach;
 }
 
-const QImage& ChainPicture::tile(int s, int b) const {
+const QImage& ChainPicture::tile(int s, int b, qreal ratio) const {
+    if (ratio != tileRatio) {
+        tiles.clear();
+        tileRatio = ratio;
+    }
     auto found = tiles.find({s, b});
     if (found != tiles.end()) return found->second.pixels;
     const int top = TileHeight * b;
     // A band whose lines are not all laid out yet is drawn whole, as far as its texts may reach.
     const int rows = stripLaidOutTo(s) < top + TileHeight ? TileHeight : std::clamp(stripReach(s) - top, 1, TileHeight);
-    QImage pixels(ChainLogic::Pitch, rows, QImage::Format_RGB32);
+    QImage pixels(qCeil(ChainLogic::Pitch * ratio), qCeil(rows * ratio), QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(ratio);
     pixels.fill(paper);
     {
         Graphics g(pixels);
         const int left = ChainLogic::Pitch * s;
-        const QRect area(left, top, ChainLogic::Pitch, pixels.height());
+        const QRect area(left, top, ChainLogic::Pitch, rows);
         // A band lays out at most two bands' height of each text's lines; the pieces do the rest.
         drawSegments(g, -left, -top, area, s - kNeighbours, s + kNeighbours, 2 * TileHeight);
     }
@@ -232,6 +238,7 @@ void ChainPicture::draw(Graphics& g, int x, int y, const QRect& area) const {
     const QRect shown = area.intersected(QRect(0, 0, width, height));
     if (shown.isEmpty()) return;
     QPainter& painter = g.painter();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1;
     const int first = stripOf(shown.left()), last = stripOf(shown.right());
     const int firstBand = shown.top() / TileHeight, lastBand = shown.bottom() / TileHeight;
     for (int s = first; s <= last; ++s) {
@@ -243,9 +250,11 @@ void ChainPicture::draw(Graphics& g, int x, int y, const QRect& area) const {
             if (part.isEmpty()) continue;
             // Below what the strip's pieces reach lies bare background.
             const QRect inked = part.intersected(QRect(stripArea.left(), 0, ChainLogic::Pitch, reach));
-            if (!inked.isEmpty())
-                painter.drawImage(QPoint(x + inked.left(), y + inked.top()), tile(s, b),
-                                  inked.translated(-stripArea.left(), -TileHeight * b));
+            if (!inked.isEmpty()) {
+                const QRectF source(inked.translated(-stripArea.left(), -TileHeight * b));
+                painter.drawImage(QRectF(inked.translated(x, y)), tile(s, b, ratio),
+                                  QRectF(source.topLeft() * ratio, source.size() * ratio));
+            }
             if (inked != part) {
                 const QRect bare = part.intersected(QRect(stripArea.left(), reach, ChainLogic::Pitch, height));
                 painter.fillRect(bare.translated(x, y), paper);

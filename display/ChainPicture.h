@@ -6,7 +6,8 @@
 // come laid out only in part, and is laid out further a piece at a time (layOutMore), while the
 // view paints the lines laid out so far. A picture made of the drawing lays out what it shows
 // first. The pixels of the few tiles last painted are kept, so that scrolling back draws nothing
-// again.
+// again. A view paints at its screen's device pixel ratio, sharp on a scaled screen; a picture made of
+// the drawing has a pixel a unit.
 #include "display/ChainDrawing.h"
 
 #include <QImage>
@@ -112,8 +113,9 @@ private:
     static constexpr size_t PieceLines = 64;
     // How deep the pieces that strip s (x from 430 * s, one pitch wide) shows can ink.
     int stripReach(int s) const;
-    // The pixels of tile (s, b): strip s from row TileHeight * b down, as far as its pieces reach.
-    const QImage& tile(int s, int b) const;
+    // The pixels of tile (s, b): strip s from row TileHeight * b down, as far as its pieces reach,
+    // `ratio` pixels a unit (the device pixel ratio of the screen painted on).
+    const QImage& tile(int s, int b, qreal ratio) const;
     void forgetStrips(int first, int last);
     // The lowest row below `above` within `columns` that segment s, drawn alone, inks; -1 for none.
     int lowestInk(int s, const QRect& columns, int above) const;
@@ -129,6 +131,7 @@ private:
         int laidOutTo;  // the strip's texts were laid out down to this row then
     };
     mutable std::map<std::pair<int, int>, Tile> tiles;  // by strip, then band
+    mutable qreal tileRatio = 1;                        // the pixels a unit of every tile kept
     std::vector<Unfinished> unfinished;  // each text once, in the order drawn
     std::set<std::pair<const StyledTextDrawing::LaidOutText*, int>> noted;  // the keys of `unfinished`
     int finishedBottom = 0;  // the lowest row of the texts laid out whole since the drawing was made

@@ -8,6 +8,7 @@
 #include "core/WindowBounds.h"
 #include "display/ChainDrawing.h"
 #include "input/InputWindow.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
@@ -97,6 +98,12 @@ void displayWindow::Event_Open() {
     offsetH = 0;
     RectSel = std::make_shared<RectShape>();
     AcceptTextDrop();
+}
+
+// The main window's close box, where a window manager draws one, quits the program as File > Quit
+// does: the window closes only with the program (or by Clear Window and a switch of database).
+void displayWindow::Event_CloseBoxWithoutClose() {
+    if (Application* application = Application::instance()) application->Quit(0);
 }
 
 void displayWindow::Event_Close() {

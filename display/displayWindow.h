@@ -82,6 +82,7 @@ public:
 
     void Event_Open() override;
     void Event_Close() override;
+    void Event_CloseBoxWithoutClose() override;
     void Event_Activate() override;
     void Event_Resized() override;
     void Event_EnableMenuItems() override;

@@ -64,6 +64,7 @@ WdbEditText::WdbEditText() {
     STchina = new StaticText(this, "STchina", 358, 67, 80, 15, "Hsiao Ch' u");
     STchina->setTextSize(10);
     STchina->setTextAlign(2);
+    STchina->setKeepsItsRoom(true);
     STBook = new StaticText(this, "STBook", 105, 95, 77, 20, "book = 64,");
     efdescription = textField(this, "efdescription", 0, 220, 420, 118);
     efjudgement = textField(this, "efjudgement", 0, 371, 420, 118);

@@ -78,6 +78,7 @@ InputWindow::InputWindow() {
         text->setMultiline(true);
         text->setTextSize(12);
         text->setBold(true);
+        text->setKeepsItsRoom(true);
         return text;
     };
     stabove = trigramLabel("stabove", 170);
@@ -94,6 +95,16 @@ InputWindow::InputWindow() {
         StaticText1[i]->setTextAlign(3);
         StaticText1[i]->setTextSize(12);
         StaticText1[i]->setBold(true);
+    }
+    // The captions reach into their texts' labels: they stand on top, and a name cut to its label's
+    // width keeps the gap the layout leaves between caption and label clear of them.
+    constexpr int kCaptionGap = 3;
+    for (int i : {16, 17}) {
+        StaticText* text = i == 16 ? stabove : stbelow;
+        const int overlap = std::max(0, StaticText1[i]->Left() + StaticText1[i]->Width() - text->Left());
+        text->setContentsMargins(overlap + kCaptionGap, 0, overlap + kCaptionGap, 0);
+        text->setText(text->Text());
+        StaticText1[i]->raise();
     }
 
     PushButton1 = new PushButton(this, "PushButton1", 472, 272, 80, 20, "set");
@@ -132,6 +143,7 @@ InputWindow::InputWindow() {
     stsource->setTextSize(11);
     stsource->setBold(true);
     stsource->setItalic(true);
+    stsource->setKeepsItsRoom(true);
 
     for (int i = 0; i < 6; ++i) {
         Stchange[i] = new StaticText(this, "Stchange", 463, MarkerTops[i], 10, 10, QString(QChar(0x2022)));

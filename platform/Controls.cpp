@@ -447,19 +447,33 @@ int StaticText::neededWidth() const {
     return low;
 }
 
+void StaticText::setKeepsItsRoom(bool keeps) {
+    keepsRoom = keeps;
+    fitText();
+}
+
+QString StaticText::linesInWidth(const QString& shown, bool* cut) const {
+    QStringList lines = shown.split(QChar('\n'));
+    for (QString& line : lines) {
+        QString inWidth = elidedLine(line, font(), contentsRect().width());
+        if (inWidth != line) *cut = true;
+        line = std::move(inWidth);
+    }
+    return lines.join(QChar('\n'));
+}
+
 void StaticText::fitText() {
-    // The widest a label may grow: its window.
-    const int room = std::max(parentWindow()->Width(), width());
+    // The widest a label may grow: its window, or its own room.
+    const int room = keepsRoom ? width() : std::max(parentWindow()->Width(), width());
     bool cut = false;
     QString shown = displayLines(shownLines(value, room, &cut));
+    if (keepsRoom) shown = linesInWidth(shown, &cut);
     if (QLabel::text() != shown) QLabel::setText(shown);
-    const int needed = neededWidth();
+    const int needed = keepsRoom ? width() : neededWidth();
     if (needed > room) {
         // A text the window cannot show whole is cut to the label as it stands, which keeps clear
         // of its neighbours.
-        QStringList lines = shown.split(QChar('\n'));
-        for (QString& line : lines) line = elidedLine(line, font(), contentsRect().width());
-        QLabel::setText(lines.join(QChar('\n')));
+        QLabel::setText(linesInWidth(shown, &cut));
         cut = true;
     }
     setToolTip(cut ? wholeTextTip(value) : QString());

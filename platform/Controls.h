@@ -171,6 +171,10 @@ public:
     void setTextAlign(int align);
     // A multi-line label wraps its text; it grows only where its height cannot hold the lines.
     void setMultiline(bool multiline);
+    // A label that shows names from the tables keeps the room its layout gives it, never growing
+    // over its neighbours: a line wider than the label shows cut, ending in an ellipsis, and the
+    // whole text is its tool tip.
+    void setKeepsItsRoom(bool keeps);
     void setTextColor(const Color& colour);
     void Refresh(bool eraseBackground = true);
 
@@ -180,7 +184,10 @@ protected:
 private:
     // The narrowest width that shows the label's text: one line each, or wrapped into its height.
     int neededWidth() const;
+    // Each line of the text cut to the label's width; `cut` tells whether any was.
+    QString linesInWidth(const QString& shown, bool* cut) const;
     QString value;
+    bool keepsRoom = false;
 };
 
 // A push button. Return presses the window's default button, Escape its cancel button.

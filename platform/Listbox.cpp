@@ -6,11 +6,13 @@
 
 #include <QDrag>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <vector>
 
@@ -340,4 +342,23 @@ void Listbox::mouseDoubleClickEvent(QMouseEvent* event) {
 void Listbox::Refresh(bool eraseBackground) {
     Q_UNUSED(eraseBackground)
     viewport()->update();
+}
+
+bool Listbox::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    // A cell cut to what a list shows has its own tool tip already.
+    if (!index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty()) return QTreeWidget::viewportEvent(event);
+    const QRect cell = visualRect(index);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = cell;
+    if (itemDelegateForIndex(index)->sizeHint(option, index).width() <= cell.width()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), wholeTextTip(index.data(Qt::DisplayRole).toString()), viewport(), cell);
+    return true;
 }

@@ -88,6 +88,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A cell its column shows cut (Qt ends it with an ellipsis) shows its text whole in its tool tip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyWidths();

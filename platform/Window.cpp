@@ -1136,13 +1136,15 @@ void Window::closeEvent(QCloseEvent* event) {
         return;
     }
     // The window system's close box: the window closes as it would by code. A window without one
-    // asks for none, but a window manager may draw one all the same (openbox does): the request is
-    // then refused as a refusal is, with a beep that is seen. A blocked window points to its sheet.
+    // asks for none, but a window manager may draw one all the same (openbox does): the window then
+    // answers as Event_CloseBoxWithoutClose says. A blocked window points to its sheet.
     event->ignore();
     if (blockingSheet()) bringSheetForward();
     else if (closeBox) Close();
-    else Beep();
+    else Event_CloseBoxWithoutClose();
 }
+
+void Window::Event_CloseBoxWithoutClose() { Beep(); }
 
 PushButton* Window::buttonWithRole(bool defaultRole) const {
     for (PushButton* button : area->findChildren<PushButton*>())

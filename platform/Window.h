@@ -35,6 +35,10 @@ public:
     virtual void Event_Close() {}
     // True refuses a close by the user or by code, and calls a quit off.
     virtual bool Event_CancelClose() { return false; }
+    // The window system's close box on a window that asked for none: a window manager may draw
+    // one all the same (openbox reads no close function in the Motif hints). A beep by default,
+    // as a refusal is; a window may give the box a use of its own instead.
+    virtual void Event_CloseBoxWithoutClose();
     virtual void Event_Activate() {}
     virtual void Event_Resized() {}
     virtual bool Event_KeyDown(const QString& key) { Q_UNUSED(key) return false; }
