@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QPainter>
 #include <algorithm>
 #include <functional>
 
@@ -1049,5 +1051,45 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
             }
             EXPECT_EQ(LaidOutText(st, column.width).LineCount(), lines.size());
         }
+    }
+}
+
+// The line and paragraph separators end lines as line ends do: a text holding them breaks, measures
+// and draws as the same text with line ends in their place, wherever they stand.
+TEST(StyledTextLayout, LineAndParagraphSeparatorsEndLines) {
+    const QString LS(QChar::LineSeparator), PS(QChar::ParagraphSeparator);
+    struct Case {
+        const char* what;
+        std::vector<QString> runs;  // alternately plain and italic
+    };
+    const Case cases[] = {
+        {"between words", {"one two" + LS + "three four" + PS + "five six"}},
+        {"at the start and the end", {PS + "heaven" + LS}},
+        {"in a row", {"a" + LS + LS + PS + "b"}},
+        {"beside CR LF", {"a" + CR + LS + "b" + PS + CR + "\nc"}},
+        {"ending a style run", {"bold words" + LS, "then more" + PS, "end"}},
+        {"in a long paragraph", {prose(400) + LS + prose(300) + PS + prose(200)}},
+    };
+    const int width = 160;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StyledText withSeparators, withLineEnds;
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            withSeparators.AppendStyleRun(run(c.runs[i], i % 2 == 1));
+            withLineEnds.AppendStyleRun(run(QString(c.runs[i]).replace(LS, CR).replace(PS, CR), i % 2 == 1));
+        }
+        const QStringList lines = layoutLines(withSeparators, width);
+        EXPECT_EQ(lines, layoutLines(withLineEnds, width));
+        for (const QString& line : lines) EXPECT_FALSE(line.contains(LS) || line.contains(PS)) << line.toStdString();
+        auto draw = [&](const StyledText& st) {
+            auto picture = NewPicture(200, 600, 32);
+            DrawStyledText(*picture->graphics(), st, 5, 3, width);
+            return picture->image();
+        };
+        EXPECT_TRUE(draw(withSeparators) == draw(withLineEnds));
+        auto picture = NewPicture(1, 1, 32);
+        Graphics& g = *picture->graphics();
+        EXPECT_EQ(StyledTextHeight(g, withSeparators, width), StyledTextHeight(g, withLineEnds, width));
+        EXPECT_EQ(LaidOutText(withSeparators, width).LineCount(), lines.size());
     }
 }
