@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -908,6 +909,132 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
     step.height = step.line.LineTextHeight();
 }
 
+// The explicit bidirectional controls left open where a line starts: the embeddings, overrides and
+// isolates that the lines of its paragraph before it opened and did not close. Each line of a
+// paragraph is ordered within them, as the whole paragraph is in Qt's own layout.
+class OpenControls {
+public:
+    // Follows the text: its controls open and close, its line ends close all.
+    void follow(QStringView text) {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'\n') {
+                open.clear();
+            } else if (u < 0x202A || u > 0x2069 || (u > 0x202E && u < 0x2066)) {
+                continue;
+            } else if (u == PDF) {
+                // closes the last embedding or override, not across an isolate
+                if (!open.isEmpty() && !isolate(open.back())) open.chop(1);
+            } else if (u == PDI) {
+                // closes the last isolate and what was opened inside it
+                const qsizetype last = lastIsolate();
+                if (last >= 0) open.truncate(last);
+            } else if (open.size() < MostOpen) {
+                open += c;
+            }
+        }
+    }
+    void follow(const DrawnLine& line) {
+        for (const DrawnSection& section : line.Sections) follow(section.SectionText);
+    }
+    const QString& text() const { return open; }
+
+private:
+    static constexpr char16_t PDF = 0x202C, PDI = 0x2069;
+    static constexpr qsizetype MostOpen = 125;  // the deepest nesting the bidirectional algorithm keeps
+    static bool isolate(QChar c) { return c.unicode() >= 0x2066; }
+    qsizetype lastIsolate() const {
+        for (qsizetype i = open.size(); i > 0; --i)
+            if (isolate(open[i - 1])) return i - 1;
+        return -1;
+    }
+    QString open;
+};
+
+// The controls open at the cursor: its paragraph is read from its start (after the last line end
+// before the cursor) up to the cursor.
+OpenControls openControlsAt(const FormattedText& ft, Cursor at) {
+    const QString lineEnd = EndOfLine();
+    size_t run = std::min(at.run, ft.StyleRuns.size());
+    qsizetype from = 0;
+    for (size_t r = run + 1; r-- > 0;) {
+        if (r == ft.StyleRuns.size()) continue;
+        const QString& text = ft.StyleRuns[r].Text;
+        const qsizetype end = r == at.run ? at.offset : text.size();
+        const qsizetype found = end > 0 ? text.lastIndexOf(lineEnd, end - 1) : -1;
+        run = r;
+        if (found >= 0) {
+            from = found + lineEnd.size();
+            break;
+        }
+    }
+    OpenControls open;
+    for (size_t r = run; r <= at.run && r < ft.StyleRuns.size(); ++r) {
+        const QStringView text(ft.StyleRuns[r].Text);
+        const qsizetype start = r == run ? from : 0, end = r == at.run ? at.offset : text.size();
+        if (end > start) open.follow(text.sliced(start, end - start));
+    }
+    return open;
+}
+
+// Whether the line holds a character of right-to-left text or a bidirectional control.
+bool holdsBidi(const DrawnLine& line) {
+    for (const DrawnSection& section : line.Sections)
+        for (const QChar c : section.SectionText) {
+            if (c.unicode() < 0x590) continue;
+            switch (c.direction()) {
+            case QChar::DirR: case QChar::DirAL: case QChar::DirRLE: case QChar::DirRLO: case QChar::DirLRE:
+            case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI: case QChar::DirFSI:
+            case QChar::DirPDI:
+                return true;
+            default:
+                break;
+            }
+        }
+    return false;
+}
+
+// Draws the line's sections from `left` on as one text, ordered whole as a line of Qt's own layout
+// is, within the controls open before it: a section drawn alone would be ordered alone, its
+// right-to-left words on the wrong side of the other sections', outside the embedding the lines
+// before it opened, and its blanks at the end of the line ordered with the words before them.
+void drawOrdered(const DrawnLine& line, Graphics& g, int left, int baseline, const QString& open) {
+    QPainter& painter = g.painter();
+    if (!painter.isActive() || line.Sections.empty()) return;
+    QString text = open;
+    QList<QTextLayout::FormatRange> formats;
+    for (const DrawnSection& section : line.Sections) {
+        QString shown = section.SectionText;
+        shown.remove(QChar('\r'));
+        shown.remove(QChar('\n'));
+        QTextCharFormat format;
+        format.setFont(textFont(section.TextFont, section.TextSize, section.Bold, section.Italic, section.Underline));
+        format.setForeground(section.TextColor);
+        formats.append({static_cast<int>(text.size()), static_cast<int>(shown.size()), format});
+        text += shown;
+    }
+    formats.front().length += formats.front().start;  // the open controls take the first section's style
+    formats.front().start = 0;
+    const DrawnSection& first = line.Sections.front();
+    QTextLayout layout(text, textFont(first.TextFont, first.TextSize, first.Bold, first.Italic, first.Underline));
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);  // as the sections alone are drawn
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    if (!textLine.isValid()) return;
+    layout.draw(&painter, QPointF(left, baseline - textLine.ascent()));
+}
+
+// Draws the line within the controls open before it, which it then follows.
+void drawLine(DrawnLine& line, Graphics& g, int x, int y, int width, OpenControls& open) {
+    DrawLine(line, g, x, y, width, open.text());
+    open.follow(line);
+}
+
 }  // namespace
 
 // Where a layout laid out in parts stands: the next step starts at the cursor. The queue is fed from
@@ -1025,6 +1152,7 @@ void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom, int layOu
     WordWidths words;
     SaveGraphicsSettings(g);
     Cursor at{mark->run, mark->offset, mark->pieceEnd};
+    OpenControls open = openControlsAt(queue, at);
     Step step;
     for (int lineTop = mark->top; at.run < queue.StyleRuns.size() && lineTop < bottom;) {
         takeStep(queue, at, layoutWidth, words, true, step);
@@ -1032,8 +1160,9 @@ void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom, int layOu
         for (int k = std::max(0, (top - lineTop) / std::max(1, step.height)); k < step.count; ++k) {
             const int lineY = lineTop + k * step.height;
             if (lineY >= bottom) break;
-            if (lineY + step.height > top) DrawLine(step.line, g, x, y + lineY, layoutWidth);
+            if (lineY + step.height > top) DrawLine(step.line, g, x, y + lineY, layoutWidth, open.text());
         }
+        open.follow(step.line);
         lineTop += step.height * step.count;
     }
     RestoreGraphicsSettings(g);
@@ -1048,7 +1177,9 @@ DrawnLine PrepareLine(FormattedText& ft, int width) {
     return line;
 }
 
-void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width) {
+void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width) { DrawLine(line, g, x, y, width, QString()); }
+
+void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width, const QString& open) {
     const int ascent = line.LineTextAscent();
     const int lineWidth = line.LineWidth();
     int left = x;
@@ -1057,6 +1188,10 @@ void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width) {
     if (lineWidth <= width) {
         if (line.LineAlignment == 2) left = Int(x + (width - lineWidth) / 2.0);
         if (line.LineAlignment == 3) left = x + width - lineWidth;
+    }
+    if (!open.isEmpty() || holdsBidi(line)) {
+        drawOrdered(line, g, left, y + ascent, open);
+        return;
     }
     for (DrawnSection& section : line.Sections) {
         section.SetTo(g);
@@ -1068,10 +1203,11 @@ void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width) {
 void DrawStyledText(Graphics& g, const StyledText& st, int x, int y, int width) {
     const FormattedText queue(st, false);
     WordWidths words;
+    OpenControls open;
     SaveGraphicsSettings(g);
     for (Cursor at; at.run < queue.StyleRuns.size();) {
         DrawnLine line = takeLine(queue, at, width, words);
-        DrawLine(line, g, x, y, width);
+        drawLine(line, g, x, y, width, open);
         y += line.LineTextHeight();
     }
     RestoreGraphicsSettings(g);
@@ -1108,6 +1244,7 @@ struct TextFlow::State {
     int width = 0;
     Cursor end;
     WordWidths words;
+    OpenControls open;  // before the line at `at`
 };
 
 TextFlow::TextFlow(const StyledText& st) : state(std::make_unique<State>()) {
@@ -1139,13 +1276,13 @@ int TextFlow::Draw(Graphics& g, int x, int y, int width, int height, bool cutTal
         if (!fits && !(cutTallLine && used == 0 && height > 0 && s.rowsDrawn + rowsLeft > height)) break;
         QPainter& painter = g.painter();
         if ((fits && s.rowsDrawn == 0) || !painter.isActive()) {
-            DrawLine(line, g, x, y + used, width);
+            DrawLine(line, g, x, y + used, width, s.open.text());
         } else {
             // The rows of the line from rowsDrawn on, as many as fit, and nothing above or below them.
             painter.save();
             painter.setClipRect(QRect(-(1 << 20), y + used, 1 << 21, std::min(rowsLeft, height - used)),
                                 Qt::IntersectClip);
-            DrawLine(line, g, x, y + used - s.rowsDrawn, width);
+            DrawLine(line, g, x, y + used - s.rowsDrawn, width, s.open.text());
             painter.restore();
         }
         if (!fits) {
@@ -1154,6 +1291,7 @@ int TextFlow::Draw(Graphics& g, int x, int y, int width, int height, bool cutTal
             break;
         }
         used += rowsLeft;
+        s.open.follow(line);
         s.at = s.end;
         s.rowsDrawn = 0;
         s.pending.reset();
