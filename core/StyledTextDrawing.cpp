@@ -137,6 +137,27 @@ char32_t codePointAt(QStringView text, qsizetype i) {
                : text[i].unicode();
 }
 
+// A regional indicator: two in a row are one flag to the shaper, which Qt's grapheme boundaries do not
+// always keep together.
+bool regionalIndicator(char32_t u) { return u >= 0x1F1E6 && u <= 0x1F1FF; }
+
+// Where the first letter of a script of its own (neither common nor inherited) stands in text, and
+// its script; -1 and Script_Common where none does. Qt shapes the common characters before it (blanks,
+// digits, signs, symbols) in that script, in its fonts: measured alone, they may measure otherwise.
+std::pair<qsizetype, QChar::Script> firstScript(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t u = codePointAt(text, i);
+        const QChar::Script script = QChar::script(u);
+        if (script > QChar::Script_Common) return {i, script};
+        if (u > 0xFFFF) ++i;
+    }
+    return {-1, QChar::Script_Common};
+}
+
+// Whether the common characters at a text's start before `at`, where the first letter of a script
+// of its own stands, take a script other than Latin, and so may lie any distance from their estimate.
+bool leadTakesScript(qsizetype at, QChar::Script script) { return at > 0 && script != QChar::Script_Latin; }
+
 // A character of Latin text estimated by its pair with the one before, which joins no grapheme.
 bool plainLatin(QChar c) {
     const char16_t u = c.unicode();
@@ -144,8 +165,8 @@ bool plainLatin(QChar c) {
 }
 
 // Whether the graphemes either side of `at`, a boundary, are shaped together: a letter that joins
-// the next one (in Arabic, Syriac, N'Ko, Mongolian), or a virama (in the scripts of India and
-// South-East Asia) or a joiner before them.
+// the next one (in Arabic, Syriac, N'Ko, Mongolian), a virama (in the scripts of India and
+// South-East Asia) or a joiner before them, or two regional indicators.
 bool joinedAt(QStringView text, qsizetype at) {
     auto codePointBefore = [&](qsizetype& i) {
         const QChar c = text[--i];
@@ -156,6 +177,7 @@ bool joinedAt(QStringView text, qsizetype at) {
     qsizetype i = at;
     char32_t last = codePointBefore(i);
     if (QChar::combiningClass(last) == 9 || last == 0x200D) return true;
+    if (regionalIndicator(last) && regionalIndicator(after)) return true;
     while (QChar::joiningType(last) == QChar::Joining_Transparent && i > 0) last = codePointBefore(i);
     const QChar::JoiningType left = QChar::joiningType(last), right = QChar::joiningType(after);
     return (left == QChar::Joining_Dual || left == QChar::Joining_Causing || left == QChar::Joining_Left) &&
@@ -176,8 +198,10 @@ public:
     }
 
 private:
-    // Finds the boundaries of a window from `at`; those before the window's end are sure, as the
-    // graphemes around them lie inside it.
+    // Finds the boundaries of a window from `at`; those before the last grapheme that reaches the
+    // window's end are sure, as the graphemes around them lie inside it. The window may end inside
+    // a grapheme, even inside a character of two code units, so the boundary before its last
+    // grapheme is not sure either.
     void read(qsizetype at) {
         const qsizetype length = std::min(text.size() - at, window);
         const QStringView part = text.sliced(at, length);
@@ -190,7 +214,10 @@ private:
         ends.clear();
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part.data(), part.size());
         for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) ends.push_back(at + end);
-        if (!last) ends.pop_back();  // the window's end, maybe inside a grapheme
+        if (!last) {
+            ends.pop_back();  // the window's end, maybe inside a grapheme
+            if (!ends.empty()) ends.pop_back();
+        }
         sure = ends.empty() ? at : ends.back();
     }
 
@@ -428,7 +455,7 @@ public:
         for (qsizetype i = 0; i < grapheme.size(); ++i) {
             const char32_t u = codePointAt(grapheme, i);
             if (u > 0xFFFF) ++i;
-            if (u == u'\t' || !shapedWithoutJoins(QChar::script(u))) break;
+            if (u == u'\t' || !shapedWithoutJoins(QChar::script(u)) || regionalIndicator(u)) break;
             if (i + 1 == grapheme.size()) s = Estimate{style.measure->width(grapheme), boxes(style, grapheme)};
         }
         if (key.size() <= longestKept) style.graphemes.emplace(key, s);
@@ -613,6 +640,19 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
     if (!context.before.isNull() && estimated(context.before) != Estimated::Paired) context.before = QChar();
     Graphemes graphemes(text.first(end));
     bool doubtful = false;  // a step of it was
+    bool leading = firstScript(text.first(start)).first < 0;  // no letter of a script of its own before i
+    // The text up to `to` measured whole where the common characters at its start take the script of
+    // a letter from i on: the estimate before that letter is not what they measure.
+    auto measureLead = [&](qsizetype i, qsizetype to) {
+        if (!leading) return false;
+        const auto [at, script] = firstScript(text.sliced(i, to - i));
+        leading = at < 0;
+        if (leading || !leadTakesScript(i + at, script)) return false;
+        exact = false;
+        spread = 0;
+        estimate = words.whole(section, text.first(to));
+        return true;
+    };
     // A run of joined graphemes is measured whole up to this many code units, in parts beyond.
     constexpr qsizetype longestRun = 256;
     std::vector<qsizetype> graphemeEnds;  // of the run at hand
@@ -627,6 +667,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             exact = exact && step.pairwise;
             doubtful = doubtful || step.doubtful;
             estimate += step.width;
+            if (leading) measureLead(i, next);
         } else if (c == u'\t') {
             const double stop = WordWidths::tabStop(style);
             exact = false;
@@ -644,6 +685,7 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             doubtful = doubtful || step.doubtful;
             estimate += step.width;
             spread += step.spread;
+            if (leading) measureLead(i, next);
         } else {
             // Graphemes shaped with their neighbours go by the runs they join into, each measured
             // whole, a long run in parts; a run the edge falls in, by its beginnings, found by halving.
@@ -655,7 +697,9 @@ Fit estimatedFit(DrawnSection& section, QStringView text, qsizetype start, doubl
             exact = false;
             context = WordWidths::Context();
             WordWidths::follow(style, context, text.sliced(i, joinedEnd - i));
-            const double before = estimate;
+            double before = estimate;
+            if (leading && measureLead(i, joinedEnd))
+                before = estimate - WordWidths::joinedWidth(style, text.sliced(i, joinedEnd - i));
             auto fitsTo = [&](qsizetype k) {
                 const double beginning = before + WordWidths::joinedWidth(style, text.sliced(i, k - i));
                 return beginning + spread < sure ||
@@ -702,6 +746,7 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
     WordWidths::Style& layoutStyle = words.styleOf(section);
     WordWidths::Context context;  // after them
     qsizetype searched = 0;  // holds no blank after fit.kept
+    bool leading = true;  // no letter of a script of its own stands before `searched`
     while (searched < text.size()) {
         const qsizetype reach = std::min(text.size(), searched + 2 * step);
         const qsizetype blank = text.first(reach).indexOf(u' ', searched);
@@ -710,8 +755,24 @@ Fit fitWords(DrawnSection& section, QStringView text, int runningWidth, int widt
         const qsizetype end = last ? text.size() : blank + 1;
         const QStringView wordText = text.sliced(searched, end - searched);
         if (std::find(wordText.begin(), wordText.end(), u'\t') != wordText.end()) break;  // as wide as where it stands
-        const Estimate word = WordWidths::of(layoutStyle, wordText, searched > 0, context.carrier);
-        const double estimate = sum + word.width;
+        Estimate word = WordWidths::of(layoutStyle, wordText, searched > 0, context.carrier);
+        double estimate = sum + word.width;
+        if (leading || context.carrier == 0) {
+            const auto [at, script] = firstScript(wordText);
+            if (leading) {
+                leading = at < 0;
+                if (!leading && leadTakesScript(searched + at, script)) {
+                    estimate = words.whole(section, text.first(end));
+                    word.spread = 0;
+                    spread = 0;
+                }
+            } else if (leadTakesScript(at, script)) {
+                // After a Latin letter, the word's common characters take the Latin script, not the
+                // script of its letters, as they would alone.
+                word = WordWidths::carried(*layoutStyle.characters, U'a', wordText);
+                estimate = sum + word.width;
+            }
+        }
         if (!fitsByEstimate(section, text.first(end), estimate, spread + word.spread, runningWidth, width, words)) {
             if (last) break;  // a last word too wide for a line of its own is broken where its graphemes say
             fit.overflow = end;

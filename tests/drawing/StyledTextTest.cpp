@@ -990,6 +990,8 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
     const QStringList mixed = {"heaven ", "οὐρανός ", "небо ", "שָׁמַיִם ", "السماء ", "天地 ", "ცა ", "空 ", "आकाश ",
                                "WAVE ", "T", "e\u0301 ", "\U0001D538 "};
     const QStringList hangul = {"하늘", "땅", "천둥", "바람", "한", "물"};
+    // Common characters that start a line take the script of the letter after them, in its fonts.
+    const QStringList leads = {"\U0001D538 ", "12 ", "(", "— ", "आकाश ", "天地 ", "ცა ", "💡 ", "« ", "ab "};
     struct Case {
         const char* name;
         QString text;
@@ -1010,6 +1012,7 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
         {"controls and noncharacters", text(controls, 900)},
         {"mixed scripts", text(mixed, 900)},
         {"Hangul syllables and jamo", text(hangul, 600)},
+        {"common characters before letters of other scripts", text(leads, 900)},
     };
     struct Column {
         const char* font;
