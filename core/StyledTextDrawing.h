@@ -155,4 +155,17 @@ inline bool gUnderline = false;
 void SaveGraphicsSettings(const Graphics& g);
 void RestoreGraphicsSettings(Graphics& g);
 
+// Saves g's text settings when made and restores them when it ends, by whatever way a drawing call
+// ends.
+class KeptGraphicsSettings {
+public:
+    explicit KeptGraphicsSettings(Graphics& g) : g(g) { SaveGraphicsSettings(g); }
+    ~KeptGraphicsSettings() { RestoreGraphicsSettings(g); }
+    KeptGraphicsSettings(const KeptGraphicsSettings&) = delete;
+    KeptGraphicsSettings& operator=(const KeptGraphicsSettings&) = delete;
+
+private:
+    Graphics& g;
+};
+
 }  // namespace StyledTextDrawing
