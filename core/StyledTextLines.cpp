@@ -290,7 +290,6 @@ qsizetype emptyLinesAt(const FormattedText& ft, Cursor at) {
 
 }  // namespace
 
-// The rest of the run from the cursor on, up to and with its first line end.
 QStringView pieceAt(const FormattedText& ft, Cursor& at) {
     const QString& text = ft.StyleRuns[at.run].Text;
     if (at.pieceEnd <= at.offset) {
@@ -301,7 +300,6 @@ QStringView pieceAt(const FormattedText& ft, Cursor& at) {
     return QStringView(text).sliced(at.offset, at.pieceEnd - at.offset);
 }
 
-// Moves the cursor `length` characters on within its run, to the next run from the run's end.
 void advance(const FormattedText& ft, Cursor& at, qsizetype length) {
     at.offset += length;
     if (at.offset == ft.StyleRuns[at.run].Text.size()) {
@@ -350,7 +348,6 @@ DrawnLine takeLine(const FormattedText& ft, Cursor& at, int width, WordWidths& w
     return line;
 }
 
-// The queue from the cursor on, as a styled text.
 std::shared_ptr<StyledText> restFrom(const FormattedText& ft, Cursor at) {
     FormattedText rest;
     rest.StyleRuns.assign(ft.StyleRuns.begin() + static_cast<std::ptrdiff_t>(at.run), ft.StyleRuns.end());
@@ -377,8 +374,6 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
     step.height = step.line.LineTextHeight();
 }
 
-// The controls open at the cursor: its paragraph is read from its start (after the last line end
-// before the cursor) up to the cursor.
 OpenControls openControlsAt(const FormattedText& ft, Cursor at) {
     const QString lineEnd = EndOfLine();
     size_t run = std::min(at.run, ft.StyleRuns.size());
