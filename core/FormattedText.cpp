@@ -18,6 +18,29 @@ FormattedTextRun::FormattedTextRun(const StyleRun& sr)
       TextSize(sr.Size),
       TextColor(sr.TextColor) {}
 
+namespace {
+
+// Besides CR, LF and CR LF, the line and paragraph separators end a line, as Qt's own text layout
+// and its documents take them.
+bool isSeparator(QChar c) { return c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+
+// The text with each of its line ends replaced by lineEnd: a text of none is shared, not copied.
+QString separatorsReplaced(QString replaced, const QString& lineEnd) {
+    if (std::any_of(replaced.cbegin(), replaced.cend(), isSeparator)) {
+        replaced.replace(QChar::LineSeparator, lineEnd);
+        replaced.replace(QChar::ParagraphSeparator, lineEnd);
+    }
+    return replaced;
+}
+QString withLineEnds(const QString& text, const QString& lineEnd) {
+    return separatorsReplaced(ReplaceLineEndings(text, lineEnd), lineEnd);
+}
+QString withLineEnds(QStringView text, const QString& lineEnd) {
+    return separatorsReplaced(ReplaceLineEndings(text, lineEnd), lineEnd);
+}
+
+}  // namespace
+
 StyleRun FormattedTextRun::ToStyleRun() const {
     StyleRun sr;
     sr.Text = Text;
@@ -48,7 +71,7 @@ FormattedText::FormattedText(const StyledText& st, bool splitLines) {
         if (length > 0) afterCR = sr.Text.endsWith(CR);
         const int alignment = st.alignmentAt(start);
         start += length;
-        sr.Text = ReplaceLineEndings(sr.Text, lineEnd);
+        sr.Text = withLineEnds(sr.Text, lineEnd);
         // Every piece but the last keeps its line end; a text ending with one leaves an empty last
         // piece in the run's style.
         QStringList fields = sr.Text.split(lineEnd);
@@ -94,15 +117,15 @@ bool QueueFeed::feedPart(FormattedText& queue, qsizetype atLeast, std::vector<qs
     if (atLeast < length - start) {
         for (qsizetype i = start + std::max<qsizetype>(atLeast, 1) - 1; i < length; ++i) {
             const QChar c = text[i];
-            if (c != QChar(13) && c != QChar(10)) continue;
+            if (c != QChar(13) && c != QChar(10) && !isSeparator(c)) continue;
             end = i + (c == QChar(13) && i + 1 < length && text[i + 1] == QChar(10) ? 2 : 1);
             break;
         }
     }
     const QString lineEnd = EndOfLine();
     FormattedTextRun part = source;
-    part.Text = start == 0 && end == length ? ReplaceLineEndings(text, lineEnd)
-                                            : ReplaceLineEndings(QStringView(text).sliced(start, end - start), lineEnd);
+    part.Text = start == 0 && end == length ? withLineEnds(text, lineEnd)
+                                            : withLineEnds(QStringView(text).sliced(start, end - start), lineEnd);
     const bool endsLine = part.Text.endsWith(lineEnd);
     queue.StyleRuns.push_back(std::move(part));
     if (partStarts) partStarts->push_back(before + start);

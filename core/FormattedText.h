@@ -33,7 +33,8 @@ public:
 class FormattedText {
 public:
     FormattedText() = default;
-    // The queue of st's style runs, split after every line end; each piece carries the alignment of
+    // The queue of st's style runs, split after every line end (CR, LF, CR LF, and the line and
+    // paragraph separators, each replaced by the platform's end-of-line text); each piece carries the alignment of
     // the paragraph that holds its style run's first character. A CR LF split between two style
     // runs is one line end, as it is one paragraph end of st. With splitLines false, a run keeps
     // all its line ends and only the empty piece after a final one is split off: the same pieces in

@@ -139,8 +139,11 @@ private:
 // line holds as much of it as fits (one character when width <= 0), and the rest follows on the
 // next lines. The time taken grows with the line, not with the text.
 DrawnLine PrepareLine(FormattedText& ft, int width);
-// Draws the line with its top at y, aligned within width from x.
+// Draws the line with its top at y, aligned within width from x. A line that holds right-to-left
+// text or bidirectional controls, or one that starts within controls its paragraph opened before
+// it (`open`, in the order they were opened), is ordered whole, as Qt's own layout orders a line.
 void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width);
+void DrawLine(DrawnLine& line, Graphics& g, int x, int y, int width, const QString& open);
 
 // The text settings a drawing call keeps for its caller.
 inline QString gTextFont;
@@ -151,5 +154,18 @@ inline bool gItalic = false;
 inline bool gUnderline = false;
 void SaveGraphicsSettings(const Graphics& g);
 void RestoreGraphicsSettings(Graphics& g);
+
+// Saves g's text settings when made and restores them when it ends, by whatever way a drawing call
+// ends.
+class KeptGraphicsSettings {
+public:
+    explicit KeptGraphicsSettings(Graphics& g) : g(g) { SaveGraphicsSettings(g); }
+    ~KeptGraphicsSettings() { RestoreGraphicsSettings(g); }
+    KeptGraphicsSettings(const KeptGraphicsSettings&) = delete;
+    KeptGraphicsSettings& operator=(const KeptGraphicsSettings&) = delete;
+
+private:
+    Graphics& g;
+};
 
 }  // namespace StyledTextDrawing

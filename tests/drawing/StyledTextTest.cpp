@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QPainter>
 #include <algorithm>
 #include <functional>
 
@@ -988,6 +990,8 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
     const QStringList mixed = {"heaven ", "οὐρανός ", "небо ", "שָׁמַיִם ", "السماء ", "天地 ", "ცა ", "空 ", "आकाश ",
                                "WAVE ", "T", "e\u0301 ", "\U0001D538 "};
     const QStringList hangul = {"하늘", "땅", "천둥", "바람", "한", "물"};
+    // Common characters that start a line take the script of the letter after them, in its fonts.
+    const QStringList leads = {"\U0001D538 ", "12 ", "(", "— ", "आकाश ", "天地 ", "ცა ", "💡 ", "« ", "ab "};
     struct Case {
         const char* name;
         QString text;
@@ -1008,6 +1012,7 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
         {"controls and noncharacters", text(controls, 900)},
         {"mixed scripts", text(mixed, 900)},
         {"Hangul syllables and jamo", text(hangul, 600)},
+        {"common characters before letters of other scripts", text(leads, 900)},
     };
     struct Column {
         const char* font;
@@ -1049,5 +1054,146 @@ TEST(StyledTextLayout, TextsOfEveryKindBreakIntoLinesThatFitAndHoldEveryCharacte
             }
             EXPECT_EQ(LaidOutText(st, column.width).LineCount(), lines.size());
         }
+    }
+}
+
+// The line and paragraph separators end lines as line ends do: a text holding them breaks, measures
+// and draws as the same text with line ends in their place, wherever they stand.
+TEST(StyledTextLayout, LineAndParagraphSeparatorsEndLines) {
+    const QString LS(QChar::LineSeparator), PS(QChar::ParagraphSeparator);
+    struct Case {
+        const char* what;
+        std::vector<QString> runs;  // alternately plain and italic
+    };
+    const Case cases[] = {
+        {"between words", {"one two" + LS + "three four" + PS + "five six"}},
+        {"at the start and the end", {PS + "heaven" + LS}},
+        {"in a row", {"a" + LS + LS + PS + "b"}},
+        {"beside CR LF", {"a" + CR + LS + "b" + PS + CR + "\nc"}},
+        {"ending a style run", {"bold words" + LS, "then more" + PS, "end"}},
+        {"in a long paragraph", {prose(400) + LS + prose(300) + PS + prose(200)}},
+    };
+    const int width = 160;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StyledText withSeparators, withLineEnds;
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            withSeparators.AppendStyleRun(run(c.runs[i], i % 2 == 1));
+            withLineEnds.AppendStyleRun(run(QString(c.runs[i]).replace(LS, CR).replace(PS, CR), i % 2 == 1));
+        }
+        const QStringList lines = layoutLines(withSeparators, width);
+        EXPECT_EQ(lines, layoutLines(withLineEnds, width));
+        for (const QString& line : lines) EXPECT_FALSE(line.contains(LS) || line.contains(PS)) << line.toStdString();
+        auto draw = [&](const StyledText& st) {
+            auto picture = NewPicture(200, 600, 32);
+            DrawStyledText(*picture->graphics(), st, 5, 3, width);
+            return picture->image();
+        };
+        EXPECT_TRUE(draw(withSeparators) == draw(withLineEnds));
+        auto picture = NewPicture(1, 1, 32);
+        Graphics& g = *picture->graphics();
+        EXPECT_EQ(StyledTextHeight(g, withSeparators, width), StyledTextHeight(g, withLineEnds, width));
+        EXPECT_EQ(LaidOutText(withSeparators, width).LineCount(), lines.size());
+    }
+}
+
+// Right-to-left text and bidirectional controls are ordered as Qt's own layout orders the paragraph
+// at the same line breaks: an embedding, override or isolate goes on over the lines it spans, and the
+// right-to-left words of a line go where they belong whatever style runs they are in. Drawn whole, a
+// band at a time, and over printed parts alike.
+TEST(StyledTextLayout, RightToLeftTextAndBidiControlsAreOrderedAsQtOrdersTheParagraph) {
+    const QString hebrew = QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
+    // (no lam-alef: Qt's layout counts a line's columns in glyphs)
+    const QString arabic = QString::fromUtf16(u"\u0643\u062A\u0628 \u0628\u064A\u062A \u0643\u0628\u064A\u0631");
+    auto c = [](char16_t u) { return QString(QChar(u)); };
+    const QString RLO = c(0x202E), LRO = c(0x202D), RLE = c(0x202B), LRE = c(0x202A), PDF = c(0x202C);
+    const QString RLI = c(0x2067), LRI = c(0x2066), FSI = c(0x2068), PDI = c(0x2069);
+    struct Case {
+        const char* what;
+        std::vector<QString> runs;  // alternately plain and bold
+    };
+    const Case cases[] = {
+        {"an override over three lines", {RLO + "reversed text goes on over the lines " + PDF + "and ends"}},
+        {"an embedding over lines", {"left " + RLE + "words embedded to the right and more of them " + PDF + "after"}},
+        {"a left override in right-to-left text", {hebrew + " " + LRO + "forced left words " + hebrew + PDF + " end"}},
+        {"isolates over lines", {RLI + "isolated words that go on " + PDI + " then " + FSI + hebrew + " x" + PDI +
+                                 " and " + LRI + "left " + hebrew + PDI}},
+        {"an isolate closes the embedding inside it", {RLI + "a " + LRE + "b c d e f g h i " + PDI + "j k l m n o"}},
+        {"unmatched closers", {PDF + "a b " + PDI + "c d e f g h i j k l m n " + PDF}},
+        {"a paragraph end closes them", {RLO + "over the end" + CR + "after the end of it"}},
+        {"right-to-left words over style runs", {"say " + hebrew.left(4), hebrew.mid(4) + " and", " more " + hebrew}},
+        {"an override over style runs and lines", {RLO + "plain words then ", "bold words in the", " override" + PDF}},
+        {"Arabic over style runs", {arabic.left(3), arabic.mid(3) + " x " + arabic}},
+        // (on the last line only: Qt's layout counts a line's columns in glyphs)
+        {"marks on Hebrew", {hebrew + " a " + hebrew + " b " + QString::fromUtf16(u"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD")}},
+    };
+    const int width = 120, h = lineHeightOf(12);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        StyledText st;
+        QString whole;
+        for (size_t i = 0; i < k.runs.size(); ++i) {
+            StyleRun r = run(k.runs[i]);
+            r.Bold = i % 2 == 1;
+            st.AppendStyleRun(r);
+            whole += k.runs[i];
+        }
+        const QStringList lines = layoutLines(st, width);
+        ASSERT_GE(lines.size(), 2);
+        // Qt's layout of each paragraph, broken where the layout broke it, each baseline where it is.
+        QImage expected = NewPicture(200, 20 * h, 32)->image();
+        {
+            QPainter painter(&expected);
+            QList<QTextLayout::FormatRange> formats;
+            for (qsizetype i = 0, at = 0; i < static_cast<qsizetype>(k.runs.size()); at += k.runs[i++].size()) {
+                QTextCharFormat format;
+                format.setFont(textFont(Font, 12, i % 2 == 1, false, false));
+                formats.append({static_cast<int>(at), static_cast<int>(k.runs[i].size()), format});
+            }
+            qsizetype lineIndex = 0, start = 0;
+            const int ascent = QFontMetrics(textFont(Font, 12, false, false, false)).ascent();
+            for (const QString& paragraph : whole.split(CR)) {
+                QTextLayout layout(paragraph, textFont(Font, 12, false, false, false));
+                QTextOption option;
+                option.setTextDirection(Qt::LeftToRight);
+                option.setWrapMode(QTextOption::WrapAnywhere);
+                layout.setTextOption(option);
+                QList<QTextLayout::FormatRange> shifted;
+                for (QTextLayout::FormatRange f : formats) {
+                    f.start -= static_cast<int>(start);
+                    shifted.append(f);
+                }
+                layout.setFormats(shifted);
+                layout.beginLayout();
+                for (qsizetype taken = 0; taken < paragraph.size(); ++lineIndex) {
+                    QString text = lines[lineIndex];
+                    text.remove(EOL);
+                    QTextLine line = layout.createLine();
+                    ASSERT_TRUE(line.isValid()) << lineIndex << lines.join("|").toStdString();
+                    line.setNumColumns(static_cast<int>(text.size()));
+                    line.setPosition(QPointF(0, lineIndex * h + ascent - line.ascent()));
+                    taken += text.size();
+                }
+                layout.endLayout();
+                layout.draw(&painter, QPointF(5, 3));
+                start += paragraph.size() + 1;
+            }
+        }
+        auto draw = [&](const std::function<void(Graphics&)>& how) {
+            auto ours = NewPicture(200, 20 * h, 32);
+            how(*ours->graphics());
+            return ours->image();
+        };
+        EXPECT_TRUE(draw([&](Graphics& g) { DrawStyledText(g, st, 5, 3, width); }) == expected);
+        // A band from the second line on, laid out again from a mark above it.
+        const LaidOutText laid(st, width);
+        const QImage band = draw([&](Graphics& g) { laid.draw(g, 5, 3, h, 20 * h); });
+        EXPECT_TRUE(band.copy(0, 3 + h, 200, 19 * h - 3) == expected.copy(0, 3 + h, 200, 19 * h - 3));
+        // Printed a line at a time.
+        TextFlow flow(st);
+        const QImage parts = draw([&](Graphics& g) {
+            for (int top = 3; !flow.AtEnd(); top += h) flow.Draw(g, 5, top, width, h, false);
+        });
+        EXPECT_TRUE(parts == expected);
     }
 }
