@@ -8,7 +8,7 @@
 
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
-#include "RecordingSpeech.h"
+#include "support/RecordingSpeech.h"
 #include "platform/QtSpeechEngine.h"
 #include "platform/Speech.h"
 #include "support/StandIns.h"

@@ -142,7 +142,15 @@ void ChainPage::Event_Resized() {
     Windowsplit->Refresh();
 }
 
-void ChainPage::wakeup(const QString& chain) {
+void ChainPage::wakeup(const QString& chain) { build(chain, nullptr); }
+
+QStringList ChainPage::refreshAfterTablesChanged() {
+    QStringList problems;
+    build(TOTALCHAIN, &problems);
+    return problems;
+}
+
+void ChainPage::build(const QString& chain, QStringList* kept) {
     // The header ends at the first ";"; a chain without one has no links.
     const int headerEnd = chain.indexOf(';');
     const QString body = headerEnd < 0 ? QString() : chain.mid(headerEnd + 1);
@@ -166,8 +174,10 @@ void ChainPage::wakeup(const QString& chain) {
 
     // A hexagram the table in use cannot give is said once for the page; its cell shows its
     // figure all the same.
-    theHexs = readChainHexagrams(links, true);
-    sayReadProblems(readProblems(theHexs));
+    auto [hexagrams, problems] = readChainHexagrams(links, true);
+    theHexs = std::move(hexagrams);
+    if (kept) addProblems(*kept, problems);
+    else showProblems(problems);
 
     chainstring = pageList(theHexs);
     for (int i = 0; i < chaincount; ++i) {

@@ -70,12 +70,12 @@ public:
     int offsetH = 0;
     QString TOTALCHAIN;  // the last chain handed to wakeup, header included
 
-    // Builds the page for a chain header followed by a chain string, and brings the window to
-    // the front.
+    // Builds the page for a chain header followed by a chain string, brings the window to the
+    // front, and says what could not be read.
     void wakeup(const QString& chain);
     // Builds the page again from the same chain, with the tables and fonts in force.
     void UPDATE() override;
-    void refreshAfterTablesChanged() override { UPDATE(); }
+    QStringList refreshAfterTablesChanged() override;
 
     void Canvas1_Paint(Graphics& g);
     bool Canvas1_MouseDown(int x, int y);
@@ -110,6 +110,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // wakeup's work. What could not be read is added to `kept`; with none, it is said before the
+    // page shows.
+    void build(const QString& chain, QStringList* kept);
     // Fits the controls to the window around the splitter.
     void placeControls();
     void clearSelection();

@@ -6,7 +6,6 @@
 #include "core/TextTableColumns.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDatabase.h"
-#include "platform/ShowFailure.h"
 
 #include <QTextBoundaryFinder>
 
@@ -24,6 +23,8 @@ public:
     explicit Report(qsizetype budget) : left(budget) {}
 
     QString text;
+    // What could not be read, each once.
+    QStringList problems;
 
     // Each answers false where the budget ran out within it: the report then ends with what fitted.
     bool block(int k, const Hexagram& h) {
@@ -160,13 +161,13 @@ private:
         auto rows = db->SQLSelect(TableCodes::codeRow(M_globals::TableTri), {t});
         if (!rows) {
             readFailed = true;
-            sayReadProblem(::readFailed(tableNotRead(M_globals::TableTri), rows.failure()).message());
+            addProblems(problems, {::readFailed(tableNotRead(M_globals::TableTri), rows.failure()).message()});
             return {};
         }
         rows->MoveFirst();
         if (rows->isEOF()) {
             // Said for an upper trigram; the lower one is left empty quietly.
-            if (isUpper) sayReadProblem(QString("Trigram %1 is not in the table %2.").arg(QString::number(t), M_globals::TableTri));
+            if (isUpper) addProblems(problems, {QString("Trigram %1 is not in the table %2.").arg(QString::number(t), M_globals::TableTri)});
             return {};
         }
         auto text = [&rows](const char* column) { return rows->Field(column).StringValue(); };
@@ -186,10 +187,10 @@ QString hexagramsFrom(int from, int to) {
 
 }  // namespace
 
-QString report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget) {
+ReadWithProblems<QString> report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget) {
     Report report(budget);
-    const HexagramList hexagrams = readChainHexagrams(chain, false);
-    sayReadProblems(readProblems(hexagrams));
+    auto [hexagrams, problems] = readChainHexagrams(chain, false);
+    report.problems = std::move(problems);
     const int count = static_cast<int>(chain.size());
     for (int k = 1; k <= count; ++k) {
         const Hexagram& hexagram = *hexagrams[static_cast<size_t>(k - 1)];
@@ -206,7 +207,7 @@ QString report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget)
             break;
         }
     }
-    return report.text;
+    return {std::move(report.text), std::move(report.problems)};
 }
 
 }  // namespace ChainReport

@@ -13,6 +13,7 @@
 // The text window's editor lays out a paragraph whole as soon as it shows any of it: so that it
 // answers each key at once whatever the texts, no line of a report is longer than LongestLine.
 #include "core/M_globals.h"
+#include "platform/Outcome.h"
 
 #include <QString>
 #include <vector>
@@ -34,10 +35,9 @@ constexpr qsizetype WordCostStep = 800;
 constexpr qsizetype LongestLine = 10'000;
 
 // The report of the chain, each link a hexagram code and its change mask toward the next; empty
-// for an empty chain. What cannot be read (a hexagram or an upper trigram without a row in the
-// table in use, or the engine's message on a failed read) is said (sayReadProblem), for the window
-// to gather into one message, each once (gatherReadProblems). Past `budget` units the report is
-// cut (see above).
-QString report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget = Budget);
+// for an empty chain, with what could not be read (a hexagram or an upper trigram without a row in
+// the table in use, or the engine's message on a failed read), each once, for the window to say.
+// Past `budget` units the report is cut (see above).
+ReadWithProblems<QString> report(const std::vector<M_globals::ChainLink>& chain, qsizetype budget = Budget);
 
 }  // namespace ChainReport

@@ -88,7 +88,15 @@ bool Wtext::_OptionsChainWindow_Action() {
     return false;
 }
 
-void Wtext::wakeup() {
+void Wtext::wakeup() { writeReport(nullptr); }
+
+QStringList Wtext::refreshAfterTablesChanged() {
+    QStringList problems;
+    writeReport(&problems);
+    return problems;
+}
+
+void Wtext::writeReport(QStringList* kept) {
     EF1->setText(QString());
     EF1->Refresh();
     const displayWindow* display = displayWindow::instance();
@@ -101,8 +109,9 @@ void Wtext::wakeup() {
         chain.push_back({hexagram->N_Bool, hexagram->changeMask()});
     }
     // What cannot be read, hexagrams and trigrams alike, is said once for the report.
-    QString report;
-    doneOrShown(gatherReadProblems([&] { report = ChainReport::report(chain); }));
+    const auto [report, problems] = ChainReport::report(chain);
+    if (kept) addProblems(*kept, problems);
+    else showProblems(problems);
     EF1->setText(report);
     EF1->Refresh();
 }

@@ -28,8 +28,13 @@ public:
     void applyTextFont() override;
     bool _OptionsChainWindow_Action();
 
-    // Writes the report of the display window's chain into EF1.
+    // Writes the report of the display window's chain into EF1, and says what could not be read.
     void wakeup();
 
-    void refreshAfterTablesChanged() override { wakeup(); }
+    QStringList refreshAfterTablesChanged() override;
+
+private:
+    // Writes the report into EF1. What could not be read is added to `kept`; with none, it is said
+    // before the report shows.
+    void writeReport(QStringList* kept);
 };

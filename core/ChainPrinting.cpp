@@ -47,7 +47,7 @@ const PrinterSetup& pageSetup() {
 
 }  // namespace
 
-Outcome<HexagramList> readChainToPrint(const QString& chain) {
+Outcome<ReadWithProblems<HexagramList>> readChainToPrint(const QString& chain) {
     const PrinterSetup& setup = pageSetup();
     if (setup.HorizontalResolution > 72 || setup.VerticalResolution > 72)
         return Failure{"Not set up for higher print resolutions yet.  Sorry.", {}};

@@ -144,8 +144,9 @@ std::shared_ptr<Hexagram> readHexagram(int code, bool isChainpage) {
     return std::make_shared<Hexagram>(code, isChainpage);
 }
 
-HexagramList readChainHexagrams(const std::vector<M_globals::ChainLink>& links, bool isChainpage) {
+ReadWithProblems<HexagramList> readChainHexagrams(const std::vector<M_globals::ChainLink>& links, bool isChainpage) {
     HexagramList hexagrams;
+    QStringList problems;
     hexagrams.reserve(links.size());
     // A hexagram that the chain holds again is read once and copied; one that could not be read is
     // tried again. The copies share their figure, which is
@@ -163,16 +164,10 @@ HexagramList readChainHexagrams(const std::vector<M_globals::ChainLink>& links, 
         } else {
             hexagram = readHexagram(link.code, isChainpage);
             if (hexagram->isLoaded()) row = hexagram;
+            else addProblems(problems, {hexagram->readProblem()});
         }
         hexagram->ninesANDsixes(link.mask, false);
         hexagrams.push_back(std::move(hexagram));
     }
-    return hexagrams;
-}
-
-QStringList readProblems(const HexagramList& hexagrams) {
-    QStringList problems;
-    for (const auto& hexagram : hexagrams)
-        if (!hexagram->isLoaded() && !problems.contains(hexagram->readProblem())) problems << hexagram->readProblem();
-    return problems;
+    return {std::move(hexagrams), std::move(problems)};
 }

@@ -71,10 +71,9 @@ private:
 
 // The one reader of hexagrams for the windows and printing: hexagram `code` from the hexagram
 // table in use. One that cannot be read keeps empty texts, and its figure, drawn from the code;
-// why it was not read is its readProblem, for the window to say (sayReadProblem).
+// why it was not read is its readProblem, for the window to say.
 std::shared_ptr<Hexagram> readHexagram(int code, bool isChainpage);
-// The hexagrams of a chain's links, each with its link's changing lines.
-HexagramList readChainHexagrams(const std::vector<M_globals::ChainLink>& links, bool isChainpage);
-// Why the hexagrams that could not be read were not, each problem once, in the chain's order: what
-// the window says in one message (sayReadProblems).
-QStringList readProblems(const HexagramList& hexagrams);
+// The hexagrams of a chain's links, each with its link's changing lines, and why those that could
+// not be read were not, each problem once, in the chain's order: what the window says in one
+// message (showProblems).
+ReadWithProblems<HexagramList> readChainHexagrams(const std::vector<M_globals::ChainLink>& links, bool isChainpage);

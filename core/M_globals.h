@@ -149,8 +149,8 @@ void checkmenus(int mode);
 // (display/displayWindowCommands.cpp). Its steps:
 void printfile(const QString& chain);
 // The hexagrams of the chain, read for printing; a page setup for more than 72 dots an inch, or a
-// damaged chain, fails. What could not be read is in their readProblems.
-Outcome<HexagramList> readChainToPrint(const QString& chain);
+// damaged chain, fails. What could not be read is in its problems.
+Outcome<ReadWithProblems<HexagramList>> readChainToPrint(const QString& chain);
 // Prints them; a page too small for one hexagram, a job that could not start, one cancelled or
 // not written whole fails. A printer dialog the user cancelled does not.
 Outcome<void> printChain(const HexagramList& hexagrams);

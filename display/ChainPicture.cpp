@@ -153,16 +153,6 @@ void ChainPicture::layOutShown(const QRect& view) {
     forgetStaleTiles(view);
 }
 
-void ChainPicture::layOutAll() {
-    for (const Unfinished& u : unfinished) {
-        while (!u.lines->Complete()) u.lines->layOut(PieceLines);
-        finishedBottom = std::max(finishedBottom, u.top() + u.lines->Height());
-    }
-    unfinished.clear();
-    noted.clear();
-    std::erase_if(tiles, [](const auto& tile) { return tile.second.laidOutTo < INT_MAX; });
-}
-
 int ChainPicture::estimatedBottom() const {
     int bottom = finishedBottom;
     for (const Unfinished& u : unfinished) bottom = std::max(bottom, u.top() + u.lines->Height());

@@ -50,8 +50,6 @@ public:
     // Lays out the next piece of a text not laid out whole: first of one that `area` shows without
     // its lines laid out. Answers whether the pixels painted of `area` changed.
     bool layOutMore(const QRect& area);
-    // Lays every text out whole.
-    void layOutAll();
     // Lays out the lines of the texts that `view` shows, down to its bottom: what a first screen
     // shows of the drawing, and nothing else.
     void layOutShown(const QRect& view);

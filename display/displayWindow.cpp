@@ -196,7 +196,7 @@ void displayWindow::ScrollBarV_ValueChanged() {
 std::shared_ptr<Hexagram> displayWindow::readHexagram(int n) {
     auto hexagram = ::readHexagram(n, false);
     if (hexagram->isLoaded()) return hexagram;
-    sayReadProblem(hexagram->readProblem());
+    showProblems({hexagram->readProblem()});
     return nullptr;
 }
 
@@ -351,7 +351,7 @@ void displayWindow::doupdate() {
     layOutLater(std::nullopt, false);
 }
 
-void displayWindow::refreshAfterTablesChanged() {
+QStringList displayWindow::refreshAfterTablesChanged() {
     // Each hexagram keeps its code and changing lines; one the new table lacks shows no texts, and
     // the refresh says so.
     std::vector<M_globals::ChainLink> links;
@@ -359,9 +359,11 @@ void displayWindow::refreshAfterTablesChanged() {
         const Hexagram& hexagram = *virev[static_cast<size_t>(k - 1)];
         links.push_back({hexagram.N_Bool, hexagram.changeMask()});
     }
+    QStringList problems;
     if (!links.empty()) {
-        virev = readChainHexagrams(links, false);
-        sayReadProblems(readProblems(virev));
+        auto read = readChainHexagrams(links, false);
+        virev = std::move(read.value);
+        problems = std::move(read.problems);
     }
     doupdate();
     // The new drawing comes without the selection's frame.
@@ -370,6 +372,7 @@ void displayWindow::refreshAfterTablesChanged() {
         selbuffer->Append(RectSel);
         Canvas1->Refresh(true);
     }
+    return problems;
 }
 
 void displayWindow::trimwindowpicheight() {
@@ -460,8 +463,9 @@ bool displayWindow::DoLoadHexChain(const QString& chain, const QString& name) {
     bool readable = true;
     const bool drawn = drawnWithinMemory(
         [&] {
-            HexagramList loaded = readChainHexagrams(stored->links, false);
-            sayReadProblems(readProblems(loaded));
+            auto read = readChainHexagrams(stored->links, false);
+            showProblems(read.problems);
+            HexagramList loaded = std::move(read.value);
             readable = std::all_of(loaded.begin(), loaded.end(), [](const auto& hexagram) { return hexagram->isLoaded(); });
             if (!readable) return;
             const int count = static_cast<int>(loaded.size());

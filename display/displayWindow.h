@@ -165,7 +165,7 @@ public:
 
     // Reads the chain's hexagrams again from the tables now in use and redraws them; the chain and
     // the selection stay.
-    void refreshAfterTablesChanged() override;
+    QStringList refreshAfterTablesChanged() override;
 
     // Commands: menu handlers, the drop of a hexagram, the settings window.
     void Event_DropObject(DragItem& obj, int action) override;

@@ -291,11 +291,11 @@ bool displayWindow::_Optionstrimwindow_Action() {
 namespace M_globals {
 
 void printfile(const QString& chain) {
-    const Outcome<HexagramList> hexagrams = readChainToPrint(chain);
+    const auto hexagrams = readChainToPrint(chain);
     if (!doneOrShown(hexagrams)) return;
     // What the table in use cannot give is said once, before the printer dialog.
-    sayReadProblems(readProblems(*hexagrams));
-    doneOrShown(printChain(*hexagrams));
+    showProblems(hexagrams->problems);
+    doneOrShown(printChain(hexagrams->value));
 }
 
 }  // namespace M_globals

@@ -9,7 +9,6 @@ bool OptionKey();
 bool ShiftKey();
 bool AsyncCommandKey();
 bool AsyncOptionKey();
-bool AsyncShiftKey();
 
 // Command-W: the key is "W" or "w" while Command is held. Every window closes on it.
 bool isCommandW(const QString& key);

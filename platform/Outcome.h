@@ -95,6 +95,28 @@ private:
     Failure why;
 };
 
+// A value read with what of it could not be read: the problems in the user's words ("Hexagram 5 is
+// not in the table T."), each once, in the order met, for the window that asked to say. What was
+// read is used all the same.
+template <class T>
+struct [[nodiscard]] ReadWithProblems {
+    T value;
+    QStringList problems;
+};
+
+// Adds to `problems` those of `more` it does not hold yet, in their order. A chain names few
+// distinct hexagrams (64 at most), so the list stays short.
+inline void addProblems(QStringList& problems, const QStringList& more) {
+    for (const QString& problem : more)
+        if (!problem.isEmpty() && !problems.contains(problem)) problems << problem;
+}
+
+// The problems as one failure, a line each (joined by CR); done when there are none.
+inline Outcome<void> allRead(const QStringList& problems) {
+    if (problems.isEmpty()) return {};
+    return Failure{{}, problems.join(QChar(13))};
+}
+
 // Lets an outcome go unread where its failure changes nothing (a rollback after the failure that
 // is handed on, work a benchmark times); the call says why beside it.
 template <class T>

@@ -229,6 +229,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 // Prepares exactly one statement with its values bound.
 Outcome<Statement> prepare(SQLiteHandle& handle, const QString& sql, const QVariantList& values) {
     if (!handle.db) return Failure{{}, "No database connection"};
+    if (handle.lockedBeneath) return Failure{{}, "The connection holds a lock beneath the engine: it can only be closed"};
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* prepared = nullptr;
     const char* tail = nullptr;
@@ -446,8 +447,9 @@ Outcome<void> SQLDatabase::lockShared() {
     while ((rc = main->pMethods->xLock(main, SQLITE_LOCK_SHARED)) == SQLITE_BUSY &&
            waited.elapsed() < BusyTimeoutMilliseconds)
         QThread::msleep(1);
-    if (rc == SQLITE_OK) return {};
-    return engineFailure(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+    if (rc != SQLITE_OK) return engineFailure(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+    handle->lockedBeneath = true;
+    return {};
 }
 
 bool SQLDatabase::isConnected() const { return handle->db != nullptr; }
@@ -464,6 +466,7 @@ void SQLDatabase::Close() {
     rollBackQuietly();
     sqlite3_close_v2(handle->db);
     handle->db = nullptr;
+    handle->lockedBeneath = false;
 }
 
 Outcome<RecordSet> SQLDatabase::SQLSelect(const QString& sql, const QVariantList& values, TextDecoding decoding) {
@@ -669,8 +672,6 @@ qint64 DatabaseField::IntegerValue() const {
     // Text reads as its leading number, as the engine's own conversion does.
     return leadingInteger(v.toString());
 }
-
-double DatabaseField::DoubleValue() const { return readable(value()).toDouble(); }
 
 bool DatabaseField::BooleanValue() const {
     const QVariant v = readable(value());

@@ -107,6 +107,9 @@ private:
 // closed connection harmlessly.
 struct SQLiteHandle {
     sqlite3* db = nullptr;
+    // lockShared took the file's lock beneath the engine's bookkeeping: a statement would have the
+    // engine drop it when done, so the connection runs none until it closes.
+    bool lockedBeneath = false;
 };
 
 class SQLDatabase {
@@ -196,7 +199,8 @@ public:
     // deleted or replaced (SQLITE_FCNTL_HAS_MOVED; false where the engine's file system can not tell).
     bool fileMoved() const;
     // The engine's shared lock on the file, taken without reading it, as a reader takes it, until
-    // Close; a writer's lock is waited out up to the busy wait (then Failure::Kind::Busy).
+    // Close; a writer's lock is waited out up to the busy wait (then Failure::Kind::Busy). Once it
+    // holds, the connection runs no statement: it is only closed.
     Outcome<void> lockShared();
 
 private:
@@ -245,7 +249,6 @@ public:
     // read comes undecoded.
     StoredText TextValue() const;
     qint64 IntegerValue() const;
-    double DoubleValue() const;
     bool BooleanValue() const;  // a nonzero integer or the text "true" in any letter case
     bool isNull() const;
     // The value exactly as stored, to bind again as it was read: NULL, a number, text (RawText

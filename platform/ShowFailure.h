@@ -3,7 +3,6 @@
 #include "platform/Outcome.h"
 
 #include <QStringList>
-#include <functional>
 
 void showFailure(const Failure& failure);
 
@@ -21,13 +20,6 @@ T valueOrShown(Outcome<T> outcome) {
     return std::move(*outcome);
 }
 
-// Says what could not be read from a table: at once, or, while gatherReadProblems runs, kept for
-// it. So an action that reads many rows, or rebuilds several windows, says each problem once, in
-// one message of one line each.
-void sayReadProblem(const QString& text);
-// Says the problems of one read in one message, or keeps them for the gathering that runs.
-void sayReadProblems(const QStringList& problems);
-// Runs `work`, keeping each problem said meanwhile once, and hands them on as one failure, a line
-// each, for the window that asked for the work to say. Inside another gathering it hands on
-// nothing: the outermost one hands on them all.
-Outcome<void> gatherReadProblems(const std::function<void()>& work);
+// Says what a read could not read (ReadWithProblems::problems) in one message, a line each;
+// nothing when it read all.
+void showProblems(const QStringList& problems);

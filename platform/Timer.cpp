@@ -6,11 +6,6 @@ Timer::Timer(QObject* owner, int period, int mode) : QObject(owner), mode(mode) 
     apply();
 }
 
-void Timer::setMode(int value) {
-    mode = value;
-    apply();
-}
-
 void Timer::setEnabled(bool value) {
     enabled = value;
     apply();

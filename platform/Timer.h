@@ -9,7 +9,6 @@ public:
     explicit Timer(QObject* owner, int period = 1000, int mode = 2);
 
     int Mode() const { return mode; }
-    void setMode(int value);
     int Period() const { return timer.interval(); }
     void setPeriod(int ms) { timer.setInterval(ms); }
     bool Enabled() const { return enabled; }

@@ -3,7 +3,8 @@
 # section (or of the sections named) run alone three times, each run on one core of its own
 # (taskset; CORE=n picks it, the last core unless set), and the middle run of the three written to
 # docs/benchmark.md (OUT=file writes elsewhere), with the machine it ran on and how busy it was.
-# The middle run is the one whose figures in ms and s add up to the middle sum. Run it after the
+# The middle run is the one whose figures in ms and s add up to the middle sum. It exits non-zero,
+# once the figures are written, where one of them is PAST THE GOAL or a run failed. Run it after the
 # test command (sh scripts/test.sh) has built the benchmark.
 set -eu
 cd "$(dirname "$0")/.."
@@ -62,3 +63,8 @@ runCase() {
 mkdir -p "$(dirname "$out")"
 mv "$work/figures" "$out"
 echo "written to $out"
+# A case past its goal, or a run that failed, in the figures written fails the benchmark.
+if grep -e 'PAST THE GOAL' -e '(the run failed)' "$out" >&2; then
+  echo "the lines above are past their goal or failed" >&2
+  exit 1
+fi

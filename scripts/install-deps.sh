@@ -7,7 +7,7 @@ PACKAGES="cmake g++ make pkg-config
  libsqlite3-dev libharfbuzz-dev libfontconfig-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-dev libxcb1-dev libxcb-sync-dev libxcb-xtest0-dev libxcb-xfixes0-dev libasound2-dev libgtest-dev
  tzdata
  fonts-dejavu-core fonts-dejavu-extra
- poppler-utils xvfb xauth xdotool imagemagick openbox fluxbox xfwm4 metacity dbus-bin weston qt6-wayland valgrind pulseaudio pulseaudio-utils
+ poppler-utils xvfb xauth xdotool imagemagick openbox fluxbox xfwm4 metacity dbus-bin dbus-daemon weston qt6-wayland valgrind pulseaudio pulseaudio-utils
  clang libclang-rt-dev"
 # The fonts a desktop has beside those (colour emoji, CJK), for one run of test_drawing: unpacked into
 # a folder of their own, not installed, so that every other test keeps the minimal set above.

@@ -1,4 +1,4 @@
-// Draws the program's three pictures into a folder (app/resources/PICT):
+// Draws the program's three pictures of app/resources/PICT into a folder:
 //   168-virevtrigramsinput.png  606 x 113, the input window's sixteen trigram boxes
 //   169-yin.png, 170-yang.png    80 x 15, a broken and a whole line for the line wells
 #include <QColor>

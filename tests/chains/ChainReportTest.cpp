@@ -25,8 +25,8 @@ QString chainOf(std::initializer_list<std::pair<int, int>> links, QStringList* m
     std::vector<M_globals::ChainLink> chain;
     for (const auto& [code, mask] : links) chain.push_back({code, mask});
     ScriptedDialogs dialogs;
-    QString text;
-    doneOrShown(gatherReadProblems([&] { text = ChainReport::report(chain); }));  // as the text window says it
+    const auto [text, problems] = ChainReport::report(chain);
+    showProblems(problems);  // as the text window says them
     if (messages) *messages = dialogs.messages;
     return text;
 }
@@ -150,7 +150,7 @@ TEST(ChainReport, PastItsBudgetItHoldsWhatFitsAndItsLastLineSaysWhatIsLeftOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedDialogs dialogs;
-        EXPECT_EQ(ChainReport::report(chain, c.budget), c.expected);
+        EXPECT_EQ(ChainReport::report(chain, c.budget).value, c.expected);
     }
 }
 
@@ -173,7 +173,7 @@ TEST(ChainReport, LongWordsAndLineEndsCountAgainstTheBudget) {
         SCOPED_TRACE(c.what);
         database.exec("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = '" + c.description + "'");
         ScriptedDialogs dialogs;
-        const QString text = ChainReport::report({{1, 0}}, budget);
+        const QString text = ChainReport::report({{1, 0}}, budget).value;
         const qsizetype cut = text.indexOf(leftOut("the rest of hexagram 1"));
         EXPECT_EQ(cut < 0, c.whole);
         if (c.whole) continue;
@@ -216,7 +216,7 @@ TEST(ChainReport, LongLinesAreBrokenWhereALineMayBreakAndNothingIsLost) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {c.description}));
         ScriptedDialogs dialogs;
-        const QString text = ChainReport::report({{1, 0}});
+        const QString text = ChainReport::report({{1, 0}}).value;
         for (const QString& line : text.split(CR)) EXPECT_LE(line.size(), ChainReport::LongestLine);
         const qsizetype start = text.indexOf(CR + CR + "  ", text.indexOf("  below:  ")) + 4;
         const qsizetype end = text.indexOf(CR + "  judg1" + CR);
@@ -247,7 +247,7 @@ TEST(ChainReport, LongLinesAreBrokenWhereALineMayBreakAndNothingIsLost) {
     const QString ownLines = words(25'000, 5'000);
     ASSERT_TRUE(M_globals::db->SQLExecute("UPDATE ENGLISH_DEFAULT SET DESCRIPTION = ?1", {ownLines}));
     ScriptedDialogs dialogs;
-    EXPECT_TRUE(ChainReport::report({{1, 0}}).contains(CR + "  " + ownLines + CR));
+    EXPECT_TRUE(ChainReport::report({{1, 0}}).value.contains(CR + "  " + ownLines + CR));
 }
 
 // The real budget: megabytes of descriptions are cut, while a chain of 10,000 hexagrams whose texts
@@ -264,7 +264,7 @@ TEST(ChainReport, TheBudgetCutsLongDescriptionsAndKeepsTheShippedTextsWhole) {
                   words(203, 1000) + "', sixth = '" + words(203, 1000) + "' WHERE NUMBER_BOOLEAN IN (0, 63)");
     ScriptedDialogs dialogs;
 
-    const QString cut = ChainReport::report(alternating(1, 8, 100));
+    const QString cut = ChainReport::report(alternating(1, 8, 100)).value;
     EXPECT_LE(cut.size(), ChainReport::Budget);
     const QRegularExpression lastLine("Left out: the rest of hexagram (\\d+), and hexagrams (\\d+) to 100\\.\r$");
     const QRegularExpressionMatch match = lastLine.match(cut);
@@ -272,7 +272,7 @@ TEST(ChainReport, TheBudgetCutsLongDescriptionsAndKeepsTheShippedTextsWhole) {
     EXPECT_EQ(match.captured(1).toInt() + 1, match.captured(2).toInt());
     EXPECT_GT(match.captured(1).toInt(), 80);
 
-    const QString whole = ChainReport::report(alternating(0, 63, 10'000));
+    const QString whole = ChainReport::report(alternating(0, 63, 10'000)).value;
     EXPECT_TRUE(whole.endsWith("  " + words(290, 1000) + CR)) << whole.right(200).toStdString();
     EXPECT_FALSE(whole.contains("The report stops here"));
     EXPECT_TRUE(whole.contains(CR + "Hexagram 10000:  name63" + CR));

@@ -183,6 +183,32 @@ TEST(FileInUse, TheChecksOfTheFileInUseLeaveTheProgramsLockInPlace) {
     }
 }
 
+// The shared lock the check takes beneath the engine keeps a writer from committing until the
+// connection closes; meanwhile the connection runs no statement, whose end would have the engine
+// drop the lock.
+TEST(FileInUse, ALockTakenBeneathTheEngineHoldsUntilTheConnectionCloses) {
+    TestFolder folder;
+    const QString path = folder.path("i_virev_DB");
+    ASSERT_TRUE(createDatabase(path, validDatabaseSql()));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    const char* write = "UPDATE ProgramPrefs SET TextW = TextW";
+    SQLDatabase probe;
+    probe.setDatabaseFile(path);
+    ASSERT_TRUE(succeeded(probe.Connect()));
+    ASSERT_TRUE(succeeded(probe.lockShared()));
+    EXPECT_EQ(sqlite3_exec(other, write, nullptr, nullptr, nullptr), SQLITE_BUSY);
+    EXPECT_FALSE(probe.SQLSelect("SELECT count(*) FROM ProgramPrefs"));
+    EXPECT_FALSE(probe.SQLExecute(write));
+    EXPECT_EQ(sqlite3_exec(other, write, nullptr, nullptr, nullptr), SQLITE_BUSY);  // still held
+    probe.Close();
+    EXPECT_EQ(sqlite3_exec(other, write, nullptr, nullptr, nullptr), SQLITE_OK);
+    // Connected again, it runs statements as any connection does.
+    ASSERT_TRUE(succeeded(probe.Connect()));
+    EXPECT_TRUE(succeeded(probe.SQLSelect("SELECT count(*) FROM ProgramPrefs")));
+}
+
 // In WAL mode a writer does not wait for readers: a table that another program drops as the
 // connection is opened is found by the check, which runs on that connection, and the file is
 // refused with nothing moved from its WAL into it.

@@ -371,9 +371,9 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
             db->setDatabaseFile(database.file() + ".gone");
         }
         ScriptedDialogs dialogs;
-        const HexagramList hexagrams = readChainHexagrams(chain, true);
+        const auto [hexagrams, problems] = readChainHexagrams(chain, true);
         EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that reads says what was not read
-        sayReadProblems(readProblems(hexagrams));
+        showProblems(problems);
         EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         ASSERT_EQ(hexagrams.size(), chain.size());
         for (size_t i = 0; i < chain.size(); ++i) {
@@ -393,24 +393,25 @@ TEST(HexagramReader, SaysWhatItCannotReadOnceForTheWholeChain) {
     }
 }
 
-TEST(HexagramReader, AnActionThatReadsSeveralTimesHandsOnEachProblemOnceWhenItEnds) {
+TEST(HexagramReader, AnActionThatReadsSeveralTimesHandsOnEachProblemOnce) {
     ProgramDatabase database({1});
     ScriptedDialogs dialogs;
-    Outcome<void> inner;
-    const Outcome<void> action = gatherReadProblems([&] {
-        sayReadProblems(readProblems(readChainHexagrams({{5, 0}, {1, 0}}, false)));
-        inner = gatherReadProblems([] {
-            sayReadProblem(readHexagram(5, true)->readProblem());
-            sayReadProblem(readHexagram(7, false)->readProblem());
-        });
-        sayReadProblems(readProblems(readChainHexagrams({{7, 0}}, false)));
-    });
-    EXPECT_TRUE(inner);  // the outermost gathering hands them on
+    QStringList problems;
+    addProblems(problems, readChainHexagrams({{5, 0}, {1, 0}}, false).problems);
+    addProblems(problems, {readHexagram(5, true)->readProblem(), readHexagram(7, false)->readProblem(),
+                           readHexagram(1, false)->readProblem()});
+    addProblems(problems, readChainHexagrams({{7, 0}, {5, 0}}, false).problems);
     EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that asked says them
+    const Outcome<void> action = allRead(problems);
     ASSERT_FALSE(action);
-    EXPECT_EQ(action.failure().message(), "Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
-                                              "Hexagram 7 is not in the table ENGLISH_DEFAULT.");
-    // Outside a gathering, a read says at once.
-    sayReadProblem(readHexagram(5, false)->readProblem());
-    EXPECT_EQ(dialogs.messages, QStringList{"Hexagram 5 is not in the table ENGLISH_DEFAULT."});
+    const QString both = "Hexagram 5 is not in the table ENGLISH_DEFAULT." + QString(QChar(13)) +
+                         "Hexagram 7 is not in the table ENGLISH_DEFAULT.";
+    EXPECT_EQ(action.failure().message(), both);
+    showProblems(problems);
+    EXPECT_EQ(dialogs.messages, QStringList{both});
+    // A read that read everything hands on nothing, and nothing is said for it.
+    EXPECT_TRUE(readChainHexagrams({{1, 0}, {1, 0}}, false).problems.isEmpty());
+    EXPECT_TRUE(allRead({}));
+    showProblems({});
+    EXPECT_EQ(dialogs.messages.size(), 1);
 }

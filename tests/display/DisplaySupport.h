@@ -5,7 +5,7 @@
 
 #include "display/displayWindow.h"
 #include "platform/Graphics.h"
-#include "RecordingSpeech.h"
+#include "support/RecordingSpeech.h"
 #include "platform/VectorShapes.h"
 
 #include <QImage>

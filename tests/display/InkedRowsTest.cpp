@@ -5,7 +5,7 @@
 #include "core/M_globals.h"
 #include "display/displayWindow.h"
 #include "platform/Clipboard.h"
-#include "RecordingSpeech.h"
+#include "support/RecordingSpeech.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "platform/VectorShapes.h"
 #include "platform/Window.h"
 #include "platform/WindowRegistry.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -164,20 +165,23 @@ TEST(PictureTrim, OnAColouredBackgroundOnlyWhatDiffersFromItIsInk) {
 
 namespace {
 
-// A window of the platform's list that counts its refreshes.
+// A window of the platform's list that counts its refreshes and answers the problems it is given.
 class TestWindow : public Window, public RefreshableWindow {
 public:
-    explicit TestWindow(std::function<void()> onRefresh) : onRefresh(std::move(onRefresh)) {}
-    void refreshAfterTablesChanged() override {
+    explicit TestWindow(std::function<void()> onRefresh, QStringList problems)
+        : onRefresh(std::move(onRefresh)), problems(std::move(problems)) {}
+    QStringList refreshAfterTablesChanged() override {
         ++refreshed;
         if (onRefresh) onRefresh();
+        return problems;
     }
     int refreshed = 0;
     std::function<void()> onRefresh;
+    QStringList problems;
 };
 
-TestWindow* openTestWindow(std::function<void()> onRefresh = {}) {
-    auto* window = new TestWindow(std::move(onRefresh));
+TestWindow* openTestWindow(std::function<void()> onRefresh = {}, QStringList problems = {}) {
+    auto* window = new TestWindow(std::move(onRefresh), std::move(problems));
     window->startUp();
     return window;
 }
@@ -217,4 +221,22 @@ TEST(UpdateWindows, RefreshesEachOpenWindowOnceWhileWindowsComeAndGo) {
     EXPECT_EQ(first->refreshed, 2);
     EXPECT_EQ(last->refreshed, 2);
     EXPECT_EQ(opened->refreshed, 1);
+}
+
+TEST(UpdateWindows, HandsOnWhatTheWindowsCouldNotReadEachOnceRearmostFirst) {
+    Application application;
+    application.Start();
+    ScriptedDialogs dialogs;
+    const QString five = "Hexagram 5 is not in the table T.";
+    const QString seven = "Hexagram 7 is not in the table T.";
+    const QString trigram = "Trigram 3 is not in the table U.";
+    // The rearmost window, the first opened, is refreshed first: its problems come first.
+    std::vector<QPointer<TestWindow>> windows;
+    for (const QStringList& problems : {QStringList{seven, five}, QStringList{}, QStringList{five, trigram, seven}})
+        windows.push_back(openTestWindow({}, problems));
+    const Outcome<void> refreshed = M_globals::updatewindows();
+    EXPECT_TRUE(dialogs.messages.isEmpty());  // the window that changed the tables says them
+    ASSERT_FALSE(refreshed);
+    EXPECT_EQ(refreshed.failure().message(), seven + CR + five + CR + trigram);
+    for (const auto& window : windows) window->Close();
 }

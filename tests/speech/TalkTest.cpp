@@ -144,8 +144,10 @@ public:
         ready = ready && server.waitForStarted(10000) &&
                 eventsUntil([&] { return (QFile::exists(socket) && answers()) || server.state() == QProcess::NotRunning; }, 30) &&
                 answers();
-        if (!ready) qunsetenv("SPEECHD_ADDRESS");
-        else why = server.errorString() + " " + QString::fromLocal8Bit(server.readAll().right(400));
+        if (!ready) {
+            qunsetenv("SPEECHD_ADDRESS");
+            why = server.errorString() + " " + QString::fromLocal8Bit(server.readAll().right(400));
+        }
     }
 };
 

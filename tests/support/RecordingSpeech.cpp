@@ -1,4 +1,4 @@
-#include "RecordingSpeech.h"
+#include "support/RecordingSpeech.h"
 
 RecordingSpeech::RecordingSpeech() : previous(&systemSpeech().currentEngine()) { systemSpeech().setEngine(*this); }
 
