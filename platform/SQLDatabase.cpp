@@ -673,6 +673,8 @@ qint64 DatabaseField::IntegerValue() const {
     return leadingInteger(v.toString());
 }
 
+double DatabaseField::DoubleValue() const { return readable(value()).toDouble(); }
+
 bool DatabaseField::BooleanValue() const {
     const QVariant v = readable(value());
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double) return v.toDouble() != 0;

@@ -249,6 +249,7 @@ public:
     // read comes undecoded.
     StoredText TextValue() const;
     qint64 IntegerValue() const;
+    double DoubleValue() const;
     bool BooleanValue() const;  // a nonzero integer or the text "true" in any letter case
     bool isNull() const;
     // The value exactly as stored, to bind again as it was read: NULL, a number, text (RawText
