@@ -475,6 +475,11 @@ void filterEvents() {
         filter->setParent(qApp);
         qApp->installEventFilter(filter);
     }
+    // The manager's activation of the window in front is followed; of any other, passed over.
+    followTheManagersActivations([](const QWidget& widget) {
+        const auto* window = qobject_cast<const Window*>(&widget);
+        return window && window == WindowList::get().nextShown(nullptr);
+    });
 }
 
 }  // namespace

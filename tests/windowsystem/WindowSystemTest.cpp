@@ -962,6 +962,52 @@ TEST_F(WindowSystemFixture, TheKeyboardOfASheetGoingWhileTheNextIsOnItsWayGoesTo
     }
 }
 
+// A window the program brings in front is still on its way when a sheet closes, so the keyboard goes
+// to the window the sheet blocked; just after the program's look at the keyboard the window manager
+// maps the new window and activates it, dated by the last time it heard of, which the program's
+// hand-over, dated by its look, outranks; then the manager is busy elsewhere (Qt's own request to
+// activate the new window waits). The newer activation holds: the new window has the keyboard once
+// the program has read of it, as the manager counts it active.
+TEST_F(WindowSystemFixture, TheKeyboardHandedOverAsTheManagerActivatesANewerWindowGoesToTheNewerWindow) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    class NewerWindow : public Window {};
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        pointAtNoWindow();
+        QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& s) { s.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        std::optional<TestWindowManager::Late> mapsLate(std::in_place, *ownManager, TestWindowManager::Holding::Maps);
+        NewerWindow* newer = showWindow<NewerWindow>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*newer); }, 10000));
+        const auto newerId = static_cast<unsigned>(newer->winId());
+        std::optional<TestWindowManager::Late> busy;
+        int looks = 0;
+        keyboardLooked = [&](quint32) {
+            ++looks;
+            mapsLate->goOn();
+            // The program reads nothing meanwhile: the manager's answer is asked of the server.
+            for (int look = 0; look < 10000 && activeWindow() != newerId; ++look)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            busy.emplace(*ownManager);
+        };
+        sheet->Close();
+        keyboardLooked = nullptr;
+        EXPECT_EQ(looks, 1);
+        EXPECT_EQ(activeWindow(), newerId);
+        syncWithTheProgram();
+        EXPECT_EQ(inputFocus(), newerId) << "the manager's active window is " << std::hex << activeWindow()
+                                         << ", the newer window is " << newerId << ", the parent " << parent->winId();
+        busy.reset();
+        mapsLate.reset();
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*newer));
+        newer->Close();
+        settle();
+    }
+}
+
 // Qt's hiding of a window runs the program's handlers of focus and activation and every event filter
 // of the application; meanwhile every other program on the desktop is served: the program holds no
 // grab of the server, so that nothing it does then (a wait, a message, a debugger's stop) can
