@@ -262,6 +262,14 @@ QWidget* topLevelOf(QObject* receiver) {
 
 }  // namespace
 
+namespace {
+
+// The window a dialog of Qt's that went handed the keyboard to (see DialogKeyboard): a message shown
+// from a sheet gives it back to the sheet, which has it again before Qt counts the sheet active.
+QPointer<Window> keyboardAfterADialog;
+
+}  // namespace
+
 // Keeps the user's input from a window that a sheet blocks, as a window-modal dialog does, and
 // answers each try: a press or a key on the blocked window brings its sheet to the front with a
 // beep (a key typed while a new sheet is on its way goes to the sheet). A key that the window system
@@ -299,7 +307,8 @@ public:
             // Accepted, the shortcut is taken as a plain key, so that no shortcut of the blocked
             // window fires; the key press that follows gives the cue. A window gone: the key press
             // that follows goes on, shortcut and all, to the window in front.
-            if (windowGone(watched)) {
+            // A key typed ahead into a window on its way: likewise, to that window.
+            if (windowGone(watched) || typedAheadInto(watched, *static_cast<QKeyEvent*>(event))) {
                 event->accept();
                 return true;
             }
@@ -344,9 +353,12 @@ private:
     // A key for a window gone is typed on the window now in front, as the user typed on into the
     // program (Escape closed a window, and the next key was meant for the one under it): a dialog of
     // Qt's that has come up meanwhile, or the front window. Where a sheet is in front, it goes to the
-    // sheet when the sheet has the keyboard; otherwise it is typed on the window the sheet blocks, and
-    // goes to the sheet only while the sheet is on its way. A closed window of the program's is not
-    // deleted meanwhile.
+    // sheet when the sheet has the keyboard, or the key was a dialog's that gave the sheet the
+    // keyboard back (a message shown from the sheet, answered by Return with a letter at once: Qt
+    // counts the sheet active only once it reads the keyboard's coming, after the letter; without it,
+    // ALetterTypedAtOnceAfterAMessageFromASheetReachesTheSheet fails); otherwise it is typed on the
+    // window the sheet blocks, and goes to the sheet only while the sheet is on its way. A closed
+    // window of the program's is not deleted meanwhile.
     static bool passOnFromAWindowGone(QObject* receiver, QKeyEvent* key) {
         QWidget* gone = key->spontaneous() ? windowGone(receiver) : nullptr;
         if (!gone) return false;
@@ -356,7 +368,7 @@ private:
         Window* sheet = front ? front->blockingSheet() : nullptr;
         QWidget* dialog = QApplication::activeModalWidget();
         if (dialog && dialog != gone && dialog->isVisible() && !qobject_cast<Window*>(dialog)) deliver(*dialog, *key);
-        else if (sheet && sheet->isActiveWindow()) deliver(*sheet, *key);
+        else if (sheet && (sheet->isActiveWindow() || (!held && sheet == keyboardAfterADialog))) deliver(*sheet, *key);
         else if (front && !typeAhead(front, key) && !refuse(front, key, !isModifierKey(key->key())))
             deliver(*front, *key);
         if (held && --held->passOnHolds == 0) held->deleteWhenFree();
@@ -368,13 +380,31 @@ private:
     // program brought up (Ctrl+I, then Escape at once, closes the input window). Later the sheet may
     // be where the user does not see it (a window manager may never activate it): the key only
     // brings it forward.
+    // Likewise a key typed on the window that had the keyboard while a window a command opened in
+    // front of it was on its way, before the window system showed it, is that window's: the user
+    // types on into the window the command brings up (Ctrl+T on a long chain, Ctrl+End while the
+    // text window is made). Once the new window is on screen, keys go where the server sends them.
+    // Without it, KeysTypedWhileAWindowIsOnItsWayGoToThatWindow fails.
     static bool typeAhead(QObject* receiver, QKeyEvent* key) {
-        Window* window = blockedWindow(receiver);
-        Window* sheet = window ? window->blockingSheet() : nullptr;
-        if (!sheet || sheet != WindowList::get().expectedActive || !sheet->isJustShownFor(*key)) return false;
-        deliver(*sheet, *key);
+        Window* into = typedAheadInto(receiver, *key);
+        if (!into) return false;
+        deliver(*into, *key);
         return true;
     }
+
+public:
+    // The window a key typed on the receiver's window is typed ahead into (see typeAhead); nullptr for
+    // none.
+    static Window* typedAheadInto(QObject* receiver, const QKeyEvent& key) {
+        Window* window = windowOfReceiver(receiver);
+        Window* expected = WindowList::get().expectedActive;
+        if (!window || !expected || expected == window || window->isClosed() || !window->isShown()) return nullptr;
+        if (Window* sheet = window->blockingSheet()) return sheet == expected && sheet->isJustShownFor(key) ? sheet : nullptr;
+        const bool inFront = WindowList::get().nextShown(nullptr) == expected;
+        return inFront && expected->isJustShownFor(key) && expected->isUnseenWhen(key) ? expected : nullptr;
+    }
+
+private:
 
     // The key goes to the window as Qt takes a key typed on its active window: to its focused
     // control's claim, else to the window's shortcut, else to the control. Qt looks for shortcuts
@@ -433,7 +463,9 @@ public:
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
             if (visible) return;
-            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog, owners(*dialog)), [] {});
+            const std::vector<Window*> takers = owners(*dialog);
+            keyboardAfterADialog = takers.empty() ? nullptr : takers.front();
+            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog, takers), [] {});
             readKeysOfAGoneWindowAs(*dialog, standIn());
         });
         return false;
@@ -728,6 +760,14 @@ bool Window::isJustShownFor(const QInputEvent& key) const {
     const auto typed = static_cast<quint32>(key.timestamp());
     if (typed == 0 || serverTimeWhenMapped == 0) return false;
     return static_cast<qint32>(typed - serverTimeWhenMapped) <= limit;
+}
+
+bool Window::isUnseenWhen(const QInputEvent& key) const {
+    if (settling && wantedOnScreen) return true;
+    if (!mapped.isValid()) return false;
+    if (!exposedSinceMapped) return true;
+    const auto typed = static_cast<quint32>(key.timestamp());
+    return typed != 0 && serverTimeWhenMapped != 0 && static_cast<qint32>(typed - serverTimeWhenMapped) <= 0;
 }
 
 void Window::ShowModalWithin(Window* parent) {
@@ -1182,6 +1222,14 @@ ShowsTogether::~ShowsTogether() {
 void closeAllWindows() { WindowList::get().closeAll(); }
 
 void noteUserInput() { WindowList::get().expectedActive = nullptr; }
+
+void noteUserInput(QObject* receiver, const QInputEvent& input) {
+    // A key typed ahead into a window on its way is that window's (see SheetGuard), whichever filter
+    // of the application's reads it first.
+    if (input.type() == QEvent::KeyPress && SheetGuard::typedAheadInto(receiver, static_cast<const QKeyEvent&>(input)))
+        return;
+    noteUserInput();
+}
 
 namespace {
 

@@ -721,6 +721,84 @@ TEST_F(WindowSystemFixture, KeysGoBackWhereTheyWereAfterAMenuWalk) {
     checkKeysGoBackWhereTheyWereAfterAMenuWalk(*windowInstance<FieldWindow>());
 }
 
+// A message shown from a sheet (a save the file's lock refused), answered by Return with a letter
+// typed at once, in one burst: the letter reaches the sheet's field, and the sheet has the keyboard
+// again, as often as a fault that comes once in six shows.
+TEST_F(WindowSystemFixture, ALetterTypedAtOnceAfterAMessageFromASheetReachesTheSheet) {
+    class FieldSheet : public FieldWindow {};
+    const QtDialogsAsk realDialogs;
+    FieldWindow* window = windowInstance<FieldWindow>();
+    ASSERT_TRUE(window->ready());
+    actAsTheUser();
+    pointAtNoWindow();
+    FieldSheet* sheet = showWindow<FieldSheet>([&](FieldSheet& s) { s.setSheetParent(window); });
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(sheet->ready());
+        bool typed = false;
+        const TypesWhenADialogShows typer([&] {
+            typeKey(Return);
+            typeKey(KeyX);
+            typed = true;
+        });
+        MsgBox("The chain was not saved: the file is locked by another program.");
+        EXPECT_TRUE(typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->received() == "x"; }, 10000))
+            << "the sheet's field holds \"" << sheet->received().toStdString() << "\"";
+        EXPECT_TRUE(keyboardSettlesOn(*sheet));
+        EXPECT_EQ(window->received(), QString());
+        StartedProgram::settle();
+    }
+}
+
+namespace {
+
+// A window whose opening takes a while, in which the user types on (`whileOpening`).
+class SlowOpeningWindow : public FieldWindow {
+public:
+    static inline std::function<void()> whileOpening;
+    void Event_Open() override {
+        if (whileOpening) whileOpening();
+    }
+};
+
+}  // namespace
+
+// A command opens a window that takes a while to open, and the user types on meanwhile, before the
+// window shows: a letter, or the new window's Window Help by its shortcut. The keys reach the new
+// window, none the window the command came from, and the new window ends with the keyboard.
+TEST_F(WindowSystemFixture, KeysTypedWhileAWindowIsOnItsWayGoToThatWindow) {
+    FieldWindow* window = windowInstance<FieldWindow>();
+    struct Case {
+        const char* what;
+        std::function<void()> type;
+        std::function<bool(const SlowOpeningWindow&)> reached;
+    } cases[] = {
+        {"a letter", [] { typeKey(KeyX); }, [](const SlowOpeningWindow& w) { return w.received() == "x"; }},
+        {"a shortcut", [] { typeKeyWith(Slash, {ControlKey, ShiftKey}); },
+         [](const SlowOpeningWindow& w) { return w.helped == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(window->ready());
+        window->helped = 0;
+        actAsTheUser();
+        pointAtNoWindow();
+        SlowOpeningWindow::whileOpening = c.type;
+        QPointer<SlowOpeningWindow> opened = showWindow<SlowOpeningWindow>();
+        SlowOpeningWindow::whileOpening = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened && c.reached(*opened); }, 10000))
+            << "the window the command came from received \"" << window->received().toStdString() << "\" and "
+            << window->helped << " Window Help";
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*opened));
+        EXPECT_EQ(window->received(), QString());
+        EXPECT_EQ(window->helped, 0);
+        opened->Close();
+        settle();
+    }
+}
+
 // Ctrl+Shift+/ (Ctrl+? on a US keyboard) typed on a sheet, read once Escape typed before it has closed
 // the sheet, is the window in front's Window Help (Ctrl+?), as Qt matches a typed shortcut.
 TEST_F(WindowSystemFixture, ShortcutsOfAKeyPassedOnMatchAsQtMatchesThem) {
