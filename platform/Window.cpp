@@ -400,8 +400,10 @@ public:
         Window* expected = WindowList::get().expectedActive;
         if (!window || !expected || expected == window || window->isClosed() || !window->isShown()) return nullptr;
         if (Window* sheet = window->blockingSheet()) return sheet == expected && sheet->isJustShownFor(key) ? sheet : nullptr;
+        // Of the window system's keys only: a key sent to a control (a test's) is typed on that control.
         const bool inFront = WindowList::get().nextShown(nullptr) == expected;
-        return inFront && expected->isJustShownFor(key) && expected->isUnseenWhen(key) ? expected : nullptr;
+        return key.spontaneous() && inFront && expected->isJustShownFor(key) && expected->isUnseenWhen(key) ? expected
+                                                                                                             : nullptr;
     }
 
 private:
