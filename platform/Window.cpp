@@ -310,7 +310,8 @@ public:
             // Accepted, the shortcut is taken as a plain key, so that no shortcut of the blocked
             // window fires; the key press that follows gives the cue. A window gone: the key press
             // that follows goes on, shortcut and all, to the window in front.
-            if (windowGone(watched)) {
+            // A key typed ahead into a window on its way: likewise, to that window.
+            if (windowGone(watched) || typedAheadInto(watched, *static_cast<QKeyEvent*>(event))) {
                 event->accept();
                 return true;
             }
@@ -420,13 +421,33 @@ private:
     // program brought up (Ctrl+I, then Escape at once, closes the input window). Later the sheet may
     // be where the user does not see it (a window manager may never activate it): the key only
     // brings it forward.
+    // Likewise a key typed on the window that had the keyboard while a window a command opened in
+    // front of it was on its way, before the window system showed it, is that window's: the user
+    // types on into the window the command brings up (Ctrl+T on a long chain, Ctrl+End while the
+    // text window is made). Once the new window is on screen, keys go where the server sends them.
+    // Without it, KeysTypedWhileAWindowIsOnItsWayGoToThatWindow fails.
     static bool typeAhead(QObject* receiver, QKeyEvent* key) {
-        Window* window = blockedWindow(receiver);
-        Window* sheet = window ? window->blockingSheet() : nullptr;
-        if (!sheet || sheet != WindowList::get().expectedActive || !sheet->isJustShownFor(*key)) return false;
-        deliver(*sheet, *key);
+        Window* into = typedAheadInto(receiver, *key);
+        if (!into) return false;
+        deliver(*into, *key);
         return true;
     }
+
+public:
+    // The window a key typed on the receiver's window is typed ahead into (see typeAhead); nullptr for
+    // none.
+    static Window* typedAheadInto(QObject* receiver, const QKeyEvent& key) {
+        Window* window = windowOfReceiver(receiver);
+        Window* expected = WindowList::get().expectedActive;
+        if (!window || !expected || expected == window || window->isClosed() || !window->isShown()) return nullptr;
+        if (Window* sheet = window->blockingSheet()) return sheet == expected && sheet->isJustShownFor(key) ? sheet : nullptr;
+        // Of the window system's keys only: a key sent to a control (a test's) is typed on that control.
+        const bool inFront = WindowList::get().nextShown(nullptr) == expected;
+        return key.spontaneous() && inFront && expected->isJustShownFor(key) && expected->isUnseenWhen(key) ? expected
+                                                                                                             : nullptr;
+    }
+
+private:
 
     // The key goes to the window as Qt takes a key typed on its active window: to its focused
     // control's claim, else to the window's shortcut, else to the control. Qt looks for shortcuts
@@ -485,7 +506,8 @@ public:
         connect(handle, &QObject::destroyed, this, [this, handle] { watching.remove(handle); });
         connect(handle, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
             if (visible) return;
-            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog, owners(*dialog)), [] {});
+            const std::vector<Window*> takers = owners(*dialog);
+            unmapKeepingTheKeyboard(*dialog, keyboardTakers(*dialog, takers), [] {});
             readKeysOfAGoneWindowAs(*dialog, standIn());
         });
         return false;
@@ -527,6 +549,11 @@ void filterEvents() {
         filter->setParent(qApp);
         qApp->installEventFilter(filter);
     }
+    // The manager's activation of the window in front is followed; of any other, passed over.
+    followTheManagersActivations([](const QWidget& widget) {
+        const auto* window = qobject_cast<const Window*>(&widget);
+        return window && window == WindowList::get().nextShown(nullptr);
+    });
 }
 
 }  // namespace
@@ -780,6 +807,14 @@ bool Window::isJustShownFor(const QInputEvent& key) const {
     const auto typed = static_cast<quint32>(key.timestamp());
     if (typed == 0 || serverTimeWhenMapped == 0) return false;
     return static_cast<qint32>(typed - serverTimeWhenMapped) <= limit;
+}
+
+bool Window::isUnseenWhen(const QInputEvent& key) const {
+    if (settling && wantedOnScreen) return true;
+    if (!mapped.isValid()) return false;
+    if (!exposedSinceMapped) return true;
+    const auto typed = static_cast<quint32>(key.timestamp());
+    return typed != 0 && serverTimeWhenMapped != 0 && static_cast<qint32>(typed - serverTimeWhenMapped) <= 0;
 }
 
 void Window::ShowModalWithin(Window* parent) {
@@ -1249,6 +1284,14 @@ ShowsTogether::~ShowsTogether() {
 void closeAllWindows() { WindowList::get().closeAll(); }
 
 void noteUserInput() { WindowList::get().expectedActive = nullptr; }
+
+void noteUserInput(QObject* receiver, const QInputEvent& input) {
+    // A key typed ahead into a window on its way is that window's (see SheetGuard), whichever filter
+    // of the application's reads it first.
+    if (input.type() == QEvent::KeyPress && SheetGuard::typedAheadInto(receiver, static_cast<const QKeyEvent&>(input)))
+        return;
+    noteUserInput();
+}
 
 namespace {
 

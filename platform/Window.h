@@ -134,6 +134,10 @@ public:
     // time the program knew then, while the server has not answered), so that a key typed ahead stays
     // the window's when the program is slow to read it.
     bool isJustShownFor(const class QInputEvent& key) const;
+    // The key came before the window was on screen: while it was on its way, or, once the program put
+    // it on screen, before the program read that the window system showed it, or typed before the
+    // showing by the window system's clock.
+    bool isUnseenWhen(const class QInputEvent& key) const;
     // Shows the window as a sheet over `parent` and returns once it has closed or hidden.
     void ShowModalWithin(Window* parent);
 
@@ -238,6 +242,9 @@ void openWaitingWindows();
 void closeAllWindows();
 // The user pressed a key or a mouse button: activations from the window system count again.
 void noteUserInput();
+// The same for the user's input on `receiver`, unless it is a key typed ahead into a window on its
+// way, which is that window's.
+void noteUserInput(QObject* receiver, const class QInputEvent& input);
 
 template <class W>
 W* findWindow() {

@@ -1,6 +1,7 @@
 #include "platform/WindowManager.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -492,6 +493,38 @@ public:
     }
 };
 
+// The window manager's activations followed where the program's hand-over of the keyboard outranks
+// them (see followTheManagersActivations): a manager that maps a window and activates it, dated by a
+// time earlier than the program's hand-over, which it made between its look at the keyboard and its
+// unmap or after, leaves the keyboard on the older window while it counts the new one active. Without
+// it, TheKeyboardHandedOverAsTheManagerActivatesANewerWindowGoesToTheNewerWindow fails.
+class ActivationFollower : public QAbstractNativeEventFilter {
+public:
+    std::function<bool(const QWidget&)> inFront;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* change = eventOfKind<xcb_property_notify_event_t>(type, message, XCB_PROPERTY_NOTIFY);
+        xcb_connection_t* c = connection();
+        if (!change || !c || !inFront || change->state != XCB_PROPERTY_NEW_VALUE || change->window != rootWindow(c) ||
+            change->atom != atom("_NET_ACTIVE_WINDOW"))
+            return false;
+        const std::optional<uint32_t> active = property(change->window, "_NET_ACTIVE_WINDOW");
+        const QWindow* activated = active ? ownWindow(*active) : nullptr;
+        const QWidget* window = nullptr;
+        for (const QWidget* candidate : QApplication::topLevelWidgets())
+            if (activated && candidate->windowHandle() == activated) window = candidate;
+        if (!window || !inFront(*window)) return false;
+        const auto focus = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        const auto attributes = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, *active), nullptr));
+        if (!focus || focus->focus == *active || !ownWindow(focus->focus) || !attributes ||
+            attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            return false;
+        giveTheKeyboard(c, *active, change->time);
+        xcb_flush(c);
+        return false;
+    }
+};
+
 // The program's own filters of the events Qt reads, installed once the application exists.
 struct Filters {
     LateMapFilter lateMaps;  // installed first, so read last: the others still see each map
@@ -499,6 +532,7 @@ struct Filters {
     EventMarks marks;
     ManagerWatches managerWatches;
     GoneWindowsKeys goneWindowsKeys;
+    ActivationFollower activationFollower;
 };
 
 Filters* filters() {
@@ -510,6 +544,7 @@ Filters* filters() {
         qApp->installNativeEventFilter(&installed->marks);
         qApp->installNativeEventFilter(&installed->managerWatches);
         qApp->installNativeEventFilter(&installed->goneWindowsKeys);
+        qApp->installNativeEventFilter(&installed->activationFollower);
     }
     return installed;
 }
@@ -553,3 +588,7 @@ void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn) {
 }
 
 void interceptActivationRequests() { filters(); }
+
+void followTheManagersActivations(std::function<bool(const QWidget&)> inFront) {
+    if (Filters* installed = filters()) installed->activationFollower.inFront = std::move(inFront);
+}

@@ -61,6 +61,12 @@ void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn);
 // The X server's clock now (the time it stamps events with), read by one request; 0 where there is
 // no X server or it keeps no such clock.
 quint32 serverTimeNow();
+// From now on, where the window manager makes a window of the program's active (the root window's
+// _NET_ACTIVE_WINDOW names it) that `inFront` answers true for, while the keyboard is on another of
+// the program's windows, the keyboard goes to that window, dated by the manager's change. A manager
+// dates its changes by the last time it heard of, which may be earlier than the program's hand-over
+// of the keyboard (see unmapKeepingTheKeyboard): the server then drops the manager's newer change.
+void followTheManagersActivations(std::function<bool(const QWidget& window)> inFront);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

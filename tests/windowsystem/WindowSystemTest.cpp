@@ -682,6 +682,84 @@ TEST_F(WindowSystemFixture, KeysGoBackWhereTheyWereAfterAMenuWalk) {
     checkKeysGoBackWhereTheyWereAfterAMenuWalk(*windowInstance<FieldWindow>());
 }
 
+// A message shown from a sheet (a save the file's lock refused), answered by Return with a letter
+// typed at once, in one burst: the letter reaches the sheet's field, and the sheet has the keyboard
+// again, as often as a fault that comes once in six shows.
+TEST_F(WindowSystemFixture, ALetterTypedAtOnceAfterAMessageFromASheetReachesTheSheet) {
+    class FieldSheet : public FieldWindow {};
+    const QtDialogsAsk realDialogs;
+    FieldWindow* window = windowInstance<FieldWindow>();
+    ASSERT_TRUE(window->ready());
+    actAsTheUser();
+    pointAtNoWindow();
+    FieldSheet* sheet = showWindow<FieldSheet>([&](FieldSheet& s) { s.setSheetParent(window); });
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(sheet->ready());
+        bool typed = false;
+        const TypesWhenADialogShows typer([&] {
+            typeKey(Return);
+            typeKey(KeyX);
+            typed = true;
+        });
+        MsgBox("The chain was not saved: the file is locked by another program.");
+        EXPECT_TRUE(typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->received() == "x"; }, 10000))
+            << "the sheet's field holds \"" << sheet->received().toStdString() << "\"";
+        EXPECT_TRUE(keyboardSettlesOn(*sheet));
+        EXPECT_EQ(window->received(), QString());
+        StartedProgram::settle();
+    }
+}
+
+namespace {
+
+// A window whose opening takes a while, in which the user types on (`whileOpening`).
+class SlowOpeningWindow : public FieldWindow {
+public:
+    static inline std::function<void()> whileOpening;
+    void Event_Open() override {
+        if (whileOpening) whileOpening();
+    }
+};
+
+}  // namespace
+
+// A command opens a window that takes a while to open, and the user types on meanwhile, before the
+// window shows: a letter, or the new window's Window Help by its shortcut. The keys reach the new
+// window, none the window the command came from, and the new window ends with the keyboard.
+TEST_F(WindowSystemFixture, KeysTypedWhileAWindowIsOnItsWayGoToThatWindow) {
+    FieldWindow* window = windowInstance<FieldWindow>();
+    struct Case {
+        const char* what;
+        std::function<void()> type;
+        std::function<bool(const SlowOpeningWindow&)> reached;
+    } cases[] = {
+        {"a letter", [] { typeKey(KeyX); }, [](const SlowOpeningWindow& w) { return w.received() == "x"; }},
+        {"a shortcut", [] { typeKeyWith(Slash, {ControlKey, ShiftKey}); },
+         [](const SlowOpeningWindow& w) { return w.helped == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(window->ready());
+        window->helped = 0;
+        actAsTheUser();
+        pointAtNoWindow();
+        SlowOpeningWindow::whileOpening = c.type;
+        QPointer<SlowOpeningWindow> opened = showWindow<SlowOpeningWindow>();
+        SlowOpeningWindow::whileOpening = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened && c.reached(*opened); }, 10000))
+            << "the window the command came from received \"" << window->received().toStdString() << "\" and "
+            << window->helped << " Window Help";
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*opened));
+        EXPECT_EQ(window->received(), QString());
+        EXPECT_EQ(window->helped, 0);
+        opened->Close();
+        settle();
+    }
+}
+
 // Ctrl+Shift+/ (Ctrl+? on a US keyboard) typed on a sheet, read once Escape typed before it has closed
 // the sheet, is the window in front's Window Help (Ctrl+?), as Qt matches a typed shortcut.
 TEST_F(WindowSystemFixture, ShortcutsOfAKeyPassedOnMatchAsQtMatchesThem) {
@@ -919,6 +997,52 @@ TEST_F(WindowSystemFixture, TheKeyboardOfASheetGoingWhileTheNextIsOnItsWayGoesTo
         }
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*next));
         next->Close();
+        settle();
+    }
+}
+
+// A window the program brings in front is still on its way when a sheet closes, so the keyboard goes
+// to the window the sheet blocked; just after the program's look at the keyboard the window manager
+// maps the new window and activates it, dated by the last time it heard of, which the program's
+// hand-over, dated by its look, outranks; then the manager is busy elsewhere (Qt's own request to
+// activate the new window waits). The newer activation holds: the new window has the keyboard once
+// the program has read of it, as the manager counts it active.
+TEST_F(WindowSystemFixture, TheKeyboardHandedOverAsTheManagerActivatesANewerWindowGoesToTheNewerWindow) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    class NewerWindow : public Window {};
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        pointAtNoWindow();
+        QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& s) { s.setSheetParent(parent); });
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
+        std::optional<TestWindowManager::Late> mapsLate(std::in_place, *ownManager, TestWindowManager::Holding::Maps);
+        NewerWindow* newer = showWindow<NewerWindow>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*newer); }, 10000));
+        const auto newerId = static_cast<unsigned>(newer->winId());
+        std::optional<TestWindowManager::Late> busy;
+        int looks = 0;
+        keyboardLooked = [&](quint32) {
+            ++looks;
+            mapsLate->goOn();
+            // The program reads nothing meanwhile: the manager's answer is asked of the server.
+            for (int look = 0; look < 10000 && activeWindow() != newerId; ++look)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            busy.emplace(*ownManager);
+        };
+        sheet->Close();
+        keyboardLooked = nullptr;
+        EXPECT_EQ(looks, 1);
+        EXPECT_EQ(activeWindow(), newerId);
+        syncWithTheProgram();
+        EXPECT_EQ(inputFocus(), newerId) << "the manager's active window is " << std::hex << activeWindow()
+                                         << ", the newer window is " << newerId << ", the parent " << parent->winId();
+        busy.reset();
+        mapsLate.reset();
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*newer));
+        newer->Close();
         settle();
     }
 }
