@@ -41,14 +41,10 @@ namespace {
 constexpr unsigned KeyE = 0x65, KeyF = 0x66, KeyX = 0x78, Down = 0xff54, Escape = 0xff1b, Return = 0xff0d,
                    AltKey = 0xffe9;
 
-#define REQUIRE_X_WINDOW_MANAGER()                                                            \
-    if (!onXServer()) GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)"; \
-    ASSERT_TRUE(waitForWindowManager()) << "no window manager took the screen"
-
 class MenuKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        REQUIRE_X_WINDOW_MANAGER();
+        REQUIRE_WINDOW_MANAGER();
         application.setMenuBar(MenuBar1::instance());
         application.Start();
     }
@@ -107,7 +103,7 @@ TEST_F(MenuKeys, EscapeOutOfAMenuGivesTheKeysBack) {
 // where no list is open, is left alone. In the help window and in the settings, whose default button
 // would write the fonts.
 TEST(MenuKeysProgram, ReturnInAnOpenListChoosesInTheListOnly) {
-    REQUIRE_X_WINDOW_MANAGER();
+    REQUIRE_WINDOW_MANAGER();
     StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     StartedProgram::closeInputWindow();
@@ -194,7 +190,7 @@ private:
 // (its OK) and Return at once: the second Return reaches the settings, whose set button takes it; the
 // colour is in force and the settings are gone.
 TEST(MenuKeysProgram, ReturnTypedAtOnceAfterTheColourDialogsReturnSetsTheSettings) {
-    REQUIRE_X_WINDOW_MANAGER();
+    REQUIRE_WINDOW_MANAGER();
     StartedProgram program(validDatabaseSql());
     ASSERT_TRUE(program.started);
     StartedProgram::closeInputWindow();

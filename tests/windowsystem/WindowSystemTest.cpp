@@ -55,10 +55,6 @@ void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-#define REQUIRE_WINDOW_MANAGER()                                                              \
-    if (!onXServer()) GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)"; \
-    ASSERT_TRUE(waitForWindowManager()) << "no window manager took the screen"
-
 class WindowSystemFixture : public ::testing::Test {
 protected:
     void SetUp() override {

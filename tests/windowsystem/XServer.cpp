@@ -53,6 +53,24 @@ std::vector<uint32_t> property(xcb_window_t window, const char* name) {
 
 bool onXServer() { return connection() != nullptr; }
 
+std::vector<uint32_t> propertyOf(const QWidget& window, const char* name) {
+    return property(static_cast<xcb_window_t>(window.winId()), name);
+}
+
+uint32_t atomNamed(const char* name) { return atom(name); }
+
+void pressCloseBox(const QWidget& window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection(), 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection());
+}
+
 namespace {
 
 // A window of the test's own, mapped: true once the window manager manages it, within `patience`

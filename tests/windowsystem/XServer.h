@@ -9,6 +9,12 @@
 
 // False when the program does not run on an X server.
 bool onXServer();
+// The 32-bit values of a window's property as the server holds it now; empty when it has none.
+std::vector<uint32_t> propertyOf(const QWidget& window, const char* name);
+// The server's atom of that name.
+uint32_t atomNamed(const char* name);
+// The window manager's close box pressed on the window: the WM_DELETE_WINDOW message it sends.
+void pressCloseBox(const QWidget& window);
 // Waits until a window manager has taken the screen; false when none did within the limit.
 bool waitForWindowManager();
 // The window's native window is mapped and viewable.
@@ -139,3 +145,8 @@ private:
     struct Filter;
     std::unique_ptr<Filter> filter;
 };
+
+// Skips a test off an X server, and fails it when no window manager took the screen.
+#define REQUIRE_WINDOW_MANAGER()                                                              \
+    if (!onXServer()) GTEST_SKIP() << "not on an X server (run under with-window-manager.sh)"; \
+    ASSERT_TRUE(waitForWindowManager()) << "no window manager took the screen"
