@@ -37,12 +37,11 @@ std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& 
 
 // Writes the texts (column, text) to the row on show, `row` of `table` (e.g. "book number 3"),
 // and commits. The file's write lock is held from the look for the row to the commit, so that no
-// other program changes the row in between. The update states its own conflict rule (OR ABORT: a
-// table's ON CONFLICT REPLACE never deletes another row for it), and the row is read back by its
-// key before the commit: where the file's triggers ignored or changed what was written, it is rolled
-// back. False after saying why nothing was written: the row is no longer the row on show
-// (showRecordGone), the table kept a value once that another row holds, a trigger of the file, or
-// the engine's message.
+// other program changes the row in between. The row is written by the layer's checked write
+// (RecordSet::Update: its own conflict rule, the row read back by its key), and rolled back where
+// the file's triggers or column types ignored or changed what was written. False after saying why
+// nothing was written: the row is no longer the row on show (showRecordGone), the table keeps a
+// value once that another row holds, a trigger or a column type of the file, or the engine's message.
 bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
                    const QString& row);
 // Before a save of the row on show (e.g. "book number 3") of `table`: False, after saying that its

@@ -94,11 +94,28 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
         {"an insert a trigger rewrites",
          "CREATE TRIGGER t AFTER INSERT ON w BEGIN UPDATE w SET name = upper(name) WHERE rowid = NEW.rowid; END;",
          [](SQLDatabase& db) { return insertRow(db, "c", 3); },
-         "the table w did not keep what was written (a trigger of the file)", Failure::Kind::NotKept, untouched},
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
         {"an update a trigger rewrites",
          "CREATE TRIGGER t AFTER UPDATE OF n ON w BEGIN UPDATE w SET n = 0 WHERE rowid = NEW.rowid; END;",
          [](SQLDatabase& db) { return updateRow(db, "b", "n", 5); },
-         "the table w did not keep what was written (a trigger of the file)", Failure::Kind::NotKept, untouched},
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
+        // A column's type may store a text as a number: kept only where it reads back as that text.
+        {"a text the column's type stores as the same number", "",
+         [](SQLDatabase& db) { return updateRow(db, "b", "n", "5"); }, "", {}, {"a|1", "b|5"}},
+        {"a text with a leading zero the column's type stores as a number", "",
+         [](SQLDatabase& db) { return updateRow(db, "b", "n", "05"); },
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
+        {"an inserted text the column's type stores as a whole number",
+         "", [](SQLDatabase& db) {
+             DatabaseRecord record;
+             record.Column("name", "c");
+             record.Column("n", "1.0");
+             return db.InsertRecord("w", record);
+         },
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
+        // A number is compared as the column stores it: a text column keeps 7 as '7'.
+        {"a number a text column stores as text", "", [](SQLDatabase& db) { return updateRow(db, "b", "name", 7); }, "",
+         {}, {"a|1", "7|2"}},
         // The trigger's own REPLACE gives way to the statement's rule.
         {"a trigger's own insert or replace",
          "CREATE TRIGGER t AFTER INSERT ON w WHEN NEW.name = 'c' BEGIN INSERT OR REPLACE INTO w VALUES ('a', 7); END;",
