@@ -373,10 +373,10 @@ bool WdbEditText::SaveRecordEdit() {
         EditorRows::showBlankFieldRefusal();
         return false;
     }
-    if (!changes.empty()) {
-        if (!EditorRows::writeShownRow(my_table, shown, changes, shownRowName())) return false;
-        EditorRows::showRecordSaved();
-    }
+    if (!changes.empty() && !EditorRows::writeShownRow(my_table, shown, changes, shownRowName())) return false;
+    // The row is shown as saved, its new name in the title, before the save is told: a save on
+    // closing tells it last.
     showRow(EditorRows::selectShownRow(my_table, shown), my_count, UsingbooleanNumber);
+    if (!changes.empty()) EditorRows::showRecordSaved();
     return true;
 }
