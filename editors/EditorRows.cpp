@@ -43,9 +43,9 @@ Failure uniqueRefusal(const QString& table, const Failure& engine) {
 
 // Writes the texts to the current row of `row` by the layer's checked write (RecordSet::Update),
 // inside the caller's transaction.
-Outcome<void> updateShownRow(const QString& table, RecordSet& row, const std::vector<std::pair<const char*, QString>>& texts) {
+Outcome<void> updateShownRow(const QString& table, RecordSet& row, const std::vector<std::pair<const char*, QVariant>>& texts) {
     row.Edit();
-    for (const auto& [column, text] : texts) row.Field(column).setStringValue(text);
+    for (const auto& [column, text] : texts) row.Field(column).setStoredValue(text);
     Outcome<void> updated = row.Update();
     if (!updated) return uniqueRefusal(table, updated.failure());
     return updated;
@@ -83,7 +83,7 @@ std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& 
     return valueOrShown(M_globals::sharedRows(tableNotRead(table), shownRowAgain(*M_globals::db, table, shown)));
 }
 
-bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
+bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QVariant>>& texts,
                    const QString& row) {
     if (!M_globals::db) return false;
     SQLDatabase& db = *M_globals::db;

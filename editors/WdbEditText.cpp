@@ -360,7 +360,7 @@ bool WdbEditText::mayLeaveRow() {
 bool WdbEditText::SaveRecordEdit() {
     if (readOnlyMode || shown.key.isEmpty()) return false;
     if (!EditorRows::mayWriteRow(shownRowName(), my_table)) return false;
-    std::vector<std::pair<const char*, QString>> changes;
+    std::vector<std::pair<const char*, QVariant>> changes;
     bool blank = false;
     for (const EditedField& edited : editedFields()) {
         QString text = edited.field->Text();

@@ -725,6 +725,7 @@ void DatabaseField::assign(const QVariant& value) {
 void DatabaseField::setStringValue(const QString& value) { assign(value); }
 void DatabaseField::setIntegerValue(qint64 value) { assign(value); }
 void DatabaseField::setBooleanValue(bool value) { assign(static_cast<qint64>(value ? 1 : 0)); }
+void DatabaseField::setStoredValue(const QVariant& value) { assign(value); }
 
 // ---- record sets
 

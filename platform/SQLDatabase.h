@@ -258,6 +258,8 @@ public:
     void setStringValue(const QString& value);
     void setIntegerValue(qint64 value);
     void setBooleanValue(bool value);  // stored 1/0
+    // A value as StoredValue gives it, written back with its type and bytes.
+    void setStoredValue(const QVariant& value);
     QString Name() const;
 
 private:

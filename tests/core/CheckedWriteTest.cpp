@@ -166,6 +166,38 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
     }
 }
 
+// A value read with StoredValue goes back as it was read: its type and its bytes, in a column of no
+// type as in a text column.
+TEST(CheckedWrite, AStoredValueIsWrittenBackWithItsTypeAndBytes) {
+    struct Case {
+        const char* what;
+        QVariant value;
+        const char* stored;  // typeof and hex of v and of w afterwards
+    } cases[] = {
+        {"text not valid UTF-8", QVariant::fromValue(RawText{"L\xFF"}), "text 4CFF|text 4CFF"},
+        {"a blob", QVariant(QByteArray("abc")), "blob 616263|blob 616263"},
+        {"NULL", QVariant(), "null |null "},
+        {"a number", QVariant(qint64(5)), "integer 35|text 35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        const QString path = folder.path("db");
+        ASSERT_TRUE(createDatabase(path, "CREATE TABLE t (v, w TEXT); INSERT INTO t VALUES ('x', 'x');"));
+        SQLDatabase db;
+        db.setDatabaseFile(path);
+        ASSERT_TRUE(succeeded(db.Connect()));
+        auto rs = db.SelectRows("t");
+        ASSERT_TRUE(succeeded(rs));
+        rs->MoveFirst();
+        rs->Edit();
+        rs->Field("v").setStoredValue(c.value);
+        rs->Field("w").setStoredValue(c.value);
+        EXPECT_TRUE(succeeded(rs->Update()));
+        EXPECT_EQ(firstValue(db, "SELECT typeof(v) || ' ' || hex(v) || '|' || typeof(w) || ' ' || hex(w) FROM t"), c.stored);
+    }
+}
+
 // Inside a transaction of the caller's, a write that did not do what it meant is undone alone: the
 // work before it stays for the caller to commit or roll back.
 TEST(CheckedWrite, AFailedWriteInsideATransactionUndoesItselfOnly) {
