@@ -27,6 +27,14 @@ QString firstValue(SQLDatabase& db, const QString& sql) {
     return rs && !rs->isEOF() ? rs->IdxField(1).StringValue() : QString("<none>");
 }
 
+// Makes the database `sql` describes in `folder` and connects `db` to it.
+testing::AssertionResult madeAndConnected(const TestFolder& folder, SQLDatabase& db, const QString& sql) {
+    const QString path = folder.path("db");
+    if (!createDatabase(path, sql)) return testing::AssertionFailure() << "the database was not made";
+    db.setDatabaseFile(path);
+    return succeeded(db.Connect());
+}
+
 // The write of each case: a new row, a row read with its key changed or deleted.
 Outcome<void> insertRow(SQLDatabase& db, const QString& name, qint64 n) {
     DatabaseRecord record;
@@ -144,11 +152,8 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
-        const QString path = folder.path("db");
-        ASSERT_TRUE(createDatabase(path, QString(baseSql) + c.sql));
         SQLDatabase db;
-        db.setDatabaseFile(path);
-        ASSERT_TRUE(succeeded(db.Connect()));
+        ASSERT_TRUE(madeAndConnected(folder, db, QString(baseSql) + c.sql));
         const Outcome<void> written = c.write(db);
         EXPECT_EQ(written ? QString() : written.failure().why, c.says);
         if (!written) {
@@ -160,7 +165,7 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
         EXPECT_EQ(firstValue(db, "PRAGMA foreign_key_check"), "<none>");
         // Another connection sees the same: nothing was left uncommitted or half done.
         SQLDatabase other;
-        other.setDatabaseFile(path);
+        other.setDatabaseFile(db.DatabaseFile());
         ASSERT_TRUE(succeeded(other.Connect()));
         EXPECT_EQ(rowsOf(other), c.rows);
     }
@@ -182,11 +187,8 @@ TEST(CheckedWrite, AStoredValueIsWrittenBackWithItsTypeAndBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
-        const QString path = folder.path("db");
-        ASSERT_TRUE(createDatabase(path, "CREATE TABLE t (v, w TEXT); INSERT INTO t VALUES ('x', 'x');"));
         SQLDatabase db;
-        db.setDatabaseFile(path);
-        ASSERT_TRUE(succeeded(db.Connect()));
+        ASSERT_TRUE(madeAndConnected(folder, db, "CREATE TABLE t (v, w TEXT); INSERT INTO t VALUES ('x', 'x');"));
         auto rs = db.SelectRows("t");
         ASSERT_TRUE(succeeded(rs));
         rs->MoveFirst();
@@ -202,12 +204,9 @@ TEST(CheckedWrite, AStoredValueIsWrittenBackWithItsTypeAndBytes) {
 // work before it stays for the caller to commit or roll back.
 TEST(CheckedWrite, AFailedWriteInsideATransactionUndoesItselfOnly) {
     TestFolder folder;
-    const QString path = folder.path("db");
-    ASSERT_TRUE(createDatabase(path, QString(baseSql) + "CREATE TRIGGER t BEFORE INSERT ON w WHEN NEW.n = 0 BEGIN "
-                                                        "SELECT RAISE(IGNORE); END;"));
     SQLDatabase db;
-    db.setDatabaseFile(path);
-    ASSERT_TRUE(succeeded(db.Connect()));
+    ASSERT_TRUE(madeAndConnected(folder, db, QString(baseSql) + "CREATE TRIGGER t BEFORE INSERT ON w WHEN NEW.n = 0 BEGIN "
+                                                        "SELECT RAISE(IGNORE); END;"));
     struct Case {
         const char* what;
         std::function<Outcome<void>(SQLDatabase&)> write;
@@ -260,11 +259,8 @@ TEST(CheckedWrite, TheSameTextConditionFollowsTheColumnsCollationAndCanonicalEqu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
-        const QString path = folder.path("db");
-        ASSERT_TRUE(createDatabase(path, QString("CREATE TABLE n (name TEXT COLLATE %1); CREATE TABLE x (y);").arg(c.collation)));
         SQLDatabase db;
-        db.setDatabaseFile(path);
-        ASSERT_TRUE(succeeded(db.Connect()));
+        ASSERT_TRUE(madeAndConnected(folder, db, QString("CREATE TABLE n (name TEXT COLLATE %1); CREATE TABLE x (y);").arg(c.collation)));
         ASSERT_TRUE(succeeded(db.SQLExecute("INSERT INTO n VALUES (?1), (CAST(X'FF' AS TEXT)), (X'00'), (NULL)", {c.stored})));
         const Outcome<SameText> same = db.SameTextCondition("n", "NAME", c.asked, 2);
         ASSERT_TRUE(succeeded(same));
@@ -276,11 +272,8 @@ TEST(CheckedWrite, TheSameTextConditionFollowsTheColumnsCollationAndCanonicalEqu
     }
     // A file's own trigger or view can not call the program's function.
     TestFolder folder;
-    const QString path = folder.path("db");
-    ASSERT_TRUE(createDatabase(path, "CREATE TABLE n (name TEXT); CREATE VIEW v AS SELECT unicode_nfc(name) FROM n;"));
     SQLDatabase db;
-    db.setDatabaseFile(path);
-    ASSERT_TRUE(succeeded(db.Connect()));
+    ASSERT_TRUE(madeAndConnected(folder, db, "CREATE TABLE n (name TEXT); CREATE VIEW v AS SELECT unicode_nfc(name) FROM n;"));
     EXPECT_FALSE(db.SQLSelect("SELECT * FROM v"));
 }
 
