@@ -41,40 +41,14 @@ Failure uniqueRefusal(const QString& table, const Failure& engine) {
     return refusal;
 }
 
-// Updates the current row of `row`, read from `table` with its key, to the texts, inside the caller's
-// transaction, and reads it back: fails where the file's rules made the engine do anything else.
-Outcome<void> updateShownRow(SQLDatabase& db, const QString& table, RecordSet& row,
-                             const std::vector<std::pair<const char*, QString>>& texts) {
-    QStringList missing;
-    for (const auto& [column, text] : texts)
-        if (row.Field(column).Name().isEmpty()) missing << column;
-    if (!missing.isEmpty()) return Failure{{}, "The table " + table + " has no column " + missing.join(", ") + "."};
-    const QVariantList key = row.Key();
-    const Outcome<RowKey> rowKey = db.RowKeyOf(table);
-    if (!rowKey) return rowKey.failure();
-    QStringList sets, columns;
-    QVariantList values;
-    for (const auto& [column, text] : texts) {
-        values << text;
-        sets << QString("%1 = ?%2").arg(quoteIdentifier(column), QString::number(values.size()));
-        columns << quoteIdentifier(column);
-    }
-    values += key;
-    const QString update = "UPDATE OR ABORT " + quoteIdentifier(table) + " SET " + sets.join(", ") + " WHERE " +
-                           rowKey->condition(static_cast<int>(texts.size()) + 1);
-    if (Outcome<void> updated = db.SQLExecute(update, values); !updated) return uniqueRefusal(table, updated.failure());
-    if (db.Changes() != 1) return Failure{{}, "the table " + table + " ignored it (a trigger of the file)"};
-    auto stored = db.SQLSelect("SELECT " + columns.join(", ") + " FROM " + quoteIdentifier(table) + " WHERE " + rowKey->condition(1), key);
-    if (!stored) return stored.failure();
-    stored->MoveFirst();
-    // A column's type may make the engine store a text as a number: that is kept as written while it
-    // reads back as the same text.
-    bool kept = !stored->isEOF();
-    for (int i = 0; kept && i < static_cast<int>(texts.size()); ++i)
-        kept = stored->IdxField(i + 1).StringValue() == texts[static_cast<size_t>(i)].second;
-    if (!kept)
-        return Failure{{}, "the table " + table + " did not keep it as written (a trigger or a column type of the file)"};
-    return {};
+// Writes the texts to the current row of `row` by the layer's checked write (RecordSet::Update),
+// inside the caller's transaction.
+Outcome<void> updateShownRow(const QString& table, RecordSet& row, const std::vector<std::pair<const char*, QVariant>>& texts) {
+    row.Edit();
+    for (const auto& [column, text] : texts) row.Field(column).setStoredValue(text);
+    Outcome<void> updated = row.Update();
+    if (!updated) return uniqueRefusal(table, updated.failure());
+    return updated;
 }
 
 }  // namespace
@@ -109,7 +83,7 @@ std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& 
     return valueOrShown(M_globals::sharedRows(tableNotRead(table), shownRowAgain(*M_globals::db, table, shown)));
 }
 
-bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
+bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QVariant>>& texts,
                    const QString& row) {
     if (!M_globals::db) return false;
     SQLDatabase& db = *M_globals::db;
@@ -128,7 +102,7 @@ bool writeShownRow(const QString& table, const ShownRow& shown, const std::vecto
         if (rows->isEOF()) {
             showRecordGone();
         } else {
-            Outcome<void> updated = updateShownRow(db, table, *rows, texts);
+            Outcome<void> updated = updateShownRow(table, *rows, texts);
             if (updated) updated = transaction.Commit();
             if (!(written = bool(updated))) showFailure(databaseFailed(notSaved(row, table), updated.failure()));
         }

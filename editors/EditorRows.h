@@ -35,15 +35,15 @@ ShownRow shownRow(RecordSet& rows, std::initializer_list<const char*> numberColu
 // The row on show while it is still that row, as selectByNumber gives rows.
 std::shared_ptr<RecordSet> selectShownRow(const QString& table, const ShownRow& shown);
 
-// Writes the texts (column, text) to the row on show, `row` of `table` (e.g. "book number 3"),
+// Writes the texts (column, text; or a value as DatabaseField::StoredValue read it, kept with its
+// type and bytes) to the row on show, `row` of `table` (e.g. "book number 3"),
 // and commits. The file's write lock is held from the look for the row to the commit, so that no
-// other program changes the row in between. The update states its own conflict rule (OR ABORT: a
-// table's ON CONFLICT REPLACE never deletes another row for it), and the row is read back by its
-// key before the commit: where the file's triggers ignored or changed what was written, it is rolled
-// back. False after saying why nothing was written: the row is no longer the row on show
-// (showRecordGone), the table kept a value once that another row holds, a trigger of the file, or
-// the engine's message.
-bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QString>>& texts,
+// other program changes the row in between. The row is written by the layer's checked write
+// (RecordSet::Update: its own conflict rule, the row read back by its key), and rolled back where
+// the file's triggers or column types ignored or changed what was written. False after saying why
+// nothing was written: the row is no longer the row on show (showRecordGone), the table keeps a
+// value once that another row holds, a trigger or a column type of the file, or the engine's message.
+bool writeShownRow(const QString& table, const ShownRow& shown, const std::vector<std::pair<const char*, QVariant>>& texts,
                    const QString& row);
 // Before a save of the row on show (e.g. "book number 3") of `table`: False, after saying that its
 // changes were not saved, when the file can only be read.

@@ -95,7 +95,10 @@ void TRIGRAMINPUT::showRow() {
     if (rows) rows->MoveFirst();
     if (rows && !rows->isEOF()) {
         StaticText1->setText("NUMBER = " + QString::number(rows->Field(TextColumn::NumberBoolean).IntegerValue()));
-        for (int i = 0; i < 9; ++i) EFtri[i]->setText(rows->Field(Columns[i]).StringValue());
+        for (int i = 0; i < 9; ++i) {
+            EFtri[i]->setText(rows->Field(Columns[i]).StringValue());
+            shownValues[static_cast<size_t>(i)] = rows->Field(Columns[i]).StoredValue();
+        }
         shown = EditorRows::shownRow(*rows, {TextColumn::NumberBoolean});
         rows->Close();
         drawtrigram(RECORDNUMBER);
@@ -105,6 +108,7 @@ void TRIGRAMINPUT::showRow() {
         shown = {};
         StaticText1->setText("NUMBER = " + QString::number(RECORDNUMBER));
         for (EditField* field : EFtri) field->setText("");
+        shownValues = {};
         if (tripic) tripic->graphics()->ClearRect(0, 0, tripic->Width(), tripic->Height());
         Canvas1->Refresh(true);
         PushButton1->setEnabled(false);
@@ -153,9 +157,14 @@ bool TRIGRAMINPUT::saveRow() {
         EditorRows::showRecordGone();
         return false;
     }
-    std::vector<std::pair<const char*, QString>> texts;
-    for (int i = 0; i < 9; ++i) texts.emplace_back(Columns[i], EFtri[i]->Text());
+    // All nine are written; a text not changed goes back as the file held it.
+    std::vector<std::pair<const char*, QVariant>> texts;
+    for (size_t i = 0; i < 9; ++i) {
+        const QString text = EFtri[i]->Text();
+        texts.emplace_back(Columns[i], text == shownTexts[i] ? shownValues[i] : QVariant(text));
+    }
     if (!EditorRows::writeShownRow(my_table, shown, texts, shownRowName())) return false;
+    for (size_t i = 0; i < 9; ++i) shownValues[i] = texts[i].second;
     takeSnapshot();
     EditorRows::showRecordSaved();
     return true;

@@ -67,4 +67,7 @@ private:
 
     EditorRows::ShownRow shown;  // the row on show, by its trigram number, which "RECORD" writes
     std::array<QString, 9> shownTexts;  // the field texts as last shown or saved
+    // What the file holds for each text shown: a save writes it back as it is, its type and bytes,
+    // where the text was not changed (a text not valid UTF-8 is shown with replacement characters).
+    std::array<QVariant, 9> shownValues;
 };

@@ -360,7 +360,7 @@ bool WdbEditText::mayLeaveRow() {
 bool WdbEditText::SaveRecordEdit() {
     if (readOnlyMode || shown.key.isEmpty()) return false;
     if (!EditorRows::mayWriteRow(shownRowName(), my_table)) return false;
-    std::vector<std::pair<const char*, QString>> changes;
+    std::vector<std::pair<const char*, QVariant>> changes;
     bool blank = false;
     for (const EditedField& edited : editedFields()) {
         QString text = edited.field->Text();
@@ -373,10 +373,10 @@ bool WdbEditText::SaveRecordEdit() {
         EditorRows::showBlankFieldRefusal();
         return false;
     }
-    if (!changes.empty()) {
-        if (!EditorRows::writeShownRow(my_table, shown, changes, shownRowName())) return false;
-        EditorRows::showRecordSaved();
-    }
+    if (!changes.empty() && !EditorRows::writeShownRow(my_table, shown, changes, shownRowName())) return false;
+    // The row is shown as saved, its new name in the title, before the save is told: a save on
+    // closing tells it last.
     showRow(EditorRows::selectShownRow(my_table, shown), my_count, UsingbooleanNumber);
+    if (!changes.empty()) EditorRows::showRecordSaved();
     return true;
 }

@@ -20,7 +20,7 @@ struct Failure {
         FileMoved,       // the file was renamed, deleted or replaced while open (SQLITE_READONLY_DBMOVED)
         ForeignKey,      // the file's own foreign key refused the change (SQLITE_CONSTRAINT_FOREIGNKEY)
         Ignored,         // a trigger of the file made the change touch no row (RAISE(IGNORE))
-        NotKept,         // the row read back does not hold what was written (a trigger of the file)
+        NotKept,         // the row read back does not hold what was written (a trigger or a column type of the file)
         RowGone,         // the row to change is no longer in the table
     };
     // What the check of a database file found beside what is wrong (`what`) and the engine's reason

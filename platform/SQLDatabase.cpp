@@ -167,27 +167,39 @@ sqlite3_file* mainFile(sqlite3* db) {
     return file;
 }
 
+// How a value is bound: a QString, RawText, StoredText or any other type as text.
+enum class Bound { Null, Integer, Real, Blob, Text };
+Bound boundAs(const QVariant& value) {
+    if (value.isNull()) return Bound::Null;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt: return Bound::Integer;
+    case QMetaType::Double: return Bound::Real;
+    case QMetaType::QByteArray: return Bound::Blob;
+    default: return Bound::Text;
+    }
+}
+
 bool bindValues(sqlite3_stmt* statement, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& value = values[i];
-        int rc;
-        if (value.isNull()) {
-            rc = sqlite3_bind_null(statement, i + 1);
-        } else if (value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::Int ||
-                   value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::UInt) {
-            rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
-        } else if (value.typeId() == QMetaType::Double) {
-            rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
-        } else if (value.metaType() == QMetaType::fromType<RawText>() ||
-                   value.metaType() == QMetaType::fromType<StoredText>()) {
-            const QByteArray text = textBytes(value);
-            rc = sqlite3_bind_text(statement, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        } else if (value.typeId() == QMetaType::QByteArray) {
+        int rc = SQLITE_OK;
+        switch (boundAs(value)) {
+        case Bound::Null: rc = sqlite3_bind_null(statement, i + 1); break;
+        case Bound::Integer: rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong()); break;
+        case Bound::Real: rc = sqlite3_bind_double(statement, i + 1, value.toDouble()); break;
+        case Bound::Blob: {
             const QByteArray bytes = value.toByteArray();
             rc = sqlite3_bind_blob(statement, i + 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        } else {
-            const QByteArray text = value.toString().toUtf8();
+            break;
+        }
+        case Bound::Text: {
+            const QByteArray text = textBytes(value);
             rc = sqlite3_bind_text(statement, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
         }
         if (rc != SQLITE_OK) return false;
     }
@@ -297,7 +309,8 @@ Failure ignoredBy(const QString& table) {
     return {{}, "the table " + table + " ignored it (a trigger of the file)", Failure::Kind::Ignored};
 }
 Failure notKeptBy(const QString& table) {
-    return {{}, "the table " + table + " did not keep what was written (a trigger of the file)", Failure::Kind::NotKept};
+    return {{}, "the table " + table + " did not keep what was written (a trigger or a column type of the file)",
+            Failure::Kind::NotKept};
 }
 
 // Whether `condition` (values bound from ?1) finds a row of `table`.
@@ -311,15 +324,21 @@ Outcome<bool> rowFound(const std::shared_ptr<SQLiteHandle>& handle, const QStrin
     return rc == SQLITE_ROW;
 }
 
-// Whether the row of `key` (its values in `keyValues`) holds each of `written`, compared as the
-// table stores them (its column's affinity) and byte for byte.
+// Whether the row of `key` (its values in `keyValues`) holds each of `written`, byte for byte. A
+// number, NULL or blob compares as the table stores it (its column's affinity: 5 is kept as 5.0 by
+// a REAL column); a text is kept where the value stored reads back as that very text, as a column's
+// type may store it as a number ('123' is kept by an INTEGER column, '007' and '1.0' are not).
 Outcome<bool> holdsWritten(const std::shared_ptr<SQLiteHandle>& handle, const QString& table, const RowKey& key,
                            const QVariantList& keyValues, const std::vector<std::pair<QString, QVariant>>& written) {
     QStringList tests{key.condition(1)};
     QVariantList values = keyValues;
     for (const auto& [column, value] : written) {
         values << value;
-        tests << QString("%1 IS ?%2 COLLATE BINARY").arg(quoteIdentifier(column), QString::number(values.size()));
+        const QString name = quoteIdentifier(column), mark = "?" + QString::number(values.size());
+        if (boundAs(value) == Bound::Text)
+            tests << QString("(typeof(%1) IN ('text', 'integer', 'real') AND CAST(%1 AS TEXT) = %2 COLLATE BINARY)").arg(name, mark);
+        else
+            tests << QString("%1 IS %2 COLLATE BINARY").arg(name, mark);
     }
     return rowFound(handle, table, tests.join(" AND "), values);
 }
@@ -706,6 +725,7 @@ void DatabaseField::assign(const QVariant& value) {
 void DatabaseField::setStringValue(const QString& value) { assign(value); }
 void DatabaseField::setIntegerValue(qint64 value) { assign(value); }
 void DatabaseField::setBooleanValue(bool value) { assign(static_cast<qint64>(value ? 1 : 0)); }
+void DatabaseField::setStoredValue(const QVariant& value) { assign(value); }
 
 // ---- record sets
 

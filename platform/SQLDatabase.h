@@ -162,9 +162,9 @@ public:
 
     // Adds the row with the statement's own conflict rule (INSERT OR ABORT: a table's ON CONFLICT
     // REPLACE never deletes another row for it), and reads it back by its key before it is kept.
-    // Where a trigger of the file ignored it (Failure::Kind::Ignored) or changed what was written
-    // (NotKept), or the engine refused it, nothing is kept; inside an open transaction only this row
-    // is undone.
+    // Where a trigger of the file ignored it (Failure::Kind::Ignored), a trigger or a column's type
+    // changed what was written (NotKept: a text must read back as that very text), or the engine
+    // refused it, nothing is kept; inside an open transaction only this row is undone.
     Outcome<void> InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // The condition, its values bound from ?first on, that holds for the rows whose `column` of
@@ -258,6 +258,8 @@ public:
     void setStringValue(const QString& value);
     void setIntegerValue(qint64 value);
     void setBooleanValue(bool value);  // stored 1/0
+    // A value as StoredValue gives it, written back with its type and bytes.
+    void setStoredValue(const QVariant& value);
     QString Name() const;
 
 private:
@@ -290,9 +292,9 @@ public:
     // fields set since Edit, with the statement's own conflict rule (UPDATE OR ABORT), and reads
     // them back by the row's key. Each change is checked as InsertRecord's is and undone where it
     // did not do what it meant: a row a trigger of the file left as it was fails as Ignored, a row
-    // that is no longer there as RowGone, a row read back without what was written as NotKept. An
-    // Update with no field set or with a field the table does not have fails, and so does a change
-    // of a table whose rows can not be told apart (RowKeyOf).
+    // that is no longer there as RowGone, a row read back without what was written as NotKept (a
+    // text must read back as that very text). An Update with no field set or with a field the table
+    // does not have fails, and so does a change of a table whose rows can not be told apart (RowKeyOf).
     void Edit();
     Outcome<void> Update();
     Outcome<void> DeleteRecord();

@@ -27,6 +27,14 @@ QString firstValue(SQLDatabase& db, const QString& sql) {
     return rs && !rs->isEOF() ? rs->IdxField(1).StringValue() : QString("<none>");
 }
 
+// Makes the database `sql` describes in `folder` and connects `db` to it.
+testing::AssertionResult madeAndConnected(const TestFolder& folder, SQLDatabase& db, const QString& sql) {
+    const QString path = folder.path("db");
+    if (!createDatabase(path, sql)) return testing::AssertionFailure() << "the database was not made";
+    db.setDatabaseFile(path);
+    return succeeded(db.Connect());
+}
+
 // The write of each case: a new row, a row read with its key changed or deleted.
 Outcome<void> insertRow(SQLDatabase& db, const QString& name, qint64 n) {
     DatabaseRecord record;
@@ -94,11 +102,28 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
         {"an insert a trigger rewrites",
          "CREATE TRIGGER t AFTER INSERT ON w BEGIN UPDATE w SET name = upper(name) WHERE rowid = NEW.rowid; END;",
          [](SQLDatabase& db) { return insertRow(db, "c", 3); },
-         "the table w did not keep what was written (a trigger of the file)", Failure::Kind::NotKept, untouched},
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
         {"an update a trigger rewrites",
          "CREATE TRIGGER t AFTER UPDATE OF n ON w BEGIN UPDATE w SET n = 0 WHERE rowid = NEW.rowid; END;",
          [](SQLDatabase& db) { return updateRow(db, "b", "n", 5); },
-         "the table w did not keep what was written (a trigger of the file)", Failure::Kind::NotKept, untouched},
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
+        // A column's type may store a text as a number: kept only where it reads back as that text.
+        {"a text the column's type stores as the same number", "",
+         [](SQLDatabase& db) { return updateRow(db, "b", "n", "5"); }, "", {}, {"a|1", "b|5"}},
+        {"a text with a leading zero the column's type stores as a number", "",
+         [](SQLDatabase& db) { return updateRow(db, "b", "n", "05"); },
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
+        {"an inserted text the column's type stores as a whole number",
+         "", [](SQLDatabase& db) {
+             DatabaseRecord record;
+             record.Column("name", "c");
+             record.Column("n", "1.0");
+             return db.InsertRecord("w", record);
+         },
+         "the table w did not keep what was written (a trigger or a column type of the file)", Failure::Kind::NotKept, untouched},
+        // A number is compared as the column stores it: a text column keeps 7 as '7'.
+        {"a number a text column stores as text", "", [](SQLDatabase& db) { return updateRow(db, "b", "name", 7); }, "",
+         {}, {"a|1", "7|2"}},
         // The trigger's own REPLACE gives way to the statement's rule.
         {"a trigger's own insert or replace",
          "CREATE TRIGGER t AFTER INSERT ON w WHEN NEW.name = 'c' BEGIN INSERT OR REPLACE INTO w VALUES ('a', 7); END;",
@@ -127,11 +152,8 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
-        const QString path = folder.path("db");
-        ASSERT_TRUE(createDatabase(path, QString(baseSql) + c.sql));
         SQLDatabase db;
-        db.setDatabaseFile(path);
-        ASSERT_TRUE(succeeded(db.Connect()));
+        ASSERT_TRUE(madeAndConnected(folder, db, QString(baseSql) + c.sql));
         const Outcome<void> written = c.write(db);
         EXPECT_EQ(written ? QString() : written.failure().why, c.says);
         if (!written) {
@@ -143,9 +165,38 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
         EXPECT_EQ(firstValue(db, "PRAGMA foreign_key_check"), "<none>");
         // Another connection sees the same: nothing was left uncommitted or half done.
         SQLDatabase other;
-        other.setDatabaseFile(path);
+        other.setDatabaseFile(db.DatabaseFile());
         ASSERT_TRUE(succeeded(other.Connect()));
         EXPECT_EQ(rowsOf(other), c.rows);
+    }
+}
+
+// A value read with StoredValue goes back as it was read: its type and its bytes, in a column of no
+// type as in a text column.
+TEST(CheckedWrite, AStoredValueIsWrittenBackWithItsTypeAndBytes) {
+    struct Case {
+        const char* what;
+        QVariant value;
+        const char* stored;  // typeof and hex of v and of w afterwards
+    } cases[] = {
+        {"text not valid UTF-8", QVariant::fromValue(RawText{"L\xFF"}), "text 4CFF|text 4CFF"},
+        {"a blob", QVariant(QByteArray("abc")), "blob 616263|blob 616263"},
+        {"NULL", QVariant(), "null |null "},
+        {"a number", QVariant(qint64(5)), "integer 35|text 35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        SQLDatabase db;
+        ASSERT_TRUE(madeAndConnected(folder, db, "CREATE TABLE t (v, w TEXT); INSERT INTO t VALUES ('x', 'x');"));
+        auto rs = db.SelectRows("t");
+        ASSERT_TRUE(succeeded(rs));
+        rs->MoveFirst();
+        rs->Edit();
+        rs->Field("v").setStoredValue(c.value);
+        rs->Field("w").setStoredValue(c.value);
+        EXPECT_TRUE(succeeded(rs->Update()));
+        EXPECT_EQ(firstValue(db, "SELECT typeof(v) || ' ' || hex(v) || '|' || typeof(w) || ' ' || hex(w) FROM t"), c.stored);
     }
 }
 
@@ -153,12 +204,9 @@ TEST(CheckedWrite, EachWriteDoesWhatItMeantOrNothingAndSaysWhich) {
 // work before it stays for the caller to commit or roll back.
 TEST(CheckedWrite, AFailedWriteInsideATransactionUndoesItselfOnly) {
     TestFolder folder;
-    const QString path = folder.path("db");
-    ASSERT_TRUE(createDatabase(path, QString(baseSql) + "CREATE TRIGGER t BEFORE INSERT ON w WHEN NEW.n = 0 BEGIN "
-                                                        "SELECT RAISE(IGNORE); END;"));
     SQLDatabase db;
-    db.setDatabaseFile(path);
-    ASSERT_TRUE(succeeded(db.Connect()));
+    ASSERT_TRUE(madeAndConnected(folder, db, QString(baseSql) + "CREATE TRIGGER t BEFORE INSERT ON w WHEN NEW.n = 0 BEGIN "
+                                                        "SELECT RAISE(IGNORE); END;"));
     struct Case {
         const char* what;
         std::function<Outcome<void>(SQLDatabase&)> write;
@@ -211,11 +259,8 @@ TEST(CheckedWrite, TheSameTextConditionFollowsTheColumnsCollationAndCanonicalEqu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
-        const QString path = folder.path("db");
-        ASSERT_TRUE(createDatabase(path, QString("CREATE TABLE n (name TEXT COLLATE %1); CREATE TABLE x (y);").arg(c.collation)));
         SQLDatabase db;
-        db.setDatabaseFile(path);
-        ASSERT_TRUE(succeeded(db.Connect()));
+        ASSERT_TRUE(madeAndConnected(folder, db, QString("CREATE TABLE n (name TEXT COLLATE %1); CREATE TABLE x (y);").arg(c.collation)));
         ASSERT_TRUE(succeeded(db.SQLExecute("INSERT INTO n VALUES (?1), (CAST(X'FF' AS TEXT)), (X'00'), (NULL)", {c.stored})));
         const Outcome<SameText> same = db.SameTextCondition("n", "NAME", c.asked, 2);
         ASSERT_TRUE(succeeded(same));
@@ -227,11 +272,8 @@ TEST(CheckedWrite, TheSameTextConditionFollowsTheColumnsCollationAndCanonicalEqu
     }
     // A file's own trigger or view can not call the program's function.
     TestFolder folder;
-    const QString path = folder.path("db");
-    ASSERT_TRUE(createDatabase(path, "CREATE TABLE n (name TEXT); CREATE VIEW v AS SELECT unicode_nfc(name) FROM n;"));
     SQLDatabase db;
-    db.setDatabaseFile(path);
-    ASSERT_TRUE(succeeded(db.Connect()));
+    ASSERT_TRUE(madeAndConnected(folder, db, "CREATE TABLE n (name TEXT); CREATE VIEW v AS SELECT unicode_nfc(name) FROM n;"));
     EXPECT_FALSE(db.SQLSelect("SELECT * FROM v"));
 }
 

@@ -469,8 +469,8 @@ TEST(EditorSaving, OnEachShapeOfTableRecordWritesTheRowShownAlone) {
              return QString("CREATE TABLE SHAPED AS SELECT * FROM %1; CREATE TRIGGER other AFTER UPDATE ON SHAPED "
                             "BEGIN UPDATE SHAPED SET NAME = 'other' WHERE rowid = NEW.rowid; END;").arg(source);
          },
-         "The changes to %1 of the table SHAPED were not saved: the table SHAPED did not keep it as written (a trigger "
-         "or a column type of the file)"},
+         "The changes to %1 of the table SHAPED were not saved: the table SHAPED did not keep what was written (a "
+         "trigger or a column type of the file)"},
 
     };
     for (const Editor& editor : editors) {
@@ -588,7 +588,7 @@ TEST(EditorSaving, ATextTheColumnsTypeStoresAsANumberIsSavedWhereItReadsBackTheS
         } else {
             EXPECT_EQ(program.dialogs.messages,
                       QStringList{"The changes to book number 1 of the table NUM_HEX were not saved: the table NUM_HEX did "
-                                  "not keep it as written (a trigger or a column type of the file)"});
+                                  "not keep what was written (a trigger or a column type of the file)"});
             EXPECT_EQ(stored, "mine0 text");
         }
         EXPECT_EQ(integrityCheck(program.databasePath()), "ok");

@@ -471,30 +471,44 @@ TEST(HexEditor, AWriteTheEngineRefusesShowsItsMessageAndNoSuccess) {
 }
 
 // A rename saved in book numbering, by "record" or by Save when "next" asks, shows in the title.
+// The title names the row as saved from the moment the save is told, whichever way it was saved:
+// "record", or Save asked on leaving the row or closing the window.
 TEST(HexEditor, ARenameSavedShowsInTheTitle) {
     StartedProgram program(editorDatabaseSql());
+    enum class How { Record, Leave, Close };
     struct Case {
-        const char* how;
         const char* name;
-        bool byRecord;
-    } cases[] = {{"record", "Renamed by record", true}, {"Save asked by next", "Renamed on leaving", false}};
+        How how;
+    } cases[] = {{"Renamed by record", How::Record}, {"Renamed on leaving", How::Leave}, {"Renamed on closing", How::Close}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
+        SCOPED_TRACE(c.name);
         WdbEditText* editor = openEditor("MY_HEX", false);
+        QPointer<WdbEditText> open(editor);
         clickOn(editor->PBnext);  // book 2
         const QString renamed = c.name;
+        const QString title = "TABLE MY_HEX, EDIT HEX: " + renamed;
         editor->EFname->lineEdit()->setFocus();
         QTest::keyClick(editor->EFname->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor->EFname->lineEdit(), renamed);
-        if (c.byRecord) {
-            clickOn(editor->PBrecord);
-        } else {
-            program.dialogs.buttons = {DialogButton::Action};
-            clickOn(editor->PBnext);
-            clickOn(editor->PBprevious);
+        program.dialogs.questions.clear();
+        program.dialogs.ownerTitles.clear();
+        program.dialogs.buttons = {DialogButton::Action};  // Save, where it is asked
+        switch (c.how) {
+        case How::Record: clickOn(editor->PBrecord); break;
+        case How::Leave: clickOn(editor->PBprevious); break;  // to book 1
+        case How::Close: clickOn(editor->PushButton1); break;
         }
         EXPECT_EQ(value(program, "SELECT NAME FROM MY_HEX WHERE NUMBER_BOOK = 2"), renamed);
-        EXPECT_EQ(editor->Title(), "TABLE MY_HEX, EDIT HEX: " + renamed);
+        ASSERT_FALSE(program.dialogs.questions.empty());
+        EXPECT_EQ(program.dialogs.questions.back().Message, "Record has been saved.");
+        ASSERT_FALSE(program.dialogs.ownerTitles.isEmpty());
+        EXPECT_EQ(program.dialogs.ownerTitles.last(), title);
+        if (c.how == How::Close) {
+            EXPECT_TRUE(!open || open->isClosed());
+            continue;
+        }
+        if (c.how == How::Leave) clickOn(editor->PBnext);
+        EXPECT_EQ(editor->Title(), title);
         EXPECT_EQ(editor->EFname->Text(), renamed);
     }
 }

@@ -85,6 +85,35 @@ TEST(TrigramEditor, RecordWritesTheNineTextsOrRefusesABlankOne) {
     EXPECT_EQ(readValue(program.databasePath(), "SELECT count(*) FROM MY_TRI WHERE adjective='joyous'"), "1");
 }
 
+// "RECORD" writes all nine columns; a text the user did not change goes back as the file held it:
+// bytes that are not valid UTF-8 (shown with a replacement character), a number, a blob.
+TEST(TrigramEditor, ATextNotChangedIsWrittenBackAsTheFileHeldIt) {
+    StartedProgram program(editorDatabaseSql() +
+                           "CREATE TABLE MY_ODD AS SELECT NUMBER_BOOLEAN, NAME, CAST(X'4CFF' AS TEXT) AS ATTRIBUTE, 5 AS ANIMAL, "
+                           "X'616263' AS BODY, FAMILY, DIRECTION, noun, adjective, verb FROM MY_TRI;"
+                           "INSERT INTO TheTables VALUES ('MY_ODD', 1, 1, 0, 'test');");
+    const QString row = "SELECT NAME || '|' || hex(ATTRIBUTE) || ' ' || typeof(ATTRIBUTE) || '|' || quote(ANIMAL) || '|' || "
+                        "quote(BODY) FROM MY_ODD WHERE NUMBER_BOOLEAN = 0";
+    TRIGRAMINPUT* editor = openTrigramEditor("MY_ODD", true);
+    EXPECT_EQ(editor->EFtri[1]->Text(), QString("L") + QChar(0xFFFD));
+    EXPECT_EQ(editor->EFtri[3]->Text(), "abc");
+    struct Case {
+        const char* what;
+        const char* typed;  // into NAME; nullptr: nothing changed
+        const char* name;   // stored afterwards
+    } cases[] = {{"the name changed beside them", "typed", "typed"}, {"nothing changed", nullptr, "typed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.typed) typeInto(editor->EFtri[0], c.typed);
+        program.dialogs.questions.clear();
+        clickOn(editor->PushButton1);
+        EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join(" | ").toStdString();
+        ASSERT_EQ(program.dialogs.questions.size(), 1u);
+        EXPECT_EQ(program.dialogs.questions[0].Message, "Record has been saved.");
+        EXPECT_EQ(readValue(program.databasePath(), row), QString(c.name) + "|4CFF text|5|X'616263'");
+    }
+}
+
 TEST(TrigramEditor, AMissingRowIsReportedAndShownEmpty) {
     // MY_GAP lacks the trigrams 0 and 3.
     StartedProgram program(editorDatabaseSql() +

@@ -117,8 +117,8 @@ TEST(FileRules, EachSaveLoadAndDeleteOfAChainDoesWhatWasAskedOrNothingAndSaysWhi
          "CREATE TABLE HexChains (NAME varchar, comment varchar, chain varchar);"
          "CREATE TRIGGER shout AFTER INSERT ON HexChains WHEN NEW.NAME = 'my new chain' BEGIN UPDATE HexChains SET NAME = upper(NAME) WHERE rowid = "
          "NEW.rowid; END;",
-         {}, "The chain \"my new chain\" was not saved: the table HexChains did not keep what was written (a trigger of the "
-             "file)",
+         {}, "The chain \"my new chain\" was not saved: the table HexChains did not keep what was written (a trigger or a "
+             "column type of the file)",
          "Long chain", "Long chain"},
     };
     for (const Shape& shape : shapes) {
@@ -382,7 +382,7 @@ TEST(FileRules, AtQuitEachWindowPlaceIsStoredOrSaidNotStoredAndNoOtherRowIsTouch
          QString("CREATE TABLE ProgramPrefs (%1); INSERT INTO ProgramPrefs %2; CREATE TRIGGER home AFTER UPDATE OF ListsW ON "
                  "ProgramPrefs BEGIN UPDATE ProgramPrefs SET ListsW = '0,0,200,200' WHERE rowid = NEW.rowid; END;")
              .arg(columns, twoRows),
-         "the table ProgramPrefs did not keep what was written (a trigger of the file)"},
+         "the table ProgramPrefs did not keep what was written (a trigger or a column type of the file)"},
         // The table's REPLACE would delete the second row, which holds the same place.
         {"the display place UNIQUE ON CONFLICT REPLACE, the second row holding it",
          QString("CREATE TABLE ProgramPrefs (%1); INSERT INTO ProgramPrefs %2;")

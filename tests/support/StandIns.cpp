@@ -29,6 +29,7 @@ void ScriptedDialogs::noteOwner() {
     Window* owner = dialogOwner();
     owners.push_back(owner);
     ownerCentres << (owner ? owner->geometry().center() : QPoint());
+    ownerTitles << (owner ? owner->windowTitle() : QString());
 }
 
 void ScriptedDialogs::msgBox(const QString& text) {

@@ -53,6 +53,7 @@ public:
     // screen), and that window's centre then, which is the dialog's centre; in the order shown.
     std::vector<QPointer<QWidget>> owners;
     QList<QPoint> ownerCentres;
+    QStringList ownerTitles;  // that window's title then (empty: none)
 
     void msgBox(const QString& text) override;
     DialogButton showMessageDialog(const MessageDialog& dialog) override;
