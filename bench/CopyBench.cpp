@@ -42,6 +42,7 @@ void benchCopy() {
             std::printf("peak %.0f MB above the %.0f MB held before (goal <= 256); ", above, before);
         else
             std::printf("peak memory not measured here; ");
+        std::printf("%s; ", ms <= c.goalMs && (!peakKnown || above <= 256) ? "within the goal" : "PAST THE GOAL");
         if (!copy.isNull())
             std::printf("copied %d x %d\n", copy.width(), copy.height());
         else

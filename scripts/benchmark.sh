@@ -19,6 +19,7 @@ export QT_QPA_PLATFORM=offscreen
 sections=${*:-$("$bench" --sections 2>/dev/null)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
+: >"$work/loads"
 
 # The sum of a run's times, in ms: each number before "ms", and each before "s" a thousand times.
 runTime() {
@@ -30,6 +31,7 @@ runTime() {
 # middle run's figures, without what the runs print alike (the section's name, its goal).
 runCase() {
   for run in 1 2 3; do
+    cut -d ' ' -f 1 /proc/loadavg >>"$work/loads"
     ONLY="$2" taskset -c "$core" "$bench" "$1" >"$work/run$run" 2>/dev/null || echo "(the run failed)" >>"$work/run$run"
     echo "$(runTime "$work/run$run") $run"
   done | sort -n | sed -n 2p | {
@@ -58,7 +60,8 @@ runCase() {
     echo '```'
   done
   echo
-  echo "Load average when it ended: $(cut -d ' ' -f 1-3 /proc/loadavg)."
+  echo "Load average when it ended: $(cut -d ' ' -f 1-3 /proc/loadavg); the highest 1-minute load average at"
+  echo "a run's start: $(sort -n "$work/loads" | tail -n 1) (other work on the other cores counts in it)."
 } >"$work/figures"
 mkdir -p "$(dirname "$out")"
 mv "$work/figures" "$out"

@@ -19,7 +19,7 @@ TEST(GotoDialog, GoShowsTheRowOrBeepsOutsideTheRange) {
         bool boolean;        // the editor's numbering
         const char* keys;    // typed into the field
         const char* shows;   // the editor's code label afterwards, or nullptr for a beep
-        const char* pasted;  // then pasted into it (Ctrl+V), if any
+        const char* pasted = nullptr;  // then pasted into it (Ctrl+V), if any
     } cases[] = {
         {false, "", nullptr},     {true, "", nullptr},  // an empty field is no number, not 0
         {false, "64", "Boolean = 63,"}, {true, "64", nullptr}, {false, "63", "Boolean = 62,"}, {true, "63", "Boolean = 63,"},
