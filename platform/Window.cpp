@@ -292,8 +292,8 @@ bool Window::focusNextPrevChild(bool next) {
 
 bool Window::isJustShownFor(const QInputEvent& key) const {
     constexpr qint64 limit = 500;  // milliseconds
-    if (settling && wantedOnScreen) return true;  // still on its way to the screen
-    if (!mapped.isValid()) return false;
+    if (settling == Settling::ToOnScreen) return true;  // still on its way to the screen
+    if (sighting == Sighting::NeverMapped) return false;
     if (mapped.elapsed() <= limit) return true;
     // The window system's times are milliseconds that wrap at 32 bits; 0 is no time.
     const auto typed = static_cast<quint32>(key.timestamp());
@@ -302,9 +302,9 @@ bool Window::isJustShownFor(const QInputEvent& key) const {
 }
 
 bool Window::isUnseenWhen(const QInputEvent& key) const {
-    if (settling && wantedOnScreen) return true;
-    if (!mapped.isValid()) return false;
-    if (!exposedSinceMapped) return true;
+    if (settling == Settling::ToOnScreen) return true;
+    if (sighting == Sighting::NeverMapped) return false;
+    if (sighting == Sighting::Unseen) return true;
     const auto typed = static_cast<quint32>(key.timestamp());
     return typed != 0 && serverTimeWhenMapped != 0 && static_cast<qint32>(typed - serverTimeWhenMapped) <= 0;
 }
@@ -312,7 +312,7 @@ bool Window::isUnseenWhen(const QInputEvent& key) const {
 void Window::ShowModalWithin(Window* parent) {
     setSheetParent(parent);
     Show();
-    if (closed || !visibleFlag || modalLoop) return;
+    if (isClosed() || !visibleFlag || modalLoop) return;
     QEventLoop loop;
     modalLoop = &loop;
     WaitForUser wait;
@@ -386,8 +386,8 @@ void Window::AddMenuHandler(const QString& itemName, std::function<bool(int)> ha
 }
 
 void Window::startUp() {
-    if (started) return;
-    started = true;
+    if (life != Life::Made) return;
+    life = Life::Waiting;
     WindowList& list = WindowList::get();
     if (visibleFlag) list.order.insert(list.order.begin(), this);
     else list.order.push_back(this);
@@ -398,15 +398,15 @@ void Window::startUp() {
 }
 
 void Window::open() {
-    if (opened || closed) return;
+    if (life != Life::Waiting) return;
     WindowList& list = WindowList::get();
-    opened = true;
+    life = Life::Open;
     reportedSize = QSize(Width(), Height());
     QPointer<Window> self(this);
     ++list.openDepth;
     Event_Open();
     --list.openDepth;
-    if (self && !closed && visibleFlag) list.showQueue.push_back(this);
+    if (self && !isClosed() && visibleFlag) list.showQueue.push_back(this);
     if (list.openDepth == 0) list.flushShows();
 }
 
@@ -428,33 +428,31 @@ void Window::putOnScreen() {
 // manager may take the map for the window it still holds, then withdraw it.
 void Window::mapOnScreen() {
     if (isShown()) return;
-    wantedOnScreen = true;
-    settle();
+    settle(true);
 }
 
 void Window::startMapped() {
     mapped.start();
-    exposedSinceMapped = false;
+    sighting = Sighting::Unseen;
     if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     serverTimeWhenMapped = serverTimeNow();
 }
 
 void Window::unmapFromScreen() {
     if (!isShown()) return;
-    wantedOnScreen = false;
-    settle();
+    settle(false);
 }
 
 void Window::changeFlags(Qt::WindowFlags flags) {
     if (flags == (flagsToApply ? *flagsToApply : windowFlags())) return;
-    if (!isVisible() && !settling) {
+    if (!isVisible() && settling == Settling::No) {
         setWindowFlags(flags);
         return;
     }
-    // Changing the flags hides the window: it is hidden and shown again as the window manager allows.
-    if (!settling) wantedOnScreen = isVisible();
+    // Changing the flags hides the window: it is hidden and shown again as the window manager allows,
+    // unless it is on its way off the screen.
     flagsToApply = flags;
-    settle();
+    settle(settling != Settling::ToOffScreen);
 }
 
 // Each step that the window manager must allow first waits for the program to read a change of the
@@ -463,25 +461,27 @@ void Window::changeFlags(Qt::WindowFlags flags) {
 // ASheetHiddenAndShownAgainAtOnceIsOnScreenEveryTime, ANewWindowMadeASheetAsItOpensIsOnScreenEveryTime
 // and ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceClosed fail; waited for in place,
 // TheProgramGoesOnWhileTheWindowManagerDoesNotAnswer fails.
-void Window::settle(bool limitPassed) {
+void Window::settle(bool onScreen, bool limitPassed) {
     const int request = ++settlings;
     QPointer<Window> self(this);
     const auto waitForTheManager = [&] {
-        settling = true;
+        settling = onScreen ? Settling::ToOnScreen : Settling::ToOffScreen;
         watchTheManager(*this, [self, request](bool limit) {
-            if (self && self->settlings == request) self->settle(limit);
+            if (self && self->settlings == request) self->settle(self->settling == Settling::ToOnScreen, limit);
         });
         if (sheetParent) sheetParent->showMenusBlocked();
     };
-    if (isVisible() && (!wantedOnScreen || flagsToApply)) {
+    if (isVisible() && (!onScreen || flagsToApply)) {
         if (!limitPassed && !takenOnByTheManager(*this)) return waitForTheManager();
         limitPassed = false;
         // Hidden, the window hands the keyboard to the window in front, or the first behind it on
         // screen; its flags changed, it comes back itself.
         const std::vector<const QWidget*> next =
-            wantedOnScreen ? std::vector<const QWidget*>() : keyboardTakers(*this, WindowList::get().shownOtherThan(this));
+            onScreen ? std::vector<const QWidget*>() : keyboardTakers(*this, WindowList::get().shownOtherThan(this));
         unmapKeepingTheKeyboard(*this, next, [this] { QMainWindow::setVisible(false); });
-        if (closed) whenOffScreen();
+        if (isClosed()) whenOffScreen();
+        // A request made meanwhile (by a handler that ran as the window left) takes over.
+        if (!self || settlings != request) return;
     }
     if (flagsToApply && !isVisible()) {
         setWindowFlags(*std::exchange(flagsToApply, std::nullopt));
@@ -491,7 +491,7 @@ void Window::settle(bool limitPassed) {
             windowHandle()->setTransientParent(sheetParent->windowHandle());
         }
     }
-    if (wantedOnScreen && !isVisible() && !closed) {
+    if (onScreen && !isVisible() && !isClosed()) {
         if (!limitPassed && !withdrawnByTheManager(*this)) return waitForTheManager();
         QMainWindow::setVisible(true);
         startMapped();
@@ -499,13 +499,14 @@ void Window::settle(bool limitPassed) {
         // Asked for while the window was off screen, the activation is asked for again.
         if (WindowList::get().expectedActive == this) activateWindow();
     }
-    settling = false;
+    settling = Settling::No;
     if (sheetParent) sheetParent->showMenusBlocked();
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        exposedSinceMapped = true;
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
+        sighting == Sighting::Unseen)
+        sighting = Sighting::Seen;
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -543,7 +544,8 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
 // window manager would take the second request after the first, and map the window once more after
 // the program closed it (ASheetOnItsWayIsMappedOnceWhenItsParentIsActivated).
 bool Window::bringBackIfLost() {
-    if (!opened || closed || settling || !isVisible() || !exposedSinceMapped || !lostFromScreen(*this)) return false;
+    if (life != Life::Open || settling != Settling::No || !isVisible() || sighting != Sighting::Seen || !lostFromScreen(*this))
+        return false;
     // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
     // activation to come, when it had the keyboard a moment ago.
     mapAgain(*this);
@@ -558,10 +560,10 @@ void Window::raiseOnScreen() {
 
 void Window::Show() {
     visibleFlag = true;
-    if (closed) return;
+    if (isClosed()) return;
     WindowList& list = WindowList::get();
     list.moveToFront(this);
-    if (!opened) return;  // shows when it opens
+    if (life != Life::Open) return;  // shows when it opens
     if (list.openDepth > 0) {
         list.showQueue.push_back(this);
         return;
@@ -575,11 +577,11 @@ void Window::Show() {
 
 void Window::Hide() {
     visibleFlag = false;
-    if (closed) return;
+    if (isClosed()) return;
     WindowList& list = WindowList::get();
     const bool wasFront = list.position(this) == 0;
     if (list.position(this) >= 0) list.moveToBack(this);
-    if (!opened) return;
+    if (life != Life::Open) return;
     unmapFromScreen();
     endModal();
     if (list.lastActivated == this) list.lastActivated = nullptr;
@@ -588,19 +590,22 @@ void Window::Hide() {
 
 // The window leaves the screen once the window manager has taken it on.
 void Window::finishClosing() {
-    closingByProgram = true;
+    life = Life::Closed;
     unmapFromScreen();
     endModal();
 }
 
 bool Window::Close() {
-    if (closed) return true;
-    if (opened && Event_CancelClose()) return false;
+    if (isClosed()) return true;
+    const bool wasOpen = life == Life::Open;
+    if (wasOpen && Event_CancelClose()) return false;
+    // Closed again while its check ran (the close box during a question the check asked): closed once.
+    if (isClosed()) return true;
     WindowList& list = WindowList::get();
     const bool wasFront = list.position(this) == 0;
-    closed = true;
+    life = Life::Closing;
     list.remove(this);
-    if (opened) Event_Close();
+    if (wasOpen) Event_Close();
     if (list.lastActivated == this) list.lastActivated = nullptr;
     // Memory once the handler that closed the window, and the Qt code that called it (a menu, a
     // button, a list), have returned to the event loop the window was closed in: not from a loop
@@ -618,17 +623,18 @@ bool Window::Close() {
     std::erase_if(list.closing, [](const QPointer<Window>& window) { return !window; });
     list.closing.push_back(this);
     finishClosing();
-    if (!settling) whenOffScreen();
+    if (settling == Settling::No) whenOffScreen();
     if (wasFront) list.activateNext();
     return true;
 }
 
 void Window::whenOffScreen() {
-    if (std::exchange(offScreen, true)) return;
+    if (unmap != Unmap::Pending) return;
+    unmap = Unmap::EventsPending;
     QPointer<Window> self(this);
     afterEventsSoFar(*this, [self] {
         if (!self) return;
-        self->eventsRead = true;
+        self->unmap = Unmap::EventsRead;
         self->deleteWhenFree();
     });
 }
@@ -651,14 +657,15 @@ void Window::cameBackToItsLoop(int level, bool fromItsLoop) {
 }
 
 void Window::deleteWhenFree(bool now) {
-    if (!closed || deleting || !backInItsLoop || !eventsRead || passOnHolds > 0) return;
-    deleting = true;
+    if (!isClosed() || life == Life::Deleting || !backInItsLoop || unmap != Unmap::EventsRead || passOnHolds > 0) return;
+    life = Life::Deleting;
     if (now) delete this;
     else deleteLater();
 }
 
 void Window::closeEvent(QCloseEvent* event) {
-    if (closingByProgram) {
+    // Closed by the program, its closing handler done: a close of Qt's goes through.
+    if (life >= Life::Closed) {
         event->accept();
         return;
     }
@@ -704,7 +711,7 @@ void Window::keyPressEvent(QKeyEvent* event) {
 
 void Window::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !opened || closed) return;
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || life != Life::Open) return;
     WindowList& list = WindowList::get();
     // The window system activated a blocked window (the user clicked it, switched to it, or chose
     // it in a taskbar): its sheet takes the activation, as a window-modal dialog does, back on
@@ -734,7 +741,7 @@ void Window::dropEvent(QDropEvent* event) {
 }
 
 void Window::contentResized() {
-    if (!opened || closed) return;
+    if (life != Life::Open) return;
     const QSize size(Width(), Height());
     if (size == reportedSize) return;
     reportedSize = size;

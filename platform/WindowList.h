@@ -123,10 +123,11 @@ public:
     // Every window is deleted once the loop this runs in is back.
     void closeAll() {
         for (const QPointer<Window>& window : std::vector<QPointer<Window>>(order.begin(), order.end())) {
-            if (!window || window->closed) continue;
-            window->closed = true;
+            if (!window || window->isClosed()) continue;
+            const bool wasOpen = window->isOpened();
+            window->life = Window::Life::Closing;
             remove(window);
-            if (window->opened) window->Event_Close();
+            if (wasOpen) window->Event_Close();
             window->finishClosing();
             window->deleteLater();
         }
