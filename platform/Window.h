@@ -9,6 +9,8 @@
 //   position of the window's inside (its frame not counted). Reading and writing agree.
 // - A closed window leaves the list at once and is deleted later, never under a running handler.
 // - Walks over the windows use a snapshot (windowSnapshot()) taken first.
+//
+// The list itself lives in WindowList.*, the routing of input a window cannot take in KeyRouting.*.
 #include "platform/Menus.h"
 #include "platform/Types.h"
 
