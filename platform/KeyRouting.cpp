@@ -75,6 +75,8 @@ struct KeyTaken {
 
 }  // namespace
 
+Window* windowOfReceiver(QObject* receiver) { return qobject_cast<Window*>(topLevelOf(receiver)); }
+
 // Keeps the user's input from a window that a sheet blocks, as a window-modal dialog does, and
 // answers each try: a press or a key on the blocked window brings its sheet to the front with a
 // beep (a key typed while a new sheet is on its way goes to the sheet). A key that the window system

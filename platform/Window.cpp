@@ -42,14 +42,6 @@ private:
     Window* owner;
 };
 
-Window* windowOfReceiver(QObject* receiver) {
-    if (auto* widget = qobject_cast<QWidget*>(receiver)) return qobject_cast<Window*>(widget->window());
-    if (auto* handle = qobject_cast<QWindow*>(receiver))
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->windowHandle() == handle) return qobject_cast<Window*>(window);
-    return nullptr;
-}
-
 Window::Window() {
     filterEvents();
     interceptActivationRequests();
