@@ -536,7 +536,8 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
 // window manager would take the second request after the first, and map the window once more after
 // the program closed it (ASheetOnItsWayIsMappedOnceWhenItsParentIsActivated).
 bool Window::bringBackIfLost() {
-    if (life != Life::Open || settling != Settling::No || !isVisible() || sighting != Sighting::Seen || !lostFromScreen(*this))
+    if (life != Life::Open || settling != Settling::No || !isVisible() || sighting != Sighting::Seen ||
+        !lostFromScreen(*this))
         return false;
     // Qt still counts it as shown: hiding it first would leave Qt counting it active, with no
     // activation to come, when it had the keyboard a moment ago.
@@ -649,7 +650,8 @@ void Window::cameBackToItsLoop(int level, bool fromItsLoop) {
 }
 
 void Window::deleteWhenFree(bool now) {
-    if (!isClosed() || life == Life::Deleting || !backInItsLoop || unmap != Unmap::EventsRead || passOnHolds > 0) return;
+    if (!isClosed() || life == Life::Deleting || !backInItsLoop || unmap != Unmap::EventsRead || passOnHolds > 0)
+        return;
     life = Life::Deleting;
     if (now) delete this;
     else deleteLater();
