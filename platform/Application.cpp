@@ -26,7 +26,7 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
             // Input on a window its sheet blocks, or on one the program has closed or hidden since
-            // (a key typed before it went), is the sheet guard's to answer (Window.cpp).
+            // (a key typed before it went), is the sheet guard's to answer (KeyRouting.cpp).
             if (event->spontaneous())
                 if (const Window* window = windowOfReceiver(watched); !window || takesInput(*window))
                     noteUserInput(watched, *static_cast<QInputEvent*>(event));

@@ -9,6 +9,8 @@
 //   position of the window's inside (its frame not counted). Reading and writing agree.
 // - A closed window leaves the list at once and is deleted later, never under a running handler.
 // - Walks over the windows use a snapshot (windowSnapshot()) taken first.
+//
+// The list itself lives in WindowList.*, the routing of input a window cannot take in KeyRouting.*.
 #include "platform/Menus.h"
 #include "platform/Types.h"
 
@@ -96,11 +98,12 @@ public:
     bool Close();
     void Refresh() { content()->update(); }
 
-    bool isOpened() const { return opened; }
-    bool isClosed() const { return closed; }
+    // Opened and not closed.
+    bool isOpened() const { return life == Life::Open; }
+    bool isClosed() const { return life >= Life::Closing; }
     // On screen as the program counts it: shown and not hidden since, also while the window manager
     // has not yet let the window come or go (see WindowManager.h).
-    bool isShown() const { return settling ? wantedOnScreen : isVisible(); }
+    bool isShown() const { return settling == Settling::No ? isVisible() : settling == Settling::ToOnScreen; }
 
     // The area the controls sit in, below the menu bar.
     QWidget* content() const { return area; }
@@ -173,7 +176,7 @@ private:
     void unmapFromScreen();
     // Brings the window on the X server to what the program asked (on screen or off, with the flags
     // asked for), each step once the window manager allows it or the wait's limit passed.
-    void settle(bool limitPassed = false);
+    void settle(bool onScreen, bool limitPassed = false);
     void changeFlags(Qt::WindowFlags flags);
     // A closed window is deleted once all holds on it are gone (see Close).
     void whenOffScreen();
@@ -198,20 +201,49 @@ private:
     QWidget* area = nullptr;
     MenuHandlers handlers;
     WindowMenuState menus;
-    bool opened = false, closed = false, visibleFlag = true, started = false;
+    // Where a window is in its life; it only ever moves on to a later state.
+    enum class Life {
+        Made,      // made, not yet in the window list (startUp)
+        Waiting,   // in the list; opens once the application runs (at once, when it runs already)
+        Open,      // opened: its Event_Open has run or runs, and it is not closed
+        Closing,   // closed and out of the list; its Event_Close runs
+        Closed,    // leaves the screen as the window manager allows; deleted once nothing holds it
+        Deleting,  // its deletion is asked for
+    };
+    Life life = Life::Made;
+    // The Visible property, which the program sets whatever the window's life (see Visible).
+    bool visibleFlag = true;
     bool resizeable = true, closeBox = true, minimizeBox = true, maximizeBox = true;
-    bool closingByProgram = false;
     bool placed = false;  // has had its place on screen
-    QElapsedTimer mapped;  // since the program last put the window on screen
-    bool exposedSinceMapped = false;  // the window system has shown it since then
-    quint32 serverTimeWhenMapped = 0;  // the window system's time then; 0 where there is none
-    // What the program asked of the window while the window manager has not yet let it be done.
-    bool settling = false, wantedOnScreen = false;
+    // Where the program asked the window to be that the window manager has not yet let it be (see
+    // settle). A window's life and its way on or off the screen go on side by side: a closed window
+    // may wait to leave the screen.
+    enum class Settling {
+        No,           // nothing waits: the window is on screen or off as Qt counts it
+        ToOnScreen,   // to come on screen, or back on screen once its flags changed
+        ToOffScreen,  // to leave the screen
+    };
+    Settling settling = Settling::No;
     std::optional<Qt::WindowFlags> flagsToApply;
     int settlings = 0;  // the last settling asked for; an earlier one's answer is passed over
-    // What keeps a closed window from deletion: the loop it was closed in not yet back, its unmap and
-    // the events read before it, and keys of its being passed on.
-    bool offScreen = false, backInItsLoop = false, eventsRead = false, deleting = false;
+    // The window system's showing of the window since the program last put it on screen.
+    enum class Sighting {
+        NeverMapped,  // the program has never put it on screen
+        Unseen,       // put on screen; the window system has not shown it since
+        Seen,         // shown by the window system since the program last put it on screen
+    };
+    Sighting sighting = Sighting::NeverMapped;
+    QElapsedTimer mapped;  // since the program last put the window on screen
+    quint32 serverTimeWhenMapped = 0;  // the window system's time then; 0 where there is none
+    // What keeps a closed window from deletion, each on its own: its unmap and the events read before
+    // it, the loop it was closed in not yet back, and keys of its being passed on.
+    enum class Unmap {
+        Pending,        // still on screen, or on its way off
+        EventsPending,  // off screen; the events the program had before are still to be read
+        EventsRead,     // off screen, and those events read
+    };
+    Unmap unmap = Unmap::Pending;
+    bool backInItsLoop = false;
     int passOnHolds = 0;
     Placement placement = Placement::OverItsWindow;
     QSize minimumContent{64, 64}, maximumContent{32000, 32000};

@@ -62,6 +62,17 @@ public:
     PushButton* button;
 };
 
+// A window closed again while its closing check runs (the user's close box while the check asks a
+// question), and let go by both checks.
+class ClosedAgainInItsCheckWindow : public NotingWindow {
+public:
+    bool Event_CancelClose() override {
+        if (checks++ == 0) Close();
+        return false;
+    }
+    int checks = 0;
+};
+
 // Windows of a given content size; a placed one also has a position of its own.
 template <int Kind>
 class SizedWindow : public Window {
@@ -137,6 +148,21 @@ TEST_F(PlatformFixture, AWindowClosedByItsOwnHandlerIsDeletedAfterTheHandler) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isClosed());
     EXPECT_EQ(window->Title(), "still here");
+    settle();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(PlatformFixture, AWindowClosedAgainWhileItsClosingCheckRunsClosesOnce) {
+    FirstKind* behind = windowInstance<FirstKind>();
+    QPointer<ClosedAgainInItsCheckWindow> window = windowInstance<ClosedAgainInItsCheckWindow>();
+    window->events.clear();
+    behind->events.clear();
+    EXPECT_TRUE(window->Close());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->events, QStringList{"close"});
+    EXPECT_EQ(behind->events, QStringList{"activate"});
+    EXPECT_EQ(WindowCount(), 1);
+    EXPECT_EQ(frontWindow(), behind);
     settle();
     EXPECT_FALSE(window);
 }
