@@ -10,6 +10,8 @@
 #include "platform/VectorShapes.h"
 
 #include <QHash>
+#include <QPointF>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -75,10 +77,21 @@ struct Rhythm {
 };
 Rhythm rhythm();
 
+// What a caption says whole: its label and a name from a table, kept apart so that a long name is
+// shared by every column that shows it, not copied.
+struct CaptionText {
+    QString label, name;
+    QString whole() const { return label + name; }
+    // Whether `shown` is the whole text.
+    bool isWhole(const QString& shown) const;
+};
+
 // A column laid out. The captions and the name are placed at their anchors: each text centred on
 // its X, its baseline at its Y.
 struct Column {
     std::shared_ptr<StringShape> above, below, name;
+    // What each of above, below and name says whole, in that order.
+    std::array<CaptionText, 3> captionTexts;
     double figureX = 0;
     int figureY = 0;
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;  // description, two line ends, judgement
@@ -90,6 +103,9 @@ struct Column {
 };
 // Texts already laid out in `layouts` are not laid out again.
 Column column(const Hexagram& hexagram, int k, TextLayouts* layouts = nullptr);
+// The whole text of the caption of `column` drawn over point `at` of the drawing, where it is drawn
+// cut; empty where no caption is, or the one there is drawn whole.
+QString cutCaptionAt(const Column& column, QPointF at);
 // The figure and the three captions.
 void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column);
 // The lines of the description and judgement that reach into the rows top..bottom - 1 of the
