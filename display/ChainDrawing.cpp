@@ -132,7 +132,7 @@ bool CaptionText::isWhole(const QString& shown) const {
            QStringView(shown).sliced(label.size()) == name;
 }
 
-QString cutCaptionAt(const Column& column, QPointF at) {
+std::optional<CutCaption> cutCaptionAt(const Column& column, QPointF at) {
     const std::shared_ptr<StringShape> shapes[] = {column.above, column.below, column.name};
     for (size_t i = 0; i < std::size(shapes); ++i) {
         const StringShape* shape = shapes[i].get();
@@ -143,9 +143,10 @@ QString cutCaptionAt(const Column& column, QPointF at) {
         const QRectF drawn(shape->X - width / 2, shape->Y - metrics.ascent(), width, metrics.ascent() + metrics.descent());
         if (!drawn.contains(at)) continue;
         const CaptionText& text = column.captionTexts[i];
-        return text.isWhole(shape->Text) ? QString() : text.whole();
+        if (text.isWhole(shape->Text)) return std::nullopt;
+        return CutCaption{text.whole(), drawn};
     }
-    return QString();
+    return std::nullopt;
 }
 
 void layOutShown(const Column& column, const QRect& view) {

@@ -11,9 +11,11 @@
 
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ChainDrawing {
 
@@ -103,9 +105,13 @@ struct Column {
 };
 // Texts already laid out in `layouts` are not laid out again.
 Column column(const Hexagram& hexagram, int k, TextLayouts* layouts = nullptr);
-// The whole text of the caption of `column` drawn over point `at` of the drawing, where it is drawn
-// cut; empty where no caption is, or the one there is drawn whole.
-QString cutCaptionAt(const Column& column, QPointF at);
+// The caption of `column` drawn cut over point `at` of the drawing: its whole text and where it is
+// drawn. Nothing where no caption is, or the one there is drawn whole.
+struct CutCaption {
+    QString whole;
+    QRectF drawn;
+};
+std::optional<CutCaption> cutCaptionAt(const Column& column, QPointF at);
 // The figure and the three captions.
 void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column);
 // The lines of the description and judgement that reach into the rows top..bottom - 1 of the

@@ -192,9 +192,13 @@ bool displayWindow::eventFilter(QObject* watched, QEvent* event) {
     const QPointF at = help->pos() - QPointF(offsetH, offsetV);
     const int k = static_cast<int>(std::floor(at.x() / ChainLogic::Pitch)) + 1;
     const ChainDrawing::Column* column = virevcount > 0 && k <= virevcount && drawbuffer ? drawbuffer->column(k) : nullptr;
-    const QString whole = column ? ChainDrawing::cutCaptionAt(*column, at) : QString();
-    if (whole.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), wholeTextTip(whole), Canvas1);
+    const auto cut = column ? ChainDrawing::cutCaptionAt(*column, at) : std::nullopt;
+    // The tip goes as the pointer leaves the caption.
+    if (cut)
+        QToolTip::showText(help->globalPos(), wholeTextTip(cut->whole), Canvas1,
+                           cut->drawn.translated(offsetH, offsetV).toAlignedRect());
+    else
+        QToolTip::hideText();
     return true;
 }
 
