@@ -19,6 +19,8 @@
 #include "platform/SQLDatabase.h"
 #include "support/StandIns.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTextDocument>
@@ -35,12 +37,31 @@ int rowNamed(Whexchains* chains, const QString& name) {
     return -1;
 }
 
-// The saved-chains window opened to load, over what the table holds.
+// Notes that the widget it watches has painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The saved-chains window opened to load, over what the table holds: until its list has painted
+// its rows, as the user waits for it.
 double openSavedChainsMs(displayWindow* display) {
-    return timeMs([&] {
+    PaintWatch watch;
+    const double ms = timeMs([&] {
         display->_HexChainsLoad_Action();
+        Whexchains* chains = Whexchains::instance();
+        chains->ListBox1->viewport()->installEventFilter(&watch);
+        QDeadlineTimer bound(60000);
+        while (!watch.painted && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         settle();
     });
+    if (!watch.painted) std::printf("(the list did not paint within a minute)\n");
+    return ms;
 }
 
 // Loads the saved chain named `name` as the user does: Load, a click on its row, the button.

@@ -90,6 +90,7 @@ Whexchains::Whexchains() {
 Whexchains::~Whexchains() {
     // The rows' memory goes back to the system with the window.
     ListBox1->DeleteAllRows();
+    std::vector<HexChainsTable::Key>().swap(listedKeys);
     malloc_trim(0);
 }
 
@@ -145,21 +146,25 @@ void Whexchains::setwindow() {
 
 void Whexchains::fillList(const QString& done) {
     ListBox1->DeleteAllRows();
+    listedKeys.clear();
     chosen.reset();
     chosenRow = -1;
     bool listed = false, unread = false;
     try {
-        const Outcome<HexChainsTable::Listing> outcome = HexChainsTable::list(done);
+        Outcome<HexChainsTable::Listing> outcome = HexChainsTable::list(done);
         unread = !doneOrShown(outcome);
-        const HexChainsTable::Listing none;
-        const HexChainsTable::Listing& listing = unread ? none : *outcome;
+        HexChainsTable::Listing none;
+        HexChainsTable::Listing& listing = unread ? none : *outcome;
         listVersion = listing.version;
-        const auto& rows = listing.rows;
-        ListBox1->AddRows(static_cast<qsizetype>(rows.size()), [&rows](qsizetype r) { return rows[size_t(r)].shown; },
-                          [&rows](qsizetype r) { return rows[size_t(r)].key; });
+        auto& rows = listing.rows;
+        // The items hold the names, shared with the listing; the keys are moved to the window.
+        ListBox1->AddRows(static_cast<qsizetype>(rows.size()), [&rows](qsizetype r) { return rows[size_t(r)].shown; });
+        listedKeys.reserve(rows.size());
+        for (auto& row : rows) listedKeys.push_back(std::move(row.key));
         listed = !rows.empty();
     } catch (const std::bad_alloc&) {
         ListBox1->DeleteAllRows();
+        listedKeys.clear();
         MsgBox(listTooLarge);
     }
     // A table that could not be read is not said to hold no chain.
@@ -224,7 +229,9 @@ void Whexchains::Timer1_Action() {
     Timer1->setEnabled(false);
 }
 
-HexChainsTable::Key Whexchains::listedKey(int r) const { return ListBox1->CellTag(r, 0); }
+HexChainsTable::Key Whexchains::listedKey(int r) const {
+    return r >= 0 && static_cast<size_t>(r) < listedKeys.size() ? listedKeys[static_cast<size_t>(r)] : HexChainsTable::Key();
+}
 
 std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
     if (r < 0 || r >= ListBox1->ListCount()) return std::nullopt;
@@ -238,8 +245,8 @@ std::optional<HexChainsTable::Row> Whexchains::wholeRow(int r) {
 }
 
 int Whexchains::firstListed(const std::vector<HexChainsTable::Key>& keys) const {
-    for (int r = 0; r < ListBox1->ListCount(); ++r)
-        if (std::find(keys.begin(), keys.end(), listedKey(r)) != keys.end()) return r;
+    for (size_t r = 0; r < listedKeys.size(); ++r)
+        if (std::find(keys.begin(), keys.end(), listedKeys[r]) != keys.end()) return static_cast<int>(r);
     return -1;
 }
 

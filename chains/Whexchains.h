@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class Listbox;
 class Timer;
@@ -22,7 +23,7 @@ public:
     Whexchains();
     ~Whexchains() override;
 
-    // One row per saved chain: the beginning of its name, its key as the row's tag; the whole row
+    // One row per saved chain: the beginning of its name (the window keeps its key); the whole row
     // is read when it is chosen.
     Listbox* ListBox1;
     PushButton* PBsave;
@@ -78,4 +79,7 @@ private:
     int chosenRow = -1;
     // The file's data version when the list was read.
     qint64 listVersion = 0;
+    // The key of each list row, in the list's order: a list of a million chains holds no more than
+    // a value a row beside its items.
+    std::vector<HexChainsTable::Key> listedKeys;
 };

@@ -5,15 +5,18 @@
 #include "core/TrigramLookup.h"
 #include "display/ChainLogic.h"
 
+#include <QFontMetricsF>
+
 namespace ChainDrawing {
 
 namespace {
 
-std::shared_ptr<StringShape> caption(const QString& text, const QString& font, double x, double y,
+std::shared_ptr<StringShape> caption(const CaptionText& caption, const QString& font, double x, double y,
                                      TextLayouts* layouts) {
     auto shape = std::make_shared<StringShape>();
     shape->Bold = true;
     shape->TextFont = font;
+    const QString text = caption.whole();
     shape->Text = layouts ? layouts->caption(text, *shape) : elidedLine(text, shape->font(), CaptionWidth);
     shape->X = x;
     shape->Y = y;
@@ -107,10 +110,11 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     const int x0 = ChainLogic::columnX(k);
     const double centre = x0 + ChainLogic::ColumnWidth / 2;
     Column c;
-    c.above = caption("above: " + M_globals::trigramName(hexagram.above), M_globals::font_above, centre, r.T, layouts);
-    c.below = caption("below: " + M_globals::trigramName(hexagram.below), M_globals::font_above, centre, 2 * r.T + 3,
-                      layouts);
-    c.name = caption(hexagram.name, M_globals::font_title, centre, r.top + r.hexH + r.T + 5, layouts);
+    c.captionTexts = {CaptionText{QStringLiteral("above: "), M_globals::trigramName(hexagram.above)},
+                      CaptionText{QStringLiteral("below: "), M_globals::trigramName(hexagram.below)}, CaptionText{{}, hexagram.name}};
+    c.above = caption(c.captionTexts[0], M_globals::font_above, centre, r.T, layouts);
+    c.below = caption(c.captionTexts[1], M_globals::font_above, centre, 2 * r.T + 3, layouts);
+    c.name = caption(c.captionTexts[2], M_globals::font_title, centre, r.top + r.hexH + r.T + 5, layouts);
     c.figureX = x0 + Int((ChainLogic::ColumnWidth - M_globals::Used_yangLength) / 2.0);
     c.figureY = r.top;
     c.lines = laidOut(
@@ -120,6 +124,29 @@ Column column(const Hexagram& hexagram, int k, TextLayouts* layouts) {
     c.textX = x0 + 10;
     c.textY = r.top + r.hexH + r.T + 10;
     return c;
+}
+
+bool CaptionText::isWhole(const QString& shown) const {
+    // Compared in place: the name may be long.
+    return shown.size() == label.size() + name.size() && shown.startsWith(label) &&
+           QStringView(shown).sliced(label.size()) == name;
+}
+
+std::optional<CutCaption> cutCaptionAt(const Column& column, QPointF at) {
+    const std::shared_ptr<StringShape> shapes[] = {column.above, column.below, column.name};
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        const StringShape* shape = shapes[i].get();
+        if (!shape) continue;
+        // Where the shape draws its text: centred on X, its baseline at Y.
+        const QFontMetricsF metrics(shape->font());
+        const double width = metrics.horizontalAdvance(shape->Text);
+        const QRectF drawn(shape->X - width / 2, shape->Y - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+        if (!drawn.contains(at)) continue;
+        const CaptionText& text = column.captionTexts[i];
+        if (text.isWhole(shape->Text)) return std::nullopt;
+        return CutCaption{text.whole(), drawn};
+    }
+    return std::nullopt;
 }
 
 void layOutShown(const Column& column, const QRect& view) {

@@ -10,8 +10,12 @@
 #include "platform/VectorShapes.h"
 
 #include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ChainDrawing {
 
@@ -75,10 +79,21 @@ struct Rhythm {
 };
 Rhythm rhythm();
 
+// What a caption says whole: its label and a name from a table, kept apart so that a long name is
+// shared by every column that shows it, not copied.
+struct CaptionText {
+    QString label, name;
+    QString whole() const { return label + name; }
+    // Whether `shown` is the whole text.
+    bool isWhole(const QString& shown) const;
+};
+
 // A column laid out. The captions and the name are placed at their anchors: each text centred on
 // its X, its baseline at its Y.
 struct Column {
     std::shared_ptr<StringShape> above, below, name;
+    // What each of above, below and name says whole, in that order.
+    std::array<CaptionText, 3> captionTexts;
     double figureX = 0;
     int figureY = 0;
     std::shared_ptr<const StyledTextDrawing::LaidOutText> lines;  // description, two line ends, judgement
@@ -90,6 +105,13 @@ struct Column {
 };
 // Texts already laid out in `layouts` are not laid out again.
 Column column(const Hexagram& hexagram, int k, TextLayouts* layouts = nullptr);
+// The caption of `column` drawn cut over point `at` of the drawing: its whole text and where it is
+// drawn. Nothing where no caption is, or the one there is drawn whole.
+struct CutCaption {
+    QString whole;
+    QRectF drawn;
+};
+std::optional<CutCaption> cutCaptionAt(const Column& column, QPointF at);
 // The figure and the three captions.
 void drawColumnHead(Graphics& g, const Group2D* figure, const Column& column);
 // The lines of the description and judgement that reach into the rows top..bottom - 1 of the

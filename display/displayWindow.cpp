@@ -16,7 +16,10 @@
 #include "platform/Speech.h"
 #include "platform/VectorShapes.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -58,6 +61,7 @@ displayWindow::displayWindow() {
     ScrollBarV->setPageStep(50);
 
     connect(Canvas1, &Canvas::Paint, this, &displayWindow::Canvas1_Paint);
+    Canvas1->installEventFilter(this);
     Canvas1->onMouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
     connect(scrollbarH, &ScrollBar::ValueChanged, this, &displayWindow::scrollbarH_ValueChanged);
     connect(ScrollBarV, &ScrollBar::ValueChanged, this, &displayWindow::ScrollBarV_ValueChanged);
@@ -179,6 +183,23 @@ void displayWindow::Canvas1_Paint(Graphics& g) {
     painter.setClipRect(QRect(offsetH, offsetV, drawbuffer->Width(), drawbuffer->Height()), Qt::IntersectClip);
     selbuffer->draw(painter, offsetH, offsetV);
     painter.restore();
+}
+
+bool displayWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Canvas1 || event->type() != QEvent::ToolTip) return Window::eventFilter(watched, event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    // The point in the drawing, and the column it lies in; captions stay within their columns.
+    const QPointF at = help->pos() - QPointF(offsetH, offsetV);
+    const int k = static_cast<int>(std::floor(at.x() / ChainLogic::Pitch)) + 1;
+    const ChainDrawing::Column* column = virevcount > 0 && k <= virevcount && drawbuffer ? drawbuffer->column(k) : nullptr;
+    const auto cut = column ? ChainDrawing::cutCaptionAt(*column, at) : std::nullopt;
+    // The tip goes as the pointer leaves the caption.
+    if (cut)
+        QToolTip::showText(help->globalPos(), wholeTextTip(cut->whole), Canvas1,
+                           cut->drawn.translated(offsetH, offsetV).toAlignedRect());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void displayWindow::scrollbarH_ValueChanged() {

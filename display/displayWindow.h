@@ -188,6 +188,10 @@ public:
     bool _EditDeleteHexagram_Action();
     bool _editdisplay_Action();
 
+protected:
+    // The pointer resting on a caption of the canvas that is drawn cut shows it whole in a tool tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The chain shown changed: a hexagram added or replaced, a chain loaded or edited, the chain
     // before a load brought back.

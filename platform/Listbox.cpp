@@ -185,7 +185,7 @@ void Listbox::AddRows(qsizetype count, const std::function<QString(qsizetype)>& 
     for (qsizetype r = 0; r < count; ++r) {
         auto* item = new QTreeWidgetItem;
         // The tag first: the item's data then grows once, by the text's role.
-        item->setData(0, Qt::UserRole, tag(r));
+        if (tag) item->setData(0, Qt::UserRole, tag(r));
         setCellText(item, 0, firstCell(r));
         items << item;
     }

@@ -39,10 +39,10 @@ public:
     // Appends the rows, each given by its cells from column 0 on, in one step; tags, where given,
     // are the rows' CellTag of column 0.
     void AddRows(const std::vector<QStringList>& rows, const std::vector<QVariant>& tags = {});
-    // Appends `count` rows of one cell each, row r showing firstCell(r) and tagged tag(r), in one
-    // step: nothing is held for a row but its item.
+    // Appends `count` rows of one cell each, row r showing firstCell(r) and, where `tag` is given,
+    // tagged tag(r), in one step: nothing is held for a row but its item.
     void AddRows(qsizetype count, const std::function<QString(qsizetype)>& firstCell,
-                 const std::function<QVariant(qsizetype)>& tag);
+                 const std::function<QVariant(qsizetype)>& tag = {});
     void DeleteAllRows() { clear(); }
     // A row out of range is ignored.
     void RemoveRow(int row) { delete takeTopLevelItem(row); }
