@@ -63,7 +63,11 @@ TEST_F(PrintCommand, ThePrinterDialogOffersTheFileChosenLast) {
         dialogs.printFilesOffered.clear();
         QTest::keyClick(display, Qt::Key_P, Qt::ControlModifier);
         ASSERT_EQ(dialogs.printFilesOffered.size(), 1);
-        if (!c.offered.isNull()) EXPECT_EQ(dialogs.printFilesOffered[0], c.offered);
-        if (!c.answer.isEmpty()) EXPECT_TRUE(QFile::exists(c.answer));
+        if (!c.offered.isNull()) {
+            EXPECT_EQ(dialogs.printFilesOffered[0], c.offered);
+        }
+        if (!c.answer.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.answer));
+        }
     }
 }
