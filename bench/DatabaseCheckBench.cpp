@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -37,13 +38,27 @@ void dropFromCache(const QString& path) {
     ::close(fd);
 }
 
+// The processor time `work` takes in this process, in ms: what a core shared with other work
+// does not change.
+double processorMs(const std::function<void()>& work) {
+    const auto now = [] {
+        timespec at{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &at);
+        return static_cast<double>(at.tv_sec) * 1e3 + static_cast<double>(at.tv_nsec) / 1e6;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
 double medianOf(int runs, bool cold, const QString& path, const std::function<void()>& work,
-                const std::function<void()>& prepare = {}) {
+                const std::function<void()>& prepare = {},
+                double (*timed)(const std::function<void()>&) = timeMs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         if (prepare) prepare();
         if (cold) dropFromCache(path);
-        times.push_back(timeMs(work));
+        times.push_back(timed(work));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -173,6 +188,7 @@ std::vector<BoundStatement> manyTables(int count) {
 
 struct CatalogueTimes {
     double start = 0, check = 0, engineSchema = 0, contents = 0, schema = 0, remove = 0;
+    double checkProcessor = 0, engineSchemaProcessor = 0;
 };
 
 CatalogueTimes measureCatalogue(int count) {
@@ -191,17 +207,21 @@ CatalogueTimes measureCatalogue(int count) {
     BenchProgram& program = *started;
     const QString other = program.folderPath() + "/other_DB";
     if (!BenchProgram::copyDatabase(other, changes)) return times;
-    times.check = medianOf(5, false, other, [&] {
+    const auto check = [&] {
         SQLDatabase db;
         ignoreOutcome(openDatabaseFile(db, other));  // timed; whether it passes is told below
-    });
+    };
     // Connect's first read makes the engine read the whole schema, as every connection's first
     // statement does.
-    times.engineSchema = medianOf(5, false, other, [&] {
+    const auto engineSchema = [&] {
         SQLDatabase db;
         db.setDatabaseFile(other);
         ignoreOutcome(db.Connect());  // timed; whether the file passes is told below
-    });
+    };
+    times.check = medianOf(5, false, other, check);
+    times.engineSchema = medianOf(5, false, other, engineSchema);
+    times.checkProcessor = medianOf(5, false, other, check, {}, processorMs);
+    times.engineSchemaProcessor = medianOf(5, false, other, engineSchema, {}, processorMs);
     SQLDatabase db;
     if (const Outcome<void> opened = openDatabaseFile(db, other); opened)
         times.contents = medianOf(5, false, other, [&] { ignoreOutcome(checkDatabaseContents(db)); });  // timed
@@ -250,4 +270,9 @@ void benchCatalogue() {
           large.engineSchema, false);
     print("  the whole check less that read", small.check - small.engineSchema, large.check - large.engineSchema,
           true);
+    // The same in processor time, which the other work of a shared machine changes less.
+    print("  in processor time, the engine's first read of the schema", small.engineSchemaProcessor,
+          large.engineSchemaProcessor, false);
+    print("  in processor time, the whole check less that read", small.checkProcessor - small.engineSchemaProcessor,
+          large.checkProcessor - large.engineSchemaProcessor, true);
 }

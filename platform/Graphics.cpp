@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace {
 
@@ -22,12 +24,25 @@ QImage::Format pictureFormat(int depth) {
     return depth == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
+// Asks the system to back the whole 2 MB pages inside the `bytes` at `start` with huge pages: a
+// large picture's first fill then takes a few hundred faults of the memory instead of one for every
+// 4 KB, which is most of the time it takes to make one. Only a hint: the bytes stay as they are.
+void adviseHugePages(uchar* start, qsizetype bytes) {
+    constexpr std::uintptr_t HugePage = 2 * 1024 * 1024;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + std::uintptr_t(bytes)) & ~(HugePage - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 // Pixels of the size and the depth's format filled with `fill`; a null image when the size is not
 // allowed or the memory can not be had.
 QImage filledPixels(QSize size, int depth, const QColor& fill) {
     if (!pictureSizeAllowed(size.width(), size.height())) return QImage();
     QImage pixels(size, pictureFormat(depth));
-    if (!pixels.isNull()) pixels.fill(fill);
+    if (pixels.isNull()) return pixels;
+    // Not yet shared: bits() does not copy.
+    adviseHugePages(pixels.bits(), pixels.sizeInBytes());
+    pixels.fill(fill);
     return pixels;
 }
 
