@@ -5,6 +5,7 @@
 #include "core/StyledTextDrawing.h"
 #include "display/ChainDrawing.h"
 
+#include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,19 @@ StyledText columnText(const QString& text) {
     st.setFont(0, length, "DejaVu Serif");  // the shipped database's judgement font
     st.setSize(0, length, 12);
     return st;
+}
+
+// One paragraph of about `size` characters inside a right-to-left embedding: Arabic words between
+// words of prose, so that every line is ordered whole, within the embedding its paragraph opened.
+QString arabicParagraph(qsizetype size) {
+    static const QStringList arabic =
+        QString::fromUtf8("السلام كتاب الكتاب في من على إلى هذا التي الأرض السماء").split(' ');
+    static const QStringList latin = {"the", "superior", "man", "heaven", "earth", "perseverance", "furthers", "no"};
+    const QString words = wordsOf(size, size + 1, [](Xorshift& random) {
+        const QStringList& from = random.next(3) == 0 ? latin : arabic;
+        return from[random.next(static_cast<quint32>(from.size()))];
+    });
+    return QChar(0x202B) + words + QChar(0x202C);  // RLE, PDF
 }
 
 }  // namespace
@@ -38,12 +52,13 @@ void benchTextLayout() {
                 "pages");
     struct Kind {
         const char* name;
-        qsizetype paragraphLength;
+        qsizetype paragraphLength;  // 0: one paragraph of Arabic and Latin in a right-to-left embedding
     };
-    for (const Kind kind : {Kind{"paragraphs", 600}, Kind{"one paragraph", qsizetype(1) << 40}}) {
+    for (const Kind kind : {Kind{"paragraphs", 600}, Kind{"one paragraph", qsizetype(1) << 40}, Kind{"one Arabic", 0}}) {
         double heightMs128 = 0, heightMs1M = 0, bandsPerDraw1M = 0;
         for (const qsizetype size : {qsizetype(16) << 10, qsizetype(128) << 10, qsizetype(1) << 20}) {
-            const StyledText st = columnText(prose(size, kind.paragraphLength));
+            const StyledText st =
+                columnText(kind.paragraphLength ? prose(size, kind.paragraphLength) : arabicParagraph(size));
             int height = 0;
             // As a display column: its height, then the text drawn.
             const double heightMs = timeMs([&] { height = StyledTextHeight(g, st, width); });

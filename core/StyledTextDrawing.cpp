@@ -79,6 +79,7 @@ struct LaidOutText::Pending {
     Pending(std::function<StyledText()> make, qsizetype length, const StyleRun& style)
         : make(std::move(make)), length(length), style(style) {}
     Cursor at;
+    OpenControls open;  // before the cursor
     WordWidths words;
     size_t steps = 0;
     std::function<StyledText()> make;  // the text, until it is made
@@ -154,10 +155,12 @@ size_t LaidOutText::layOut(size_t steps) const {
         const bool newPiece = p.at.pieceEnd <= p.at.offset;
         const qsizetype pieceLength = pieceAt(queue, p.at).size();
         if (p.steps == StepsPerMark || marks.empty() || (newPiece && pieceLength > LongPiece)) {
-            marks.push_back({p.at.run, p.at.offset, p.at.pieceEnd, laidHeight});
+            marks.push_back({p.at.run, p.at.offset, p.at.pieceEnd, laidHeight, p.open.text()});
             p.steps = 0;
         }
+        const Cursor from = p.at;
         takeStep(queue, p.at, layoutWidth, p.words, false, step);
+        p.open.follow(queue, from, p.at);
         laidHeight += step.height * step.count;
         lineCount += step.count;
     }
@@ -188,7 +191,7 @@ void LaidOutText::draw(Graphics& g, int x, int y, int top, int bottom, int layOu
     WordWidths words;
     const KeptGraphicsSettings kept(g);
     Cursor at{mark->run, mark->offset, mark->pieceEnd};
-    OpenControls open = openControlsAt(queue, at);
+    OpenControls open(mark->open);
     Step step;
     for (int lineTop = mark->top; at.run < queue.StyleRuns.size() && lineTop < bottom;) {
         takeStep(queue, at, layoutWidth, words, true, step);

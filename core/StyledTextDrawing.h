@@ -109,13 +109,15 @@ public:
 
 private:
     // Where a step of the layout (a line, or a run of empty lines alike) starts in the queue, where
-    // the piece of its run up to the next line end ends (so that a band of a long paragraph is drawn
-    // without searching the paragraph again), and its top.
+    // the piece of its run up to the next line end ends, its top, and the bidirectional controls
+    // open before it: a band of a long paragraph is drawn without reading the paragraph again,
+    // neither on to its line end nor back to its start.
     struct Mark {
         size_t run;
         qsizetype offset;
         qsizetype pieceEnd;
         int top;
+        QString open;
     };
     struct Pending;
     static constexpr size_t StepsPerMark = 16;

@@ -374,28 +374,12 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
     step.height = step.line.LineTextHeight();
 }
 
-OpenControls openControlsAt(const FormattedText& ft, Cursor at) {
-    const QString lineEnd = EndOfLine();
-    size_t run = std::min(at.run, ft.StyleRuns.size());
-    qsizetype from = 0;
-    for (size_t r = run + 1; r-- > 0;) {
-        if (r == ft.StyleRuns.size()) continue;
-        const QString& text = ft.StyleRuns[r].Text;
-        const qsizetype end = r == at.run ? at.offset : text.size();
-        const qsizetype found = end > 0 ? text.lastIndexOf(lineEnd, end - 1) : -1;
-        run = r;
-        if (found >= 0) {
-            from = found + lineEnd.size();
-            break;
-        }
-    }
-    OpenControls open;
-    for (size_t r = run; r <= at.run && r < ft.StyleRuns.size(); ++r) {
+void OpenControls::follow(const FormattedText& ft, Cursor from, Cursor to) {
+    for (size_t r = from.run; r <= to.run && r < ft.StyleRuns.size(); ++r) {
         const QStringView text(ft.StyleRuns[r].Text);
-        const qsizetype start = r == run ? from : 0, end = r == at.run ? at.offset : text.size();
-        if (end > start) open.follow(text.sliced(start, end - start));
+        const qsizetype start = r == from.run ? from.offset : 0, end = r == to.run ? to.offset : text.size();
+        if (end > start) follow(text.sliced(start, end - start));
     }
-    return open;
 }
 
 }  // namespace StyledTextDrawing

@@ -5,6 +5,7 @@
 #include "core/StyledTextMeasure.h"
 
 #include <memory>
+#include <utility>
 
 namespace StyledTextDrawing {
 
@@ -43,6 +44,9 @@ void takeStep(const FormattedText& ft, Cursor& at, int width, WordWidths& words,
 // paragraph is ordered within them, as the whole paragraph is in Qt's own layout.
 class OpenControls {
 public:
+    OpenControls() = default;
+    // Controls opened as `open` holds them, in the order they were opened.
+    explicit OpenControls(QString open) : open(std::move(open)) {}
     // Follows the text: its controls open and close, its line ends close all.
     void follow(QStringView text) {
         for (const QChar c : text) {
@@ -66,6 +70,8 @@ public:
     void follow(const DrawnLine& line) {
         for (const DrawnSection& section : line.Sections) follow(section.SectionText);
     }
+    // Follows the text of ft from the cursor `from` up to the cursor `to`.
+    void follow(const FormattedText& ft, Cursor from, Cursor to);
     const QString& text() const { return open; }
 
 private:
@@ -79,9 +85,5 @@ private:
     }
     QString open;
 };
-
-// The controls open at the cursor: its paragraph is read from its start (after the last line end
-// before the cursor) up to the cursor.
-OpenControls openControlsAt(const FormattedText& ft, Cursor at);
 
 }  // namespace StyledTextDrawing

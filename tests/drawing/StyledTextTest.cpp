@@ -1197,3 +1197,45 @@ TEST(StyledTextLayout, RightToLeftTextAndBidiControlsAreOrderedAsQtOrdersThePara
         EXPECT_TRUE(parts == expected);
     }
 }
+
+TEST(StyledTextLayout, ABandDeepInAParagraphIsOrderedWithinTheControlsOpenedAboveIt) {
+    auto c = [](char16_t u) { return QString(QChar(u)); };
+    const QString RLO = c(0x202E), RLE = c(0x202B), LRE = c(0x202A), PDF = c(0x202C), RLI = c(0x2067), PDI = c(0x2069);
+    const QString hebrew = QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ");
+    struct Case {
+        const char* what;
+        StyledText text;
+    };
+    const Case cases[] = {
+        {"an override over the whole paragraph", styled({run(RLO + prose(3000) + PDF + " end")})},
+        // The italic run is a long piece of its own, its mark within the embedding.
+        {"an embedding over style runs", styled({run("left " + RLE + prose(1500)), run(prose(1200), true),
+                                                 run(PDF + " after " + prose(300))})},
+        {"nested controls over Hebrew and Latin", styled({run(RLI + (hebrew + "and more words ").repeated(40) + LRE +
+                                                              (hebrew + "then ").repeated(40) + PDF + prose(600) +
+                                                              PDI + " out " + prose(400))})},
+        {"a paragraph end closes them", styled({run(RLO + prose(1500) + CR + prose(1500))})},
+    };
+    const int width = 180, h = lineHeightOf(12);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const LaidOutText laid(k.text, width);
+        ASSERT_GT(laid.LineCount(), 80);
+        auto draw = [&](const std::function<void(Graphics&)>& how) {
+            auto picture = NewPicture(200, laid.Height() + 6, 32);
+            how(*picture->graphics());
+            return picture->image();
+        };
+        const QImage whole = draw([&](Graphics& g) { DrawStyledText(g, k.text, 5, 3, width); });
+        // Laid out whole, and laid out as a window scrolled down over it lays it out, a band at a time.
+        const LaidOutText inParts(k.text, width, 3);
+        for (const LaidOutText* text : {&laid, &inParts}) {
+            for (const int top : {17 * h + 2, 33 * h, laid.Height() / 2, laid.Height() - 3 * h, 40 * h - 1}) {
+                SCOPED_TRACE(top);
+                const int rows = std::min(3 * h, laid.Height() - top);
+                const QImage band = draw([&](Graphics& g) { text->draw(g, 5, 3, top, top + rows); });
+                EXPECT_TRUE(band.copy(0, 3 + top, 200, rows) == whole.copy(0, 3 + top, 200, rows));
+            }
+        }
+    }
+}
