@@ -2,8 +2,9 @@
 # executable and adds each as a test of its own, <prefix>.<Suite>.<Case>, run with
 # --gtest_filter=<Suite>.<Case>. The list is made again whenever the executable is newer than it.
 # Set by the script that includes this one: executable, prefix, filter (may be empty), listed (the
-# file of add_test lines), environment (a list), labels, timeout, folder (where the cases run), and
-# parameters (that script: the list is made again when it changed).
+# file of add_test lines), environment (a list), labels, timeout, folder (where the cases run),
+# costs (Suite.Case=seconds, for the long cases) and parameters (that script: the list is made again
+# when it changed).
 if(NOT EXISTS "${executable}")
   add_test("${prefix}_NOT_BUILT" "${prefix}_NOT_BUILT")
   return()
@@ -30,10 +31,16 @@ if(NOT EXISTS "${listed}" OR "${executable}" IS_NEWER_THAN "${listed}" OR "${par
       set(suite "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^  +([^ ]+)$")
       set(case "${suite}.${CMAKE_MATCH_1}")
+      set(cost "")
+      foreach(entry IN LISTS costs)
+        if(entry MATCHES "^(.*)=([0-9.]+)$" AND CMAKE_MATCH_1 STREQUAL case)
+          set(cost " COST ${CMAKE_MATCH_2}")
+        endif()
+      endforeach()
       string(APPEND lines "add_test([==[${prefix}.${case}]==] [==[${executable}]==] [==[--gtest_filter=${case}]==])\n"
         "set_tests_properties([==[${prefix}.${case}]==] PROPERTIES WORKING_DIRECTORY [==[${folder}]==]"
         " ENVIRONMENT [==[${environment}]==] LABELS [==[${labels}]==] TIMEOUT ${timeout}"
-        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] SKIP_RETURN_CODE 77)\n")
+        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] SKIP_RETURN_CODE 77${cost})\n")
     endif()
   endforeach()
   file(WRITE "${listed}" "${lines}")

@@ -8,7 +8,6 @@
 #include "platform/ShowFailure.h"
 #include "platform/VectorShapes.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextToSpeech>
@@ -439,12 +438,6 @@ TEST(SystemSpeech, InterruptionsReplaceAndOtherTextsWaitTheirTurn) {
 }
 
 namespace {
-// Runs the event loop until `done` holds; false when it does not within a minute.
-bool eventsUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(60000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    return done();
-}
 bool qtEngineDone() {
     return eventsUntil([] { return !systemSpeech().currentEngine().isSpeaking(); });
 }

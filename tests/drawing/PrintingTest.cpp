@@ -49,11 +49,12 @@ int pageCount(const QString& pdf) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-// The text of each page, blanks and line breaks folded to single blanks.
+// The text of each page, blanks and line breaks folded to single blanks: pdftotext ends every page,
+// an empty one too, with a form feed.
 QStringList pageTexts(const QString& pdf) {
-    QStringList pages;
-    for (int page = 1; page <= pageCount(pdf); ++page)
-        pages << run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"}).simplified();
+    QStringList pages = run("pdftotext", {pdf, "-"}).split(QChar('\f'));
+    pages.removeLast();
+    for (QString& page : pages) page = page.simplified();
     return pages;
 }
 

@@ -16,7 +16,6 @@
 #include "support/TerminalWatch.h"
 #include "support/TestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QLibrary>
@@ -47,13 +46,6 @@ extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
 namespace {
 
 constexpr const char* sinkName = "yarrowen_test";
-
-// Runs the event loop until `done` holds; false when it does not within `seconds`.
-bool eventsUntil(const std::function<bool()>& done, int seconds = 60) {
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    return done();
-}
 
 // A program the tests start ends with them, also when they are cut off.
 void endWithTheTests(QProcess& process) {

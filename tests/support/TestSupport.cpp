@@ -5,10 +5,13 @@
 #include "core/trigramClass.h"
 #include "platform/SQLDatabase.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QtEndian>
 #include <random>
 #include <gtest/gtest.h>
@@ -433,4 +436,15 @@ const std::vector<UnusableDatabase>& unusableInReadOnlyFolder() {
         return files;
     }();
     return files;
+}
+
+bool eventsUntil(const std::function<bool()>& done, int seconds) {
+    const QDeadlineTimer deadline(seconds * 1000);
+    // processEvents given a time drops WaitForMoreEvents and returns at once when nothing waits: a
+    // loop of it would take a whole core from the work it waits for. This one sleeps in the event
+    // loop, woken by an event or by the timer.
+    QTimer look;
+    look.start(100);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
 }

@@ -239,3 +239,7 @@ private:
     sqlite3* db = nullptr;
     bool locked = false;
 };
+
+// Runs the event loop, sleeping while it has no event, until `done` holds; false when it does not
+// within `seconds`. `done` is also looked at every 100 ms, for what another thread or process changes.
+bool eventsUntil(const std::function<bool()>& done, int seconds = 60);

@@ -102,10 +102,11 @@ bool managesAProbe(int patience) {
 }  // namespace
 
 // A window manager names itself on the root window before it manages windows: the test knows it
-// manages them once it has managed a window of the test's own.
+// manages them once it has managed a window of the test's own. Within a minute: xfwm4 started beside
+// the whole suite on two busy cores took over 20 s.
 bool waitForWindowManager() {
     if (!onXServer()) return false;
-    for (int attempt = 0; attempt < 20; ++attempt)
+    for (int attempt = 0; attempt < 60; ++attempt)
         if (managesAProbe(Patience / 10)) return true;
     return false;
 }
