@@ -554,6 +554,10 @@ void filterEvents() {
         const auto* window = qobject_cast<const Window*>(&widget);
         return window && window == WindowList::get().nextShown(nullptr);
     });
+    keepMapsOfClosedWindowsFromQt([](const QWidget& widget) {
+        const auto* window = qobject_cast<const Window*>(&widget);
+        return window && window->isClosed();
+    });
 }
 
 }  // namespace

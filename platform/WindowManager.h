@@ -67,6 +67,11 @@ quint32 serverTimeNow();
 // dates its changes by the last time it heard of, which may be earlier than the program's hand-over
 // of the keyboard (see unmapKeepingTheKeyboard): the server then drops the manager's newer change.
 void followTheManagersActivations(std::function<bool(const QWidget& window)> inFront);
+// From now on the map of a window of the program's that `closed` answers true for (closed for good,
+// its unmap waiting for the window manager to take it on) is kept from Qt, as the map of a window Qt
+// counts hidden is: Qt would carry out an activation asked for before the window was mapped, and a
+// manager would raise the closed window and give it the keyboard over a newer window in front.
+void keepMapsOfClosedWindowsFromQt(std::function<bool(const QWidget& window)> closed);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a
