@@ -264,9 +264,9 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
 // that lags behind maps a window the program has hidden since, until it reads the withdrawal;
 // dated as its showing dated it, the window took the keyboard there (metacity) and, withdrawn then,
 // gave it to its parent over the window the program had brought in front. Qt dates the window again
-// when it shows it. Since the map of a closed window is kept from Qt (LateMapFilter), which then
-// dates it no more, no test fails without it: under metacity on two loaded cores
-// ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens passed 36 runs of 36 without it.
+// when it shows it. Dated as the window leaves, and already as the program lets it go before the
+// manager has taken it on (see the public overload), which metacity reads as it takes the window on.
+// Without the early date, ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerWindowInFront fails.
 void askForNoKeyboardWhenMapped(xcb_connection_t* c, xcb_window_t window) {
     const xcb_window_t timed = property(window, "_NET_WM_USER_TIME_WINDOW").value_or(window);
     const uint32_t never = 0;
@@ -274,6 +274,14 @@ void askForNoKeyboardWhenMapped(xcb_connection_t* c, xcb_window_t window) {
 }
 
 }  // namespace
+
+void askForNoKeyboardWhenMapped(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (const xcb_window_t native = nativeWindow(window); c && native) {
+        askForNoKeyboardWhenMapped(c, native);
+        xcb_flush(c);
+    }
+}
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const std::vector<const QWidget*>& next,
                              const std::function<void()>& unmap) {

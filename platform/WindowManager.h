@@ -49,6 +49,12 @@ void mapAgain(const QWidget& window);
 // it back, dated by a second look that the server answers after the unmap, before this returns.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const std::vector<const QWidget*>& next,
                              const std::function<void()>& unmap);
+// Dates the window's last user input 0, which asks a window manager not to give it the keyboard
+// when it maps it: for a window the program takes off the screen before the manager has taken it
+// on, which a manager catching up may still map (metacity gave such a window the keyboard, its user
+// time as new as the window's in front, and as it withdrew it raised the parent with the keyboard).
+// Qt dates the window again when it shows it.
+void askForNoKeyboardWhenMapped(const QWidget& window);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
 // the user typed on `window` among them; at once where there is no X server or no native window, and
 // not at all once `window` is gone. The server answers a property change on the window, made now,

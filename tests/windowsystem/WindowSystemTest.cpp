@@ -1049,7 +1049,8 @@ TEST_F(WindowSystemFixture, TheKeyboardHandedOverAsTheManagerActivatesANewerWind
 // sheet, then the newer window, and gives each the keyboard as it maps it. From then on the newer
 // window keeps the keyboard and stays in front: nothing of the program's asks to activate the closed
 // sheet as it maps, or the manager would raise it over the newer window and give it the keyboard
-// (and metacity, as the sheet is withdrawn, its parent).
+// (and metacity, as the sheet is withdrawn, its parent); and the sheet, dated 0, asks a manager
+// that heeds the date (metacity) not to give it the keyboard.
 TEST_F(WindowSystemFixture, ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerWindowInFront) {
     REQUIRE_OWN_WINDOW_MANAGER();
     ParentWindow* parent = windowInstance<ParentWindow>();
@@ -1064,6 +1065,8 @@ TEST_F(WindowSystemFixture, ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerW
             SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
             ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*sheet); }, 10000));
             sheet->Close();
+            // The closed sheet asks the manager not to give it the keyboard should it still map it.
+            EXPECT_EQ(userTimeOf(*sheet), "0");
             newer = showWindow<NewerWindow>();
             newersKeyboard.emplace(*newer);
         }
