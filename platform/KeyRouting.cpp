@@ -359,6 +359,10 @@ void filterEvents() {
         const auto* window = qobject_cast<const Window*>(&widget);
         return window && window == WindowList::get().nextShown(nullptr);
     });
+    keepMapsOfClosedWindowsFromQt([](const QWidget& widget) {
+        const auto* window = qobject_cast<const Window*>(&widget);
+        return window && window->isClosed();
+    });
 }
 
 void noteUserInput(QObject* receiver, const QInputEvent& input) {

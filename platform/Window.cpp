@@ -464,7 +464,10 @@ void Window::settle(bool onScreen, bool limitPassed) {
         if (sheetParent) sheetParent->showMenusBlocked();
     };
     if (isVisible() && (!onScreen || flagsToApply)) {
-        if (!limitPassed && !takenOnByTheManager(*this)) return waitForTheManager();
+        if (!limitPassed && !takenOnByTheManager(*this)) {
+            if (!onScreen) askForNoKeyboardWhenMapped(*this);
+            return waitForTheManager();
+        }
         limitPassed = false;
         // Hidden, the window hands the keyboard to the window in front, or the first behind it on
         // screen; its flags changed, it comes back itself.

@@ -46,6 +46,15 @@ const QWindow* ownWindow(xcb_window_t native) {
     return found == windows.end() ? nullptr : *found;
 }
 
+// The program's top-level widget whose native window this is, nullptr for none.
+const QWidget* ownWidget(xcb_window_t native) {
+    const QWindow* own = ownWindow(native);
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    const auto found = std::find_if(widgets.begin(), widgets.end(),
+                                    [own](const QWidget* widget) { return own && widget->windowHandle() == own; });
+    return found == widgets.end() ? nullptr : *found;
+}
+
 // Qt's connection to the display Qt uses, which -display may name, not $DISPLAY's; nullptr off an
 // X server. The program asks the server on it and reads the replies: xcb gives each reply to the
 // request's cookie, and Qt's reader of the connection takes only the events.
@@ -255,8 +264,9 @@ void giveTheKeyboard(xcb_connection_t* c, xcb_window_t window, xcb_timestamp_t t
 // that lags behind maps a window the program has hidden since, until it reads the withdrawal;
 // dated as its showing dated it, the window took the keyboard there (metacity) and, withdrawn then,
 // gave it to its parent over the window the program had brought in front. Qt dates the window again
-// when it shows it. Without it, under metacity on two loaded cores,
-// ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens fails.
+// when it shows it. Dated as the window leaves, and already as the program lets it go before the
+// manager has taken it on (see the public overload), which metacity reads as it takes the window on.
+// Without the early date, ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerWindowInFront fails.
 void askForNoKeyboardWhenMapped(xcb_connection_t* c, xcb_window_t window) {
     const xcb_window_t timed = property(window, "_NET_WM_USER_TIME_WINDOW").value_or(window);
     const uint32_t never = 0;
@@ -264,6 +274,14 @@ void askForNoKeyboardWhenMapped(xcb_connection_t* c, xcb_window_t window) {
 }
 
 }  // namespace
+
+void askForNoKeyboardWhenMapped(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (const xcb_window_t native = nativeWindow(window); c && native) {
+        askForNoKeyboardWhenMapped(c, native);
+        xcb_flush(c);
+    }
+}
 
 void unmapKeepingTheKeyboard(const QWidget& leaving, const std::vector<const QWidget*>& next,
                              const std::function<void()>& unmap) {
@@ -477,19 +495,26 @@ public:
     }
 };
 
-// Drops the map of a window Qt counts hidden: a manager catching up maps a window the program has
-// hidden since, until it reads the withdrawal. Qt takes the map for the window's own showing and
-// carries out an activation asked for before the window was first mapped: it dates the hidden
-// window's last user input now and asks the manager to activate it, and a manager that obeys then
-// gives the keyboard, as it withdraws the window, to the window's parent, though another window of
-// the program's has come in front meanwhile. Without it, under metacity on two loaded cores,
-// ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens fails.
+// Drops the map of a window Qt counts hidden, or of one the program has closed for good whose unmap
+// waits for the manager to take it on: a manager catching up maps a window the program has closed
+// since, until it reads the withdrawal. Qt takes the map for the window's own showing and carries
+// out an activation asked for before the window was first mapped: it dates the closed window's last
+// user input now and asks the manager to activate it, and a manager that obeys raises it over the
+// window the program has brought in front meanwhile and gives it the keyboard; metacity then, as
+// the window is withdrawn, gives the keyboard to the window's parent and raises that. Without it,
+// ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens fails under metacity on two
+// loaded cores, and ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerWindowInFront.
 class LateMapFilter : public QAbstractNativeEventFilter {
 public:
+    std::function<bool(const QWidget&)> closed;
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         const auto* map = eventOfKind<xcb_map_notify_event_t>(type, message, XCB_MAP_NOTIFY);
         const QWindow* own = map ? ownWindow(map->window) : nullptr;
-        return own && !own->isVisible();
+        if (!own) return false;
+        if (!own->isVisible()) return true;
+        const QWidget* widget = closed ? ownWidget(map->window) : nullptr;
+        return widget && closed(*widget);
     }
 };
 
@@ -509,10 +534,7 @@ public:
             change->atom != atom("_NET_ACTIVE_WINDOW"))
             return false;
         const std::optional<uint32_t> active = property(change->window, "_NET_ACTIVE_WINDOW");
-        const QWindow* activated = active ? ownWindow(*active) : nullptr;
-        const QWidget* window = nullptr;
-        for (const QWidget* candidate : QApplication::topLevelWidgets())
-            if (activated && candidate->windowHandle() == activated) window = candidate;
+        const QWidget* window = active ? ownWidget(*active) : nullptr;
         if (!window || !inFront(*window)) return false;
         const auto focus = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         const auto attributes = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, *active), nullptr));
@@ -588,6 +610,10 @@ void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn) {
 }
 
 void interceptActivationRequests() { filters(); }
+
+void keepMapsOfClosedWindowsFromQt(std::function<bool(const QWidget&)> closed) {
+    if (Filters* installed = filters()) installed->lateMaps.closed = std::move(closed);
+}
 
 void followTheManagersActivations(std::function<bool(const QWidget&)> inFront) {
     if (Filters* installed = filters()) installed->activationFollower.inFront = std::move(inFront);

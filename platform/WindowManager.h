@@ -49,6 +49,12 @@ void mapAgain(const QWidget& window);
 // it back, dated by a second look that the server answers after the unmap, before this returns.
 void unmapKeepingTheKeyboard(const QWidget& leaving, const std::vector<const QWidget*>& next,
                              const std::function<void()>& unmap);
+// Dates the window's last user input 0, which asks a window manager not to give it the keyboard
+// when it maps it: for a window the program takes off the screen before the manager has taken it
+// on, which a manager catching up may still map (metacity gave such a window the keyboard, its user
+// time as new as the window's in front, and as it withdrew it raised the parent with the keyboard).
+// Qt dates the window again when it shows it.
+void askForNoKeyboardWhenMapped(const QWidget& window);
 // Runs `then` once the program has read every event the X server sent it before the call, the keys
 // the user typed on `window` among them; at once where there is no X server or no native window, and
 // not at all once `window` is gone. The server answers a property change on the window, made now,
@@ -67,6 +73,11 @@ quint32 serverTimeNow();
 // dates its changes by the last time it heard of, which may be earlier than the program's hand-over
 // of the keyboard (see unmapKeepingTheKeyboard): the server then drops the manager's newer change.
 void followTheManagersActivations(std::function<bool(const QWidget& window)> inFront);
+// From now on the map of a window of the program's that `closed` answers true for (closed for good,
+// its unmap waiting for the window manager to take it on) is kept from Qt, as the map of a window Qt
+// counts hidden is: Qt would carry out an activation asked for before the window was mapped, and a
+// manager would raise the closed window and give it the keyboard over a newer window in front.
+void keepMapsOfClosedWindowsFromQt(std::function<bool(const QWidget& window)> closed);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

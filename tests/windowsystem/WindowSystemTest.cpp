@@ -71,6 +71,8 @@ protected:
 
 class ParentWindow : public Window {};
 class SheetWindow : public Window {};
+// A window opened while another goes.
+class NewerWindow : public Window {};
 // A sheet that its cancel button closes and that prints by its shortcut (Ctrl+P).
 class CancellableSheet : public Window {
 public:
@@ -1005,7 +1007,6 @@ TEST_F(WindowSystemFixture, TheKeyboardOfASheetGoingWhileTheNextIsOnItsWayGoesTo
 // the program has read of it, as the manager counts it active.
 TEST_F(WindowSystemFixture, TheKeyboardHandedOverAsTheManagerActivatesANewerWindowGoesToTheNewerWindow) {
     REQUIRE_OWN_WINDOW_MANAGER();
-    class NewerWindow : public Window {};
     ParentWindow* parent = windowInstance<ParentWindow>();
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE(cycle);
@@ -1038,6 +1039,45 @@ TEST_F(WindowSystemFixture, TheKeyboardHandedOverAsTheManagerActivatesANewerWind
         busy.reset();
         mapsLate.reset();
         EXPECT_TRUE(waitUntilShownWithTheKeyboard(*newer));
+        newer->Close();
+        settle();
+    }
+}
+
+// A sheet closed while the window manager holds its map, as a busy manager does (it marks the sheet
+// held at once and maps it late), and a newer window opened meanwhile: the manager maps the closed
+// sheet, then the newer window, and gives each the keyboard as it maps it. From then on the newer
+// window keeps the keyboard and stays in front: nothing of the program's asks to activate the closed
+// sheet as it maps, or the manager would raise it over the newer window and give it the keyboard
+// (and metacity, as the sheet is withdrawn, its parent); and the sheet, dated 0, asks a manager
+// that heeds the date (metacity) not to give it the keyboard.
+TEST_F(WindowSystemFixture, ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerWindowInFront) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    ParentWindow* parent = windowInstance<ParentWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
+        actAsTheUser();
+        NewerWindow* newer = nullptr;
+        std::optional<KeyboardWatch> newersKeyboard;
+        {
+            const TestWindowManager::Late mapsLate(*ownManager, TestWindowManager::Holding::Maps);
+            SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*sheet); }, 10000));
+            sheet->Close();
+            // The closed sheet asks the manager not to give it the keyboard should it still map it.
+            EXPECT_EQ(userTimeOf(*sheet), "0");
+            newer = showWindow<NewerWindow>();
+            newersKeyboard.emplace(*newer);
+        }
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*newer)) << "the input focus on " << std::hex << inputFocus();
+        ASSERT_TRUE(syncWithTheWindowManager());
+        syncWithTheProgram();
+        ASSERT_TRUE(syncWithTheWindowManager());
+        EXPECT_FALSE(newersKeyboard->lostAfterItHadIt()) << "the newer window heard: " << newersKeyboard->heard();
+        EXPECT_TRUE(waitUntilInFront(*newer)) << "the manager's active window " << std::hex << activeWindow()
+                                              << ", the newer window " << newer->winId() << ", the parent "
+                                              << parent->winId();
         newer->Close();
         settle();
     }

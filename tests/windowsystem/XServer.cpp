@@ -304,33 +304,55 @@ void unmapAsAnotherProgramDoes(const QWidget& window) {
 
 KeyboardWatch::KeyboardWatch() : own(xcb_connect(nullptr, nullptr)) {
     if (xcb_connection_has_error(own)) return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
+    watched = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
-    std::free(xcb_request_check(own, xcb_change_window_attributes_checked(own, root, XCB_CW_EVENT_MASK, &mask)));
+    std::free(xcb_request_check(own, xcb_change_window_attributes_checked(own, watched, XCB_CW_EVENT_MASK, &mask)));
+}
+
+KeyboardWatch::KeyboardWatch(const QWidget& window) : own(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(own)) return;
+    watched = static_cast<xcb_window_t>(window.winId());
+    const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+    std::free(xcb_request_check(own, xcb_change_window_attributes_checked(own, watched, XCB_CW_EVENT_MASK, &mask)));
 }
 
 KeyboardWatch::~KeyboardWatch() { xcb_disconnect(own); }
 
-bool KeyboardWatch::fellToNoWindow() const {
+void KeyboardWatch::readChanges() const {
     // The server has dealt with the program's requests, and then with one of the watch's own: the
     // events they made reached the watch before its answer.
     requestMark();
     std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
-    // The root window hears of the focus going to PointerRoot or to None (X11 protocol, FocusIn).
     while (xcb_generic_event_t* event = xcb_poll_for_queued_event(own)) {
         const int kind = event->response_type & ~0x80;
         if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
             const auto* change = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            // The root window hears of the focus going to PointerRoot or to None (X11 protocol, FocusIn).
             if (kind == XCB_FOCUS_IN &&
                 (change->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || change->detail == XCB_NOTIFY_DETAIL_NONE))
                 fell = true;
+            // A window itself (not one inside it) gets or loses the keyboard, not for a grab.
+            if (change->mode == XCB_NOTIFY_MODE_NORMAL && change->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+                change->detail != XCB_NOTIFY_DETAIL_POINTER) {
+                if (kind == XCB_FOCUS_IN) had = true;
+                else if (had) lost = true;
+            }
             changes += QString::asprintf("%s detail %u mode %u; ", kind == XCB_FOCUS_IN ? "in" : "out", change->detail,
                                          change->mode)
                            .toStdString();
         }
         std::free(event);
     }
+}
+
+bool KeyboardWatch::fellToNoWindow() const {
+    readChanges();
     return fell;
+}
+
+bool KeyboardWatch::lostAfterItHadIt() const {
+    readChanges();
+    return lost;
 }
 
 void withdrawBehindTheProgramsBack(const QWidget& window) {

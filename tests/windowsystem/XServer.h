@@ -94,22 +94,28 @@ struct CursorImage {
 };
 CursorImage cursorShown();
 
-// Watches, on a connection of its own, where the server puts the keyboard while it lives.
+// Watches, on a connection of its own, where the server puts the keyboard while it lives: as the
+// root window hears of it, or as one window does.
 class KeyboardWatch {
 public:
     KeyboardWatch();
+    explicit KeyboardWatch(const QWidget& window);
     ~KeyboardWatch();
     KeyboardWatch(const KeyboardWatch&) = delete;
     KeyboardWatch& operator=(const KeyboardWatch&) = delete;
     // The keyboard fell to no window, or to whatever lies under the pointer, since the watch began,
-    // up to the program's last request.
+    // up to the program's last request (watched on the root window).
     bool fellToNoWindow() const;
-    // The changes of the keyboard the root window heard of so far, for a failure's message.
+    // The window watched lost the keyboard after it had it, up to the program's last request.
+    bool lostAfterItHadIt() const;
+    // The changes of the keyboard the window watched heard of so far, for a failure's message.
     std::string heard() const { return changes; }
 
 private:
+    void readChanges() const;
     struct xcb_connection_t* own;
-    mutable bool fell = false;
+    uint32_t watched = 0;
+    mutable bool fell = false, had = false, lost = false;
     mutable std::string changes;
 };
 
