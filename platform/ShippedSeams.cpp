@@ -5,6 +5,7 @@
 #include "platform/Beep.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
+#include "platform/WindowManager.h"
 
 #include <QApplication>
 
@@ -19,3 +20,7 @@ void systemBeep() { QApplication::beep(); }
 
 // Qt's folder of the running program can not be set: the stand-in gives each test a folder of its own.
 QString Application::applicationFolder() const { return QCoreApplication::applicationDirPath(); }
+
+// A window manager may move the keyboard between the program's look at it and its hand-over: the
+// stand-in does it there when a test asks.
+void afterTheKeyboardLook(quint32 lookTime) { Q_UNUSED(lookTime) }

@@ -245,12 +245,6 @@ KeyboardLook lookAtTheKeyboard(xcb_connection_t* c, xcb_window_t leaving, const 
 
 }  // namespace
 
-// Runs between the keyboard's first look and its hand-over; does nothing in the program. The
-// window-system tests link a definition of their own (a link-time seam) to move the keyboard there,
-// as a window manager may: no client of theirs can do it there every time, since its change would
-// mostly come in the look's millisecond, which the program's hand-over outranks.
-[[gnu::weak]] void afterTheKeyboardLook(quint32 lookTime) { Q_UNUSED(lookTime) }
-
 namespace {
 
 // Gives the window the keyboard at the server's `time`; the error for a window gone meanwhile is

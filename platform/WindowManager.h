@@ -84,3 +84,9 @@ void keepMapsOfClosedWindowsFromQt(std::function<bool(const QWidget& window)> cl
 // window manager runs, it acts on them; while none runs, the program gives the keyboard itself to
 // the window of its own that a request names. Called once the application exists.
 void interceptActivationRequests();
+
+// Runs between the keyboard's first look and its hand-over; does nothing in the program
+// (ShippedSeams.cpp). The window-system tests' stand-in moves the keyboard there, as a window manager
+// may: no client of theirs can do it there every time, since its change would mostly come in the
+// look's millisecond, which the program's hand-over outranks.
+void afterTheKeyboardLook(quint32 lookTime);

@@ -5,6 +5,7 @@
 #include "platform/Printing.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "platform/WindowManager.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -134,6 +135,18 @@ void systemBeep() {
 }
 
 int beepCount() { return beeps; }
+
+namespace {
+std::function<void(quint32)> atTheKeyboardLook;
+}
+
+AtTheKeyboardLook::AtTheKeyboardLook(std::function<void(quint32)> then)
+    : previous(std::exchange(atTheKeyboardLook, std::move(then))) {}
+AtTheKeyboardLook::~AtTheKeyboardLook() { atTheKeyboardLook = std::move(previous); }
+
+void afterTheKeyboardLook(quint32 lookTime) {
+    if (atTheKeyboardLook) atTheKeyboardLook(lookTime);
+}
 
 QString Application::applicationFolder() const {
     return programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;

@@ -100,6 +100,19 @@ private:
 // The beeps of the run so far, each also sounded as the program sounds it.
 int beepCount();
 
+// Runs `then` between the window layer's look at the keyboard and its hand-over while it lives
+// (afterTheKeyboardLook); with none living, nothing runs there, as in the program.
+class AtTheKeyboardLook {
+public:
+    explicit AtTheKeyboardLook(std::function<void(quint32 lookTime)> then);
+    ~AtTheKeyboardLook();
+    AtTheKeyboardLook(const AtTheKeyboardLook&) = delete;
+    AtTheKeyboardLook& operator=(const AtTheKeyboardLook&) = delete;
+
+private:
+    std::function<void(quint32)> previous;
+};
+
 // Points the program's folder (Application::applicationFolder) at `folder` while it lives; with
 // none living it is the folder of the running program, as in the program.
 class ProgramFolder {

@@ -921,18 +921,6 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWi
     }
 }
 
-namespace {
-
-// What the window layer runs between its look at the keyboard and the hand-over, where a test sets it.
-std::function<void(quint32 lookTime)> keyboardLooked;
-
-}  // namespace
-
-// The window layer's link-time seam (WindowManager.cpp), defined here for the tests.
-void afterTheKeyboardLook(quint32 lookTime) {
-    if (keyboardLooked) keyboardLooked(lookTime);
-}
-
 // The same, made to happen every time: the manager gives the sheet the keyboard just after the
 // program's look, dated later than the look.
 TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgramsLookGoesToTheWindowItBlocked) {
@@ -947,12 +935,13 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgram
         SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         int looks = 0;
-        keyboardLooked = [&](quint32 lookTime) {
-            ++looks;
-            focusAsFluxboxDoesAfter(*sheet, lookTime);
-        };
-        sheet->Close();
-        keyboardLooked = nullptr;
+        {
+            const AtTheKeyboardLook moved([&](quint32 lookTime) {
+                ++looks;
+                focusAsFluxboxDoesAfter(*sheet, lookTime);
+            });
+            sheet->Close();
+        }
         EXPECT_EQ(looks, 1);
         expectTheNextKeyAndTheKeyboardToGoTo(parent);
     }
@@ -1021,16 +1010,17 @@ TEST_F(WindowSystemFixture, TheKeyboardHandedOverAsTheManagerActivatesANewerWind
         const auto newerId = static_cast<unsigned>(newer->winId());
         std::optional<TestWindowManager::Late> busy;
         int looks = 0;
-        keyboardLooked = [&](quint32) {
-            ++looks;
-            mapsLate->goOn();
-            // The program reads nothing meanwhile: the manager's answer is asked of the server.
-            for (int look = 0; look < 10000 && activeWindow() != newerId; ++look)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            busy.emplace(*ownManager);
-        };
-        sheet->Close();
-        keyboardLooked = nullptr;
+        {
+            const AtTheKeyboardLook activated([&](quint32) {
+                ++looks;
+                mapsLate->goOn();
+                // The program reads nothing meanwhile: the manager's answer is asked of the server.
+                for (int look = 0; look < 10000 && activeWindow() != newerId; ++look)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                busy.emplace(*ownManager);
+            });
+            sheet->Close();
+        }
         EXPECT_EQ(looks, 1);
         EXPECT_EQ(activeWindow(), newerId);
         syncWithTheProgram();
