@@ -71,6 +71,10 @@ protected:
 
 class ParentWindow : public Window {};
 class SheetWindow : public Window {};
+// A sheet of `parent`, shown as one: mapped once, as a sheet.
+SheetWindow* showSheetOf(Window* parent) {
+    return showWindow<SheetWindow>([&](SheetWindow& sheet) { sheet.setSheetParent(parent); });
+}
 // A window opened while another goes.
 class NewerWindow : public Window {};
 // A sheet that its cancel button closes and that prints by its shortcut (Ctrl+P).
@@ -332,7 +336,7 @@ TEST_F(WindowSystemFixture, EachOpeningOfASheetMapsItsWindowOnce) {
     for (int cycle = 0; cycle < 10; ++cycle) {
         SCOPED_TRACE(cycle);
         const MapCounter counter;
-        SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        SheetWindow* sheet = showSheetOf(parent);
         ASSERT_TRUE(waitUntilOnScreen(*sheet));
         settle();
         EXPECT_EQ(counter.maps(*sheet), 1);
@@ -357,7 +361,7 @@ TEST_F(WindowSystemFixture, TheKeyboardGoesStraightBackToTheWindowASheetLeaves) 
         actAsTheUser();
         // Held so: a sheet closed is deleted once the program has read its last events.
         QPointer<SheetWindow> sheet =
-            showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            showSheetOf(parent);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         {
             const TestWindowManager::Late late(*ownManager);
@@ -801,7 +805,7 @@ TEST_F(WindowSystemFixture, TheProgramGoesOnWhileTheWindowManagerDoesNotAnswer) 
         QPointer<SheetWindow> sheet;
         {
             const TestWindowManager::Late late(*ownManager);
-            sheet = showWindow<SheetWindow>([&](SheetWindow& s) { s.setSheetParent(window); });
+            sheet = showSheetOf(window);
             if (hidden) sheet->Hide();
             else sheet->Close();
             // The sheet is still where the program left it for the manager: the program waits, and
@@ -841,7 +845,7 @@ TEST_F(WindowSystemFixture, TheKeyboardGivenToASheetAsItClosesGoesToTheWindowItB
         {
             std::optional<TestWindowManager::Late> late;
             if (ownManager) late.emplace(*ownManager);
-            sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            sheet = showSheetOf(parent);
             if (when == Closed::AtOnce) {
                 // The manager goes on while the program waits for it to take the sheet on.
                 std::thread goOn([&late, cycle] {
@@ -909,7 +913,7 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetLateGoesToTheWi
         pointAtNoWindow();
         {
             TestWindowManager::Late late(*ownManager);
-            SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            SheetWindow* sheet = showSheetOf(parent);
             std::thread goOn([&late, cycle] {
                 std::this_thread::sleep_for(std::chrono::microseconds(100 * (cycle % 20)));
                 late.goOn();
@@ -932,7 +936,7 @@ TEST_F(WindowSystemFixture, TheKeyboardAManagerGivesAClosingSheetAfterTheProgram
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         actAsTheUser();
         pointAtNoWindow();
-        SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        SheetWindow* sheet = showSheetOf(parent);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         int looks = 0;
         {
@@ -962,7 +966,7 @@ TEST_F(WindowSystemFixture, TheKeyboardOfASheetGoingWhileTheNextIsOnItsWayGoesTo
         QPointer<SheetWindow> first, next;
         {
             const TestWindowManager::Late late(*ownManager);
-            first = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            first = showSheetOf(parent);
             first->Close();
         }
         // The manager maps the first sheet, which then gets the keyboard (from the manager, whose
@@ -976,7 +980,7 @@ TEST_F(WindowSystemFixture, TheKeyboardOfASheetGoingWhileTheNextIsOnItsWayGoesTo
         const KeyboardWatch keyboard;
         {
             const TestWindowManager::Late late(*ownManager);
-            next = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            next = showSheetOf(parent);
             ASSERT_NE(next, first);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !first || !isViewable(*first); }, 10000));
             EXPECT_EQ(inputFocus(), static_cast<unsigned>(parent->winId()));
@@ -1002,7 +1006,7 @@ TEST_F(WindowSystemFixture, TheKeyboardHandedOverAsTheManagerActivatesANewerWind
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         actAsTheUser();
         pointAtNoWindow();
-        QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& s) { s.setSheetParent(parent); });
+        QPointer<SheetWindow> sheet = showSheetOf(parent);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         std::optional<TestWindowManager::Late> mapsLate(std::in_place, *ownManager, TestWindowManager::Holding::Maps);
         NewerWindow* newer = showWindow<NewerWindow>();
@@ -1052,7 +1056,7 @@ TEST_F(WindowSystemFixture, ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerW
         std::optional<KeyboardWatch> newersKeyboard;
         {
             const TestWindowManager::Late mapsLate(*ownManager, TestWindowManager::Holding::Maps);
-            SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            SheetWindow* sheet = showSheetOf(parent);
             ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*sheet); }, 10000));
             sheet->Close();
             // The closed sheet asks the manager not to give it the keyboard should it still map it.
@@ -1096,7 +1100,7 @@ TEST_F(WindowSystemFixture, OtherProgramsAreServedWhileAWindowGoes) {
         SCOPED_TRACE(closed ? "closed" : "hidden");
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*parent));
         actAsTheUser();
-        QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        QPointer<SheetWindow> sheet = showSheetOf(parent);
         ASSERT_TRUE(waitUntilShownWithTheKeyboard(*sheet));
         // Connected before: a server held grabbed takes no new connection either.
         ASSERT_TRUE(serverAnswersAnotherClient(5000));
@@ -1122,7 +1126,7 @@ TEST_F(WindowSystemFixture, AClosedWindowIsDeletedAlsoWhenTheServerNeverAnswersI
     const MarksNeverAnswered neverAnswered;
     for (const bool closingAll : {false, true}) {
         SCOPED_TRACE(closingAll ? "all windows closed" : "left to itself");
-        QPointer<SheetWindow> sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        QPointer<SheetWindow> sheet = showSheetOf(parent);
         ASSERT_TRUE(waitUntilOnScreen(*sheet));
         sheet->Close();
         if (closingAll) {
@@ -1185,7 +1189,7 @@ TEST_F(WindowSystemFixture, ASheetClosedBeforeTheManagerTookItOnIsNotMappedOnceC
         {
             using Holding = TestWindowManager::Holding;
             TestWindowManager::Late late(*ownManager, markedFirst ? Holding::Maps : Holding::Everything);
-            SheetWindow* shown = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+            SheetWindow* shown = showSheetOf(parent);
             sheet = static_cast<unsigned>(shown->winId());
             if (markedFirst) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return isManagedNormally(*shown); }, 10000));
@@ -1222,7 +1226,7 @@ TEST_F(WindowSystemFixture, ASheetOnItsWayIsMappedOnceWhenItsParentIsActivated) 
     SheetWindow* sheet = nullptr;
     {
         TestWindowManager::Late late(*ownManager);
-        sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+        sheet = showSheetOf(parent);
         for (QWidget* focused : {static_cast<QWidget*>(other), static_cast<QWidget*>(parent)}) {
             focusAsFluxboxDoesAfter(*focused, 0);
             ASSERT_TRUE(QTest::qWaitFor([&] { return focused->isActiveWindow(); }, 10000));
@@ -1262,7 +1266,7 @@ TEST_F(WindowSystemFixture, AClickOnABlockedWindowBringsItsSheetBackOnScreen) {
 TEST_F(WindowSystemFixture, ALostSheetComesBackWhenItsParentIsActivated) {
     ParentWindow* parent = windowInstance<ParentWindow>();
     ASSERT_TRUE(waitUntilOnScreen(*parent));
-    SheetWindow* sheet = showWindow<SheetWindow>([&](SheetWindow& window) { window.setSheetParent(parent); });
+    SheetWindow* sheet = showSheetOf(parent);
     ASSERT_TRUE(waitUntilOnScreen(*sheet));
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE(cycle);
