@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Menus.h"
+#include "platform/WindowManager.h"
 
 #include <algorithm>
 
@@ -49,8 +50,16 @@ void WindowList::activated(Window* window) {
 
 void WindowList::makeActive(Window* window) {
     expectedActive = window;
-    window->activateWindow();
+    askToActivate(window);
     activated(window);
+}
+
+// A request Qt kept for a window on its way would be sent as it maps, over a window expected since:
+// without it, AnActivationAskedForBeforeAWindowMappedIsNotSentOnceANewerWindowIsExpected fails.
+void WindowList::askToActivate(Window* window) {
+    activateOnceMapped(*window, [window = QPointer<Window>(window)] {
+        return window && WindowList::get().expectedActive == window;
+    });
 }
 
 std::vector<Window*> WindowList::shownOtherThan(const Window* leaving) const {
@@ -127,7 +136,7 @@ void WindowList::flushShows() {
     for (auto it = guarded.rbegin(); it != guarded.rend(); ++it)
         if (*it && !(*it)->isClosed()) {
             expectedActive = *it;
-            (*it)->activateWindow();
+            askToActivate(*it);
             break;
         }
 }

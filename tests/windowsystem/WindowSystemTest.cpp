@@ -47,6 +47,7 @@
 #include <chrono>
 #include <thread>
 #include <utility>
+#include <typeinfo>
 
 namespace {
 
@@ -99,13 +100,26 @@ public:
 
 bool menusEnabled(const Window& window) { return window.menuWidget() && window.menuWidget()->isEnabled(); }
 
-// The window in front, as the window manager stacks them and gives the keyboard.
-bool waitUntilInFront(const QWidget& window) {
+// The window in front, as the window manager stacks them and gives the keyboard; where it is not,
+// what the server shows instead.
+testing::AssertionResult waitUntilInFront(const QWidget& window) {
     const unsigned id = static_cast<unsigned>(window.winId());
-    return QTest::qWaitFor([&] {
-        const std::vector<unsigned> order = stackingOrder();
-        return activeWindow() == id && !order.empty() && order.back() == id;
-    }, 10000);
+    if (QTest::qWaitFor([&] {
+            const std::vector<unsigned> order = stackingOrder();
+            return activeWindow() == id && !order.empty() && order.back() == id;
+        }, 10000))
+        return testing::AssertionSuccess();
+    testing::AssertionResult shown = testing::AssertionFailure();
+    shown << "window " << id << " (" << typeid(window).name() << ") not in front: active "
+          << activeWindow() << ", input focus " << inputFocus() << ", the program's windows bottom to top:";
+    for (const unsigned each : stackingOrder()) {
+        shown << " " << each;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowHandle() && widget->windowHandle()->handle() &&
+                static_cast<unsigned>(widget->winId()) == each)
+                shown << " (" << typeid(*widget).name() << ")";
+    }
+    return shown;
 }
 
 // The started program's display window, with the input window of the start closed and a chain of
@@ -1421,6 +1435,28 @@ TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
     actAsTheUser();
     second->Show();
     EXPECT_TRUE(waitUntilInFront(*second));
+}
+
+// Two windows shown one after the other while the window manager is slow to map them: only the
+// newer is asked to be active. A request Qt kept for the older until its map would reach the manager
+// after the manager had mapped the newer: fluxbox on two busy cores carried it out, raised the older
+// window and gave it the keyboard.
+TEST_F(WindowSystemFixture, OfTwoWindowsShownAtOnceOnlyTheNewerIsAskedToBeActiveWhenTheManagerMapsThemLate) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    ParentWindow* older = nullptr;
+    SheetWindow* newer = nullptr;
+    {
+        const TestWindowManager::Late late(*ownManager);
+        older = windowInstance<ParentWindow>();
+        newer = windowInstance<SheetWindow>();
+    }
+    ASSERT_TRUE(waitUntilInFront(*newer));
+    // Every request the program sent by now has reached the manager.
+    settle();
+    ASSERT_TRUE(syncWithTheWindowManager());
+    EXPECT_EQ(ownManager->activationRequests(static_cast<unsigned>(older->winId())), 0);
+    EXPECT_GE(ownManager->activationRequests(static_cast<unsigned>(newer->winId())), 1);
+    EXPECT_TRUE(waitUntilInFront(*newer));
 }
 
 // The program's own commands, with the window they show already open behind the display window.
