@@ -1425,8 +1425,12 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
     }
 }
 
+// Each window on screen before the next shows: fluxbox, mapping two windows in the same instant on
+// a busy machine, may raise the older over the newer and give it the keyboard of its own accord
+// (the program asks it for the newer only, see the next case).
 TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
     ParentWindow* first = windowInstance<ParentWindow>();
+    ASSERT_TRUE(waitUntilInFront(*first));
     SheetWindow* second = windowInstance<SheetWindow>();
     ASSERT_TRUE(waitUntilInFront(*second));
     actAsTheUser();
