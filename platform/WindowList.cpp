@@ -2,7 +2,6 @@
 
 #include "platform/Application.h"
 #include "platform/Menus.h"
-#include "platform/WindowManager.h"
 
 #include <algorithm>
 
@@ -50,16 +49,8 @@ void WindowList::activated(Window* window) {
 
 void WindowList::makeActive(Window* window) {
     expectedActive = window;
-    askToActivate(window);
+    window->activateWindow();
     activated(window);
-}
-
-// A request Qt kept for a window on its way would be sent as it maps, over a window expected since:
-// without it, AnActivationAskedForBeforeAWindowMappedIsNotSentOnceANewerWindowIsExpected fails.
-void WindowList::askToActivate(Window* window) {
-    activateOnceMapped(*window, [window = QPointer<Window>(window)] {
-        return window && WindowList::get().expectedActive == window;
-    });
 }
 
 std::vector<Window*> WindowList::shownOtherThan(const Window* leaving) const {
@@ -136,7 +127,7 @@ void WindowList::flushShows() {
     for (auto it = guarded.rbegin(); it != guarded.rend(); ++it)
         if (*it && !(*it)->isClosed()) {
             expectedActive = *it;
-            askToActivate(*it);
+            (*it)->activateWindow();
             break;
         }
 }

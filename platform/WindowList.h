@@ -41,9 +41,6 @@ public:
     void activated(Window* window);
     // The window is to have the keyboard: asked of the window system, and activated for the program.
     void makeActive(Window* window);
-    // Asks the window system to activate `window`, the expected active window now; one not yet
-    // mapped is asked for as it maps, and only if it is still the one expected then.
-    void askToActivate(Window* window);
 
     // The shown windows other than `leaving`, front first.
     std::vector<Window*> shownOtherThan(const Window* leaving) const;

@@ -498,38 +498,17 @@ public:
 // the window is withdrawn, gives the keyboard to the window's parent and raises that. Without it,
 // ABurstOfOpeningAndClosingTypedAtOnceEndsWithTheWindowItsLastKeyOpens fails under metacity on two
 // loaded cores, and ASheetClosedWhileTheManagerHeldItsMapLeavesTheNewerWindowInFront.
-// It also keeps which of the program's windows Qt counts mapped, and asks for the activations that
-// wait for a window's map (see activateOnceMapped) as Qt reads it.
 class LateMapFilter : public QAbstractNativeEventFilter {
 public:
     std::function<bool(const QWidget&)> closed;
-    std::set<xcb_window_t> mappedForQt;
-    struct Activation {
-        QPointer<QWidget> window;
-        std::function<bool()> stillWanted;
-    };
-    std::map<xcb_window_t, Activation> activations;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (const auto* unmap = eventOfKind<xcb_unmap_notify_event_t>(type, message, XCB_UNMAP_NOTIFY)) {
-            mappedForQt.erase(unmap->window);
-            return false;
-        }
         const auto* map = eventOfKind<xcb_map_notify_event_t>(type, message, XCB_MAP_NOTIFY);
         const QWindow* own = map ? ownWindow(map->window) : nullptr;
         if (!own) return false;
         if (!own->isVisible()) return true;
         const QWidget* widget = closed ? ownWidget(map->window) : nullptr;
-        if (widget && closed(*widget)) return true;
-        mappedForQt.insert(map->window);
-        // Asked for now, before Qt reads the map, Qt sends the request as it reads it.
-        if (const auto found = activations.find(map->window); found != activations.end()) {
-            const Activation activation = std::move(found->second);
-            activations.erase(found);
-            if (activation.window && nativeWindow(*activation.window) == map->window && activation.stillWanted())
-                activation.window->activateWindow();
-        }
-        return false;
+        return widget && closed(*widget);
     }
 };
 
@@ -628,22 +607,6 @@ void interceptActivationRequests() { filters(); }
 
 void keepMapsOfClosedWindowsFromQt(std::function<bool(const QWidget&)> closed) {
     if (Filters* installed = filters()) installed->lateMaps.closed = std::move(closed);
-}
-
-void activateOnceMapped(QWidget& window, std::function<bool()> stillWanted) {
-    Filters* installed = connection() ? filters() : nullptr;
-    const xcb_window_t native = nativeWindow(window);
-    if (!installed || !native) {
-        window.activateWindow();
-        return;
-    }
-    auto& maps = installed->lateMaps;
-    if (maps.mappedForQt.count(native) && window.windowHandle()->isVisible()) {
-        maps.activations.erase(native);
-        window.activateWindow();
-        return;
-    }
-    maps.activations[native] = {&window, std::move(stillWanted)};
 }
 
 void followTheManagersActivations(std::function<bool(const QWidget&)> inFront) {

@@ -67,12 +67,6 @@ void readKeysOfAGoneWindowAs(const QWidget& gone, QWidget& standIn);
 // The X server's clock now (the time it stamps events with), read by one request; 0 where there is
 // no X server or it keeps no such clock.
 quint32 serverTimeNow();
-// Asks the window manager to make the window active: at once where Qt counts it mapped; otherwise
-// as the program reads its map, and then only where `stillWanted` answers true. Qt keeps a request
-// made before the map and sends it as the window maps, however many windows the program has brought
-// in front since: a manager slow to map (fluxbox on a busy machine) then activates and raises the
-// older window over the newer one. At once where there is no X server.
-void activateOnceMapped(QWidget& window, std::function<bool()> stillWanted);
 // From now on, where the window manager makes a window of the program's active (the root window's
 // _NET_ACTIVE_WINDOW names it) that `inFront` answers true for, while the keyboard is on another of
 // the program's windows, the keyboard goes to that window, dated by the manager's change. A manager

@@ -35,7 +35,6 @@ struct TestWindowManager::State {
     std::vector<xcb_window_t> managed;  // bottom to top
     xcb_window_t focused = 0;
     std::map<xcb_window_t, int> mapRequests;  // guarded by mutex
-    std::map<xcb_window_t, int> activationRequests;  // guarded by mutex
     xcb_timestamp_t lastTime = 0;  // the server's time of the last event the manager heard of
 
     xcb_atom_t atom(const char* name) {
@@ -206,12 +205,7 @@ struct TestWindowManager::State {
             break;
         case XCB_CLIENT_MESSAGE: {
             const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
-            if (message.type != atom("_NET_ACTIVE_WINDOW")) break;
-            {
-                std::lock_guard lock(mutex);
-                ++activationRequests[message.window];
-            }
-            if (!isManaged(message.window)) break;
+            if (message.type != atom("_NET_ACTIVE_WINDOW") || !isManaged(message.window)) break;
             const xcb_timestamp_t time = message.data.data32[1];
             noteTime(time);
             focus(message.window, time != XCB_CURRENT_TIME ? time : lastTime);
@@ -287,12 +281,6 @@ int TestWindowManager::mapRequests(unsigned window) const {
     std::lock_guard lock(state->mutex);
     const auto found = state->mapRequests.find(window);
     return found == state->mapRequests.end() ? 0 : found->second;
-}
-
-int TestWindowManager::activationRequests(unsigned window) const {
-    std::lock_guard lock(state->mutex);
-    const auto found = state->activationRequests.find(window);
-    return found == state->activationRequests.end() ? 0 : found->second;
 }
 
 // Returns once the manager reads no more (held) or reads again.

@@ -52,8 +52,6 @@ public:
 
     // How many requests to map the window the manager has read.
     int mapRequests(unsigned window) const;
-    // How many requests to activate the window (_NET_ACTIVE_WINDOW) the manager has read.
-    int activationRequests(unsigned window) const;
 
     // The manager the test process runs, when it runs one (YARROWEN_OWN_WINDOW_MANAGER set); nullptr
     // otherwise.

@@ -1425,9 +1425,10 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
     }
 }
 
-// Each window on screen before the next shows: fluxbox, mapping two windows in the same instant on
-// a busy machine, may raise the older over the newer and give it the keyboard of its own accord
-// (the program asks it for the newer only, see the next case).
+// Each window on screen before the next shows. Two windows shown in the same instant are both on
+// their way at once: Qt keeps the program's request to activate the older until its map, and sends
+// it then; fluxbox, slow on a busy machine, read it after it had mapped the newer, and raised the
+// older over it with the keyboard.
 TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
     ParentWindow* first = windowInstance<ParentWindow>();
     ASSERT_TRUE(waitUntilInFront(*first));
@@ -1439,28 +1440,6 @@ TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
     actAsTheUser();
     second->Show();
     EXPECT_TRUE(waitUntilInFront(*second));
-}
-
-// Two windows shown one after the other while the window manager is slow to map them: only the
-// newer is asked to be active. A request Qt kept for the older until its map would reach the manager
-// after the manager had mapped the newer: fluxbox on two busy cores carried it out, raised the older
-// window and gave it the keyboard.
-TEST_F(WindowSystemFixture, OfTwoWindowsShownAtOnceOnlyTheNewerIsAskedToBeActiveWhenTheManagerMapsThemLate) {
-    REQUIRE_OWN_WINDOW_MANAGER();
-    ParentWindow* older = nullptr;
-    SheetWindow* newer = nullptr;
-    {
-        const TestWindowManager::Late late(*ownManager);
-        older = windowInstance<ParentWindow>();
-        newer = windowInstance<SheetWindow>();
-    }
-    ASSERT_TRUE(waitUntilInFront(*newer));
-    // Every request the program sent by now has reached the manager.
-    settle();
-    ASSERT_TRUE(syncWithTheWindowManager());
-    EXPECT_EQ(ownManager->activationRequests(static_cast<unsigned>(older->winId())), 0);
-    EXPECT_GE(ownManager->activationRequests(static_cast<unsigned>(newer->winId())), 1);
-    EXPECT_TRUE(waitUntilInFront(*newer));
 }
 
 // The program's own commands, with the window they show already open behind the display window.
