@@ -114,10 +114,7 @@ testing::AssertionResult waitUntilInFront(const QWidget& window) {
           << activeWindow() << ", input focus " << inputFocus() << ", the program's windows bottom to top:";
     for (const unsigned each : stackingOrder()) {
         shown << " " << each;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && widget->windowHandle() && widget->windowHandle()->handle() &&
-                static_cast<unsigned>(widget->winId()) == each)
-                shown << " (" << typeid(*widget).name() << ")";
+        if (const QWidget* widget = QWidget::find(each)) shown << " (" << typeid(*widget).name() << ")";
     }
     return shown;
 }

@@ -303,15 +303,15 @@ void unmapAsAnotherProgramDoes(const QWidget& window) {
 }
 
 KeyboardWatch::KeyboardWatch() : own(xcb_connect(nullptr, nullptr)) {
-    if (xcb_connection_has_error(own)) return;
-    watched = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
-    std::free(xcb_request_check(own, xcb_change_window_attributes_checked(own, watched, XCB_CW_EVENT_MASK, &mask)));
+    if (!xcb_connection_has_error(own)) watch(xcb_setup_roots_iterator(xcb_get_setup(own)).data->root);
 }
 
 KeyboardWatch::KeyboardWatch(const QWidget& window) : own(xcb_connect(nullptr, nullptr)) {
-    if (xcb_connection_has_error(own)) return;
-    watched = static_cast<xcb_window_t>(window.winId());
+    if (!xcb_connection_has_error(own)) watch(static_cast<xcb_window_t>(window.winId()));
+}
+
+void KeyboardWatch::watch(uint32_t window) {
+    watched = window;
     const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
     std::free(xcb_request_check(own, xcb_change_window_attributes_checked(own, watched, XCB_CW_EVENT_MASK, &mask)));
 }

@@ -112,6 +112,8 @@ public:
     std::string heard() const { return changes; }
 
 private:
+    // Asks the server for the window's changes of the keyboard.
+    void watch(uint32_t window);
     void readChanges() const;
     struct xcb_connection_t* own;
     uint32_t watched = 0;
