@@ -363,6 +363,10 @@ void filterEvents() {
         const auto* window = qobject_cast<const Window*>(&widget);
         return window && window->isClosed();
     });
+    tellOfMapsQtReads([](const QWidget& widget) {
+        if (auto* window = qobject_cast<Window*>(const_cast<QWidget*>(&widget)))
+            WindowList::get().askAgainForTheFrontWindow(window);
+    });
 }
 
 void noteUserInput(QObject* receiver, const QInputEvent& input) {

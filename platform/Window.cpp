@@ -492,7 +492,7 @@ void Window::settle(bool onScreen, bool limitPassed) {
         startMapped();
         raiseOnScreen();
         // Asked for while the window was off screen, the activation is asked for again.
-        if (WindowList::get().expectedActive == this) activateWindow();
+        if (WindowList::get().expectedActive == this) WindowList::askToActivate(this);
     }
     settling = Settling::No;
     if (sheetParent) sheetParent->showMenusBlocked();

@@ -235,6 +235,8 @@ private:
     Sighting sighting = Sighting::NeverMapped;
     QElapsedTimer mapped;  // since the program last put the window on screen
     quint32 serverTimeWhenMapped = 0;  // the window system's time then; 0 where there is none
+    // Asked to be active before Qt counted it mapped: Qt sends the request as it reads the map.
+    bool activationKeptByQt = false;
     // What keeps a closed window from deletion, each on its own: its unmap and the events read before
     // it, the loop it was closed in not yet back, and keys of its being passed on.
     enum class Unmap {

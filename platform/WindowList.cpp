@@ -3,7 +3,10 @@
 #include "platform/Application.h"
 #include "platform/Menus.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 int WindowList::position(const Window* window) const {
     const auto it = std::find(order.begin(), order.end(), window);
@@ -49,8 +52,25 @@ void WindowList::activated(Window* window) {
 
 void WindowList::makeActive(Window* window) {
     expectedActive = window;
-    window->activateWindow();
+    askToActivate(window);
     activated(window);
+}
+
+void WindowList::askToActivate(Window* window) {
+    if (!window->testAttribute(Qt::WA_Mapped)) window->activationKeptByQt = true;
+    window->activateWindow();
+}
+
+void WindowList::askAgainForTheFrontWindow(Window* mapped) {
+    if (!std::exchange(mapped->activationKeptByQt, false)) return;
+    Window* front = nextShown(nullptr);
+    if (!front || front == mapped || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    // The manager's activation of the mapped window is the window system catching up, not the user.
+    expectedActive = front;
+    // Once Qt has read the map and sent the request it kept.
+    QTimer::singleShot(0, front, [this, front = QPointer<Window>(front)] {
+        if (front && expectedActive == front && nextShown(nullptr) == front) askToActivate(front);
+    });
 }
 
 std::vector<Window*> WindowList::shownOtherThan(const Window* leaving) const {
@@ -127,7 +147,7 @@ void WindowList::flushShows() {
     for (auto it = guarded.rbegin(); it != guarded.rend(); ++it)
         if (*it && !(*it)->isClosed()) {
             expectedActive = *it;
-            (*it)->activateWindow();
+            askToActivate(*it);
             break;
         }
 }

@@ -41,6 +41,12 @@ public:
     void activated(Window* window);
     // The window is to have the keyboard: asked of the window system, and activated for the program.
     void makeActive(Window* window);
+    // Asks the window system to activate the window; Qt keeps the request for a window not yet
+    // mapped and sends it as it reads the map (see askAgainForTheFrontWindow).
+    static void askToActivate(Window* window);
+    // A window whose activation Qt kept has mapped: the window in front, when another, is asked for
+    // again after it, so that the manager ends with the window the program brought in front last.
+    void askAgainForTheFrontWindow(Window* mapped);
 
     // The shown windows other than `leaving`, front first.
     std::vector<Window*> shownOtherThan(const Window* leaving) const;

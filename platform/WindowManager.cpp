@@ -501,14 +501,17 @@ public:
 class LateMapFilter : public QAbstractNativeEventFilter {
 public:
     std::function<bool(const QWidget&)> closed;
+    std::function<void(const QWidget&)> passed;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         const auto* map = eventOfKind<xcb_map_notify_event_t>(type, message, XCB_MAP_NOTIFY);
         const QWindow* own = map ? ownWindow(map->window) : nullptr;
         if (!own) return false;
         if (!own->isVisible()) return true;
-        const QWidget* widget = closed ? ownWidget(map->window) : nullptr;
-        return widget && closed(*widget);
+        const QWidget* widget = ownWidget(map->window);
+        if (widget && closed && closed(*widget)) return true;
+        if (widget && passed) passed(*widget);
+        return false;
     }
 };
 
@@ -607,6 +610,10 @@ void interceptActivationRequests() { filters(); }
 
 void keepMapsOfClosedWindowsFromQt(std::function<bool(const QWidget&)> closed) {
     if (Filters* installed = filters()) installed->lateMaps.closed = std::move(closed);
+}
+
+void tellOfMapsQtReads(std::function<void(const QWidget&)> mapped) {
+    if (Filters* installed = filters()) installed->lateMaps.passed = std::move(mapped);
 }
 
 void followTheManagersActivations(std::function<bool(const QWidget&)> inFront) {

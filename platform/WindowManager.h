@@ -78,6 +78,9 @@ void followTheManagersActivations(std::function<bool(const QWidget& window)> inF
 // counts hidden is: Qt would carry out an activation asked for before the window was mapped, and a
 // manager would raise the closed window and give it the keyboard over a newer window in front.
 void keepMapsOfClosedWindowsFromQt(std::function<bool(const QWidget& window)> closed);
+// From now on `mapped` is told of each map of a window of the program's that Qt reads, just before Qt
+// reads it.
+void tellOfMapsQtReads(std::function<void(const QWidget& window)> mapped);
 // From now on every request to activate a window (_NET_ACTIVE_WINDOW) that the program receives is
 // kept from Qt: its own, which Qt sends the window manager through the root window, and any other
 // client's sent the same way, pagers' and those naming other programs' windows among them. While a

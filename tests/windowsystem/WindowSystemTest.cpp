@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -111,10 +112,19 @@ testing::AssertionResult waitUntilInFront(const QWidget& window) {
         return testing::AssertionSuccess();
     testing::AssertionResult shown = testing::AssertionFailure();
     shown << "window " << id << " (" << typeid(window).name() << ") not in front: active "
-          << activeWindow() << ", input focus " << inputFocus() << ", the program's windows bottom to top:";
+          << activeWindow() << ", input focus " << inputFocus();
+    // A manager that refuses a request to activate (metacity, for one dated before the last user
+    // input it heard of) marks the window as asking for attention instead.
+    const std::vector<uint32_t> states = propertyOf(window, "_NET_WM_STATE");
+    if (std::find(states.begin(), states.end(), atomNamed("_NET_WM_STATE_DEMANDS_ATTENTION")) != states.end())
+        shown << ", the window asks for attention";
+    shown << ", the program's windows bottom to top:";
     for (const unsigned each : stackingOrder()) {
         shown << " " << each;
-        if (const QWidget* widget = QWidget::find(each)) shown << " (" << typeid(*widget).name() << ")";
+        if (const QWidget* widget = QWidget::find(each)) {
+            shown << " (" << typeid(*widget).name();
+            shown << ", user time " << userTimeOf(*widget) << ")";
+        }
     }
     return shown;
 }
@@ -1437,6 +1447,38 @@ TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
     actAsTheUser();
     second->Show();
     EXPECT_TRUE(waitUntilInFront(*second));
+}
+
+// A window hidden and shown again while the window manager lags, then another window brought in
+// front: the manager maps the first only once it has let go of it, after it has activated the
+// second, and gives it the keyboard as it maps it. Qt, which kept the request to activate the first
+// until its map, sends it then. The second, in front for the program, ends in front with the
+// keyboard all the same.
+TEST_F(WindowSystemFixture, AWindowTheManagerMapsLateStaysBehindTheWindowBroughtInFrontAfterIt) {
+    REQUIRE_OWN_WINDOW_MANAGER();
+    ParentWindow* first = windowInstance<ParentWindow>();
+    ASSERT_TRUE(waitUntilInFront(*first));
+    SheetWindow* second = windowInstance<SheetWindow>();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(waitUntilInFront(*second));
+        actAsTheUser();
+        {
+            const TestWindowManager::Late late(*ownManager);
+            first->Hide();
+            // Qt counts the first window unmapped, and keeps the request to activate it.
+            syncWithTheProgram();
+            first->Show();
+            second->Show();
+        }
+        ASSERT_TRUE(waitUntilOnScreen(*first));
+        ASSERT_TRUE(syncWithTheWindowManager());
+        syncWithTheProgram();
+        ASSERT_TRUE(syncWithTheWindowManager());
+        EXPECT_TRUE(waitUntilInFront(*second));
+        EXPECT_TRUE(waitUntilShownWithTheKeyboard(*second));
+        EXPECT_EQ(frontWindow(), second);
+    }
 }
 
 // The program's own commands, with the window they show already open behind the display window.
