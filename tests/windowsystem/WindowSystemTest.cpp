@@ -1432,10 +1432,8 @@ TEST_F(WindowSystemFixture, KeysTypedOnABlockedWindowGoToItsNewSheetOnlyWhileThe
     }
 }
 
-// Each window on screen before the next shows. Two windows shown in the same instant are both on
-// their way at once: Qt keeps the program's request to activate the older until its map, and sends
-// it then; fluxbox, slow on a busy machine, read it after it had mapped the newer, and raised the
-// older over it with the keyboard.
+// Each window on screen before the next shows: the case is a window shown again. Two windows on
+// their way at once, the older mapped last, are AWindowTheManagerMapsLateStaysBehindTheWindowBroughtInFrontAfterIt.
 TEST_F(WindowSystemFixture, AWindowShownAgainComesToTheFrontWithTheKeyboard) {
     ParentWindow* first = windowInstance<ParentWindow>();
     ASSERT_TRUE(waitUntilInFront(*first));
