@@ -137,7 +137,10 @@ TEST(MenuKeysProgram, ReturnInAnOpenListChoosesInTheListOnly) {
             list->setFocus(Qt::TabFocusReason);
             typeKeyWith(Down, {AltKey});
             QWidget* popup = list->view()->window();
-            ASSERT_TRUE(QTest::qWaitFor([popup] { return isViewable(*popup); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([popup] { return isViewable(*popup); }, 10000))
+                << "the list did not open: the input focus on " << inputFocus() << ", the manager's active window "
+                << activeWindow() << ", the list's window " << window->winId() << ", Qt's focus widget "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
             typeKey(Down);
             typeKey(Return);
             syncWithTheProgram();
