@@ -46,14 +46,16 @@ const QWindow* ownWindow(xcb_window_t native) {
     return found == windows.end() ? nullptr : *found;
 }
 
-// The program's top-level widget whose native window this is, nullptr for none.
-const QWidget* ownWidget(xcb_window_t native) {
-    const QWindow* own = ownWindow(native);
+// The program's top-level widget of the window, nullptr for none.
+const QWidget* widgetOf(const QWindow* own) {
     const QWidgetList widgets = QApplication::topLevelWidgets();
     const auto found = std::find_if(widgets.begin(), widgets.end(),
                                     [own](const QWidget* widget) { return own && widget->windowHandle() == own; });
     return found == widgets.end() ? nullptr : *found;
 }
+
+// The program's top-level widget whose native window this is, nullptr for none.
+const QWidget* ownWidget(xcb_window_t native) { return widgetOf(ownWindow(native)); }
 
 // Qt's connection to the display Qt uses, which -display may name, not $DISPLAY's; nullptr off an
 // X server. The program asks the server on it and reads the replies: xcb gives each reply to the
@@ -508,7 +510,7 @@ public:
         const QWindow* own = map ? ownWindow(map->window) : nullptr;
         if (!own) return false;
         if (!own->isVisible()) return true;
-        const QWidget* widget = ownWidget(map->window);
+        const QWidget* widget = widgetOf(own);
         if (widget && closed && closed(*widget)) return true;
         if (widget && passed) passed(*widget);
         return false;

@@ -121,10 +121,8 @@ testing::AssertionResult waitUntilInFront(const QWidget& window) {
     shown << ", the program's windows bottom to top:";
     for (const unsigned each : stackingOrder()) {
         shown << " " << each;
-        if (const QWidget* widget = QWidget::find(each)) {
-            shown << " (" << typeid(*widget).name();
-            shown << ", user time " << userTimeOf(*widget) << ")";
-        }
+        if (const QWidget* widget = QWidget::find(each))
+            shown << " (" << typeid(*widget).name() << ", user time " << userTimeOf(*widget) << ")";
     }
     return shown;
 }
